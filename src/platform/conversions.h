@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dc {
+
+// Largest whole number not above x, in the width it was given.
+float floorOf(float x);
+double floorOf(double x);
+
+// Nearest integer, ties to even. A value outside the type's range, an
+// infinity or a NaN raises error 6 ("Overflow"), as the machine does.
+int16_t roundToInt16(double x);
+int32_t roundToInt32(double x);
+
+// The result of scanning one number with the machine's number syntax.
+struct NumberScan {
+  double value = 0;      // 0 when no number was found
+  size_t end = 0;        // index just past the number (and its type character)
+  bool found = false;    // digits (or a radix prefix with digits) were seen
+  char typeChar = 0;     // '!', '#', '%', '&' or 0
+  bool overflow = false; // the decimal value is beyond the double range
+  bool radixInteger = false;  // written as &H, &O or & octal
+};
+
+// Scans from the start of s: leading blanks, tabs and line feeds skipped, an
+// optional sign, digits with an optional point (blanks between digits
+// ignored), an optional E/D exponent, or &H / &O / & radix integers, then at
+// most one type character.
+NumberScan scanNumber(std::string_view s);
+// The value of the leading number of s, 0 when there is none.
+double parseNumber(std::string_view s);
+
+std::string leftText(std::string_view s, size_t n);
+std::string rightText(std::string_view s, size_t n);
+std::string midText(std::string_view s, size_t start, size_t n);  // start from 1
+inline bool textEquals(std::string_view a, std::string_view b) { return a == b; }
+
+}  // namespace dc

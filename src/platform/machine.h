@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+
+namespace dc {
+
+// The machine the program's routines run on: its screen, keyboard buffer and
+// random generator, and the host behind them.
+struct Machine {
+  explicit Machine(Host& host) : host(host) { host.attach(screen, keyboard); }
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Host& host;
+  Screen screen;
+  KeyboardBuffer keyboard;
+  RandomGenerator random;
+
+  // One pause of a busy wait; unwinds with EndProgram when the host asks.
+  void idle();
+  // Unwinds with EndProgram when the host asks the program to end.
+  void checkEnd() const;
+};
+
+}  // namespace dc
