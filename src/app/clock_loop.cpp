@@ -1,0 +1,77 @@
+#include "app/frames.h"
+#include "app/main_screen.h"
+#include "app/program.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/picture_format.h"
+#include "platform/program_end.h"
+#include "platform/text_output.h"
+
+namespace dc {
+
+namespace {
+
+// A reading this far below the next tick time means the clock fell back: it
+// passed midnight (or was set back) since the tick time was set.
+constexpr float fallBackMargin = 0.5f;
+
+// Busy-waits for the clock to reach nextTickTime, idling between readings.
+// In the first 0.3 s of a day the target stays 0.1 s ahead of the clock, so
+// ticks resume after that; a fall back seen later (the loop was away at
+// midnight) restarts the ticks at once.
+void waitForTick(Program& program) {
+  Machine& machine = program.machine;
+  float& next = program.state.loop.nextTickTime;
+  for (;;) {
+    if (secondsSinceMidnight(machine) >= next) return;
+    const float again = secondsSinceMidnight(machine);
+    if (again < 0.3f || again < next - 0.1f - fallBackMargin)
+      next = addSeconds(secondsSinceMidnight(machine), 0.1f);
+    machine.idle();
+  }
+}
+
+void tick(Program& program) {
+  Machine& machine = program.machine;
+  Screen& screen = program.screen();
+  DebtState& debt = program.state.debt;
+  program.state.loop.nextTickTime = addSeconds(secondsSinceMidnight(machine), 0.1f);
+  debt.debt += debt.tickIncrement;
+  moveCursor(screen, 12, 12);
+  printFormatted(screen, "$##,###.##", debt.debt / debt.taxpayers, PrintEnd::EndLine);
+  moveCursor(screen, 6, 7);
+  printFormatted(screen, "$#,###,###,###,###.##", debt.debt, PrintEnd::EndLine);
+  drawYearTip(program);
+}
+
+void togglePanel(Program& program) {
+  ClockLoopState& loop = program.state.loop;
+  Screen& screen = program.screen();
+  loop.keyText.clear();
+  loop.panelMode = loop.panelMode == 0 ? 1 : 0;
+  if (loop.panelMode == 0) return;
+  // Back to the parade: an empty panel and a fresh cycle.
+  loop.nextTickTime = addSeconds(secondsSinceMidnight(program.machine), 0.01f);
+  drawLowerRightFrame(screen);
+  drawPanelFrame(screen);
+  setTextColour(screen, 14);
+  printPerCapitaLine(program);
+  printParadeTitle(screen);
+}
+
+}  // namespace
+
+void clockLoop(Program& program) {
+  ClockLoopState& loop = program.state.loop;
+  for (;;) {
+    waitForTick(program);
+    tick(program);
+    loop.keyText = pollKey(program.machine);
+    if (loop.keyText.empty()) continue;
+    if (loop.keyText == "Q" || loop.keyText == "q") throw EndProgram{};
+    if (loop.keyText != "T" && loop.keyText != "t") continue;
+    togglePanel(program);
+  }
+}
+
+}  // namespace dc

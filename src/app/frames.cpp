@@ -1,0 +1,76 @@
+#include "app/frames.h"
+
+#include <span>
+
+#include "app/program.h"
+#include "platform/graphics.h"
+#include "platform/picture_format.h"
+#include "platform/text_output.h"
+
+namespace dc {
+
+namespace {
+
+struct Box {
+  int16_t x1, y1, x2, y2;
+  uint8_t colour;
+  bool outline;  // drawBox rather than fillBox
+};
+
+void drawBoxes(Screen& screen, std::span<const Box> boxes) {
+  for (const Box& b : boxes) {
+    if (b.outline)
+      drawBox(screen, b.x1, b.y1, b.x2, b.y2, b.colour);
+    else
+      fillBox(screen, b.x1, b.y1, b.x2, b.y2, b.colour);
+  }
+}
+
+// Each black field has a green outline and a red edge showing right and below.
+constexpr Box figureBoxes[] = {
+    {24, 60, 237, 116, 9, false},   {34, 70, 227, 106, 13, false},
+    {45, 80, 222, 99, 4, false},    {43, 78, 218, 95, 0, false},
+    {43, 78, 219, 96, 2, true},     {24, 156, 237, 212, 9, false},
+    {34, 166, 227, 202, 13, false}, {83, 176, 175, 195, 4, false},
+    {81, 174, 171, 191, 0, false},  {81, 174, 172, 192, 2, true},
+};
+constexpr Box panelFrame[] = {
+    {250, 55, 620, 300, 3, false},
+    {254, 59, 616, 295, 8, false},
+};
+constexpr Box lowerRightFrame[] = {
+    {258, 302, 635, 479, 0, false},
+    {261, 307, 612, 446, 3, false},
+    {264, 310, 609, 443, 0, false},
+};
+constexpr Box lowerArea[] = {
+    {0, 300, 635, 479, 0, false},
+    {0, 220, 249, 479, 0, false},
+};
+
+}  // namespace
+
+void drawFigureBoxes(Screen& screen) { drawBoxes(screen, figureBoxes); }
+void drawPanelFrame(Screen& screen) { drawBoxes(screen, panelFrame); }
+void drawLowerRightFrame(Screen& screen) { drawBoxes(screen, lowerRightFrame); }
+void clearLowerArea(Screen& screen) { drawBoxes(screen, lowerArea); }
+
+void printPerCapitaLine(Program& program) {
+  Screen& screen = program.screen();
+  moveCursor(screen, 25, 38);
+  printText(screen, "Debt Burden per Capita = ", PrintEnd::StayOnLine);
+  printFormatted(screen, "$##,###.##", program.state.debt.perCapita, PrintEnd::EndLine);
+}
+
+void printParadeTitle(Screen& screen) {
+  moveCursor(screen, 3, 35);
+  printText(screen, "Debt Increase in Automobile Equivalents", PrintEnd::EndLine);
+}
+
+void printKeyPrompt(Screen& screen) {
+  moveCursor(screen, 30, 1);
+  setTextColour(screen, 3);
+  printText(screen, "Press [H]elp, [Q]uit, [T]oggle", PrintEnd::StayOnLine);
+}
+
+}  // namespace dc

@@ -1,0 +1,78 @@
+#include "app/main_screen.h"
+
+#include "app/debt_model.h"
+#include "app/frames.h"
+#include "app/program.h"
+#include "platform/clock.h"
+#include "platform/conversions.h"
+#include "platform/graphics.h"
+#include "platform/picture_format.h"
+#include "platform/random.h"
+#include "platform/text_output.h"
+
+namespace dc {
+
+namespace {
+
+struct Caption {
+  int16_t row, column;
+  const char* text;
+};
+constexpr Caption title{1, 26, "U.S. NATIONAL DEBT - 1993"};
+constexpr Caption realTimeTitle{3, 4, "Debt Increase in Real Time"};
+
+void printCaption(Screen& screen, const Caption& caption) {
+  moveCursor(screen, caption.row, caption.column);
+  printText(screen, caption.text, PrintEnd::EndLine);
+}
+
+}  // namespace
+
+void mainScreen(Program& program) {
+  Machine& machine = program.machine;
+  Screen& screen = program.screen();
+  ProgramState& state = program.state;
+
+  // The seed changes every three seconds of the day.
+  seedRandom(machine.random, static_cast<double>(roundToInt32(secondsSinceMidnight(machine)) / 3));
+  state.debt.population = populationCount;
+  drawPanelFrame(screen);
+  computeDebtModel(program);
+  state.debt.perCapita = static_cast<float>(state.debt.debt / state.debt.population);
+  printPerCapitaLine(program);
+  setTextColour(screen, 15);
+  printCaption(screen, title);
+  setTextColour(screen, 10);
+  printCaption(screen, realTimeTitle);
+  printParadeTitle(screen);
+  printKeyPrompt(screen);
+  setTextColour(screen, 10);
+  drawFigureBoxes(screen);
+  setTextColour(screen, 14);
+  moveCursor(screen, 12, 12);
+  printFormatted(screen, "$##,###.##", state.debt.perTaxpayer, PrintEnd::EndLine);
+  state.loop.nextTickTime = addSeconds(secondsSinceMidnight(machine), 0.01f);
+  state.parade.carRowY = 68;
+  state.parade.carX = 263;
+  state.parade.paradeStart = secondsSinceMidnight(machine);
+  state.loop.panelMode = 1;
+  clockLoop(program);
+}
+
+void drawYearTip(Program& program) {
+  DebtState& debt = program.state.debt;
+  int16_t& phase = program.state.loop.tipPhase;
+  // Three pixels per 100,000,000,000 dollars of growth in the fiscal year.
+  const double rise = floorOf((debt.debt - debt.debtAtBase) * 3 / 100'000'000'000.0);
+  if (phase == 0) {
+    const float top = static_cast<float>(347 - rise);
+    fillBox(program.screen(), 185, pixelCoordinate(top), 190, pixelCoordinate(top + 2.0f), 15);
+    phase = 1;
+  } else {
+    const float top = static_cast<float>(346 - rise);
+    fillBox(program.screen(), 185, pixelCoordinate(top), 190, pixelCoordinate(top + 3.0f), 8);
+    phase = 0;
+  }
+}
+
+}  // namespace dc

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace dc {
+
+struct Program;
+
+// Draws the main screen and runs the clock loop; never returns.
+[[noreturn]] void mainScreen(Program& program);
+// The loop of ticks and keys; never returns.
+[[noreturn]] void clockLoop(Program& program);
+// The blinking marker of the current fiscal year in the chart.
+void drawYearTip(Program& program);
+
+}  // namespace dc

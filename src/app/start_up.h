@@ -1,0 +1,20 @@
+#pragma once
+
+namespace dc {
+
+struct Machine;
+struct Program;
+
+// The program's entry on a machine: selects the display, runs the start-up
+// body and the screens, and returns the exit status (always 0) when the
+// program ends.
+int startUp(Machine& machine);
+
+// The start-up body: pictures, sprites, data, then the main screen. Entered
+// again after a restart; never returns.
+[[noreturn]] void loadAssetsAndData(Program& program);
+
+// Stores the built-in figures and enters the main screen.
+[[noreturn]] void applyDefaultFigures(Program& program);
+
+}  // namespace dc

@@ -1,0 +1,117 @@
+#include "command_line.h"
+
+#include <cstdio>
+
+namespace dc {
+
+const char* const usageText =
+    "Usage: debtclock [OPTION]...\n"
+    "The U.S. national debt, growing in real time, in a 640 x 480 window.\n"
+    "\n"
+    "  --headless          run without a window on a virtual clock (needs --script)\n"
+    "  --script FILE       play the timed events of FILE (in a window: real seconds)\n"
+    "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
+    "                      start the clock at this local date and time of day\n"
+    "  --scale N           show each pixel N x N (default: the largest that fits)\n"
+    "  --fullscreen        start in full screen (Alt+Enter toggles)\n"
+    "  --help              show this help and exit\n"
+    "  --version           show the version and exit\n"
+    "\n"
+    "Script lines: SECONDS ACTION [ARGUMENT], actions key NAME, type TEXT, text,\n"
+    "screenshot FILE, end. The figures are kept in KORVALDT.DAT in the current\n"
+    "directory.\n";
+
+namespace {
+
+bool validDate(int year, int month, int day) {
+  static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= lengths[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+}  // namespace
+
+std::optional<LocalTime> parseClockText(const std::string& text) {
+  int year, month, day, hour, minute, second, consumed = 0;
+  if (text.size() != 19 ||
+      std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &year, &month, &day, &hour, &minute,
+                  &second, &consumed) != 6 ||
+      consumed != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ')
+    return std::nullopt;
+  if (!validDate(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+      second < 0 || second > 59)
+    return std::nullopt;
+  return LocalTime{{year, month, day}, ((hour * 60 + minute) * 60 + second) * 100};
+}
+
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error) {
+  CommandLine options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> inlineValue;
+    if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = arg.substr(eq + 1);
+      arg.resize(eq);
+    }
+    auto value = [&]() -> std::optional<std::string> {
+      if (inlineValue) return inlineValue;
+      if (i + 1 < args.size()) return args[++i];
+      error = "option " + arg + " needs a value";
+      return std::nullopt;
+    };
+    auto noValue = [&] {
+      if (inlineValue) error = "option " + arg + " takes no value";
+      return !inlineValue;
+    };
+    if (arg == "--headless") {
+      if (!noValue()) return std::nullopt;
+      options.headless = true;
+    } else if (arg == "--fullscreen") {
+      if (!noValue()) return std::nullopt;
+      options.fullscreen = true;
+    } else if (arg == "--help" || arg == "-h") {
+      if (!noValue()) return std::nullopt;
+      options.help = true;
+    } else if (arg == "--version") {
+      if (!noValue()) return std::nullopt;
+      options.version = true;
+    } else if (arg == "--script") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "option --script needs a file name";
+        return std::nullopt;
+      }
+      options.scriptPath = *v;
+    } else if (arg == "--clock") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      options.clockStart = parseClockText(*v);
+      if (!options.clockStart) {
+        error = "bad --clock \"" + *v + "\": expected \"YYYY-MM-DD HH:MM:SS\"";
+        return std::nullopt;
+      }
+    } else if (arg == "--scale") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      if (v->empty() || v->size() > 2 || v->find_first_not_of("0123456789") != std::string::npos ||
+          std::stoi(*v) < 1 || std::stoi(*v) > 16) {
+        error = "bad --scale \"" + *v + "\": expected a whole number from 1 to 16";
+        return std::nullopt;
+      }
+      options.scale = std::stoi(*v);
+    } else {
+      error = "unknown option \"" + arg + "\"";
+      return std::nullopt;
+    }
+  }
+  if (options.headless && !options.scriptPath && !options.help && !options.version) {
+    error = "--headless needs --script FILE";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace dc

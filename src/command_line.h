@@ -1,0 +1,28 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock_steps.h"
+
+namespace dc {
+
+struct CommandLine {
+  bool headless = false;
+  std::optional<std::string> scriptPath;
+  std::optional<LocalTime> clockStart;
+  int scale = 0;  // 0: the largest whole factor that fits the display
+  bool fullscreen = false;
+  bool help = false;
+  bool version = false;
+};
+
+// Nothing, with a one-line `error`, for a bad option or value.
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error);
+// "YYYY-MM-DD HH:MM:SS", a real date and time of day.
+std::optional<LocalTime> parseClockText(const std::string& text);
+
+extern const char* const usageText;
+
+}  // namespace dc

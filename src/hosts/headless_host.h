@@ -1,0 +1,38 @@
+#pragma once
+#include <iosfwd>
+#include <optional>
+
+#include "hosts/script.h"
+#include "platform/host.h"
+
+namespace dc {
+
+// A complete machine without a window: a virtual clock that moves one clock
+// step each time the program idles, and a script of timed events. Runs are
+// exact and repeatable, and an hour of clock time passes in a fraction of a
+// second. The run ends when the script's last event has taken effect.
+class HeadlessHost final : public Host {
+ public:
+  // `start` is the first reading; without one the real clock's reading now.
+  HeadlessHost(Script script, std::optional<LocalTime> start, std::ostream& textOut,
+               std::ostream& errorOut);
+
+  void attach(Screen& screen, KeyboardBuffer& keyboard) override;
+  LocalTime now() override;
+  void idle() override;
+  void pollInput() override {}
+  bool endRequested() const override;
+  void present() override {}
+
+  // Clock steps since the first reading.
+  int64_t steps() const { return steps_; }
+
+ private:
+  LocalTime start_;
+  int64_t steps_ = 0;
+  ScriptPlayer player_;
+  Screen* screen_ = nullptr;
+  KeyboardBuffer* keyboard_ = nullptr;
+};
+
+}  // namespace dc

@@ -1,0 +1,66 @@
+#include "e2e/run_clock.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace dc::test {
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+}  // namespace
+
+std::vector<std::string> ClockRun::screenAt(const std::string& seconds) const {
+  std::istringstream in(out);
+  std::string line;
+  std::vector<std::string> rows;
+  while (std::getline(in, line)) {
+    if (line != "--- screen at " + seconds) continue;
+    while (rows.size() < 30 && std::getline(in, line)) rows.push_back(line);
+    break;
+  }
+  return rows;
+}
+
+std::filesystem::path freshDirectory(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("debtclock-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+ClockRun runClock(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                  const std::string& script) {
+  ClockRun run;
+  run.dir = dir;
+  std::string command = "cd " + quoted(dir.string()) + " && " + quoted(DEBTCLOCK_BINARY);
+  for (const auto& a : args) command += " " + quoted(a);
+  if (!script.empty()) {
+    std::ofstream(dir / "script.txt") << script;
+    command += " --script script.txt";
+  }
+  command += " >stdout.txt 2>stderr.txt </dev/null";
+  const int status = std::system(command.c_str());
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = readFile(dir / "stdout.txt");
+  run.err = readFile(dir / "stderr.txt");
+  return run;
+}
+
+}  // namespace dc::test

@@ -1,0 +1,26 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dc::test {
+
+// One run of the built binary in its own working directory.
+struct ClockRun {
+  int exitStatus = -1;
+  std::string out;
+  std::string err;
+  std::filesystem::path dir;
+  // The text rows of the dump headed "--- screen at SECONDS".
+  std::vector<std::string> screenAt(const std::string& seconds) const;
+};
+
+// A fresh temporary working directory for one test.
+std::filesystem::path freshDirectory(const std::string& name);
+
+// Runs debtclock with `args` in `dir`, the script (if any) written there as
+// script.txt and passed with --script.
+ClockRun runClock(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                  const std::string& script = "");
+
+}  // namespace dc::test

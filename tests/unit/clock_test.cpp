@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/clock_steps.h"
+#include "platform/random.h"
+#include "support/test_machine.h"
+
+namespace dc {
+namespace {
+
+TEST(ClockSteps, ReadingsAdvanceInWholeStepsWithHundredthsRoundedDown) {
+  const LocalTime noon{{1993, 3, 15}, 4'320'000};
+  struct Case {
+    int64_t steps;
+    int32_t hundredths;
+  };
+  // One step is 0.054925...s; 18 steps 0.98866s; 1573040 steps a whole day.
+  const Case cases[] = {{0, 4'320'000}, {1, 4'320'005}, {2, 4'320'010}, {18, 4'320'098},
+                        {19, 4'320'104}, {65544, 4'680'003}};
+  for (const Case& c : cases)
+    EXPECT_EQ(readingAfter(noon, c.steps).hundredths, c.hundredths) << c.steps << " steps";
+}
+
+TEST(ClockSteps, DateRunsOnAcrossMidnightAndMonthEnds) {
+  const LocalTime late{{1992, 12, 31}, 8'639'990};  // 23:59:59.90
+  const LocalTime next = readingAfter(late, 2);     // + 0.1098 s
+  EXPECT_EQ(next.date.year, 1993);
+  EXPECT_EQ(next.date.month, 1);
+  EXPECT_EQ(next.date.day, 1);
+  EXPECT_EQ(next.hundredths, 0);
+  EXPECT_EQ(addDays({2024, 2, 28}, 1).day, 29);
+  EXPECT_EQ(addDays({2023, 2, 28}, 1).month, 3);
+}
+
+TEST(ClockSteps, RealClockCountsStepsFromMidnight) {
+  EXPECT_EQ(readingFromMidnight({2000, 1, 1}, 54'925).hundredths, 0);   // just before step 1
+  EXPECT_EQ(readingFromMidnight({2000, 1, 1}, 54'926).hundredths, 5);
+  EXPECT_EQ(readingFromMidnight({2000, 1, 1}, 86'400'000'000 - 1).hundredths, 8'639'999);
+  EXPECT_EQ(stepStartMicroseconds(1), 54'926);
+  EXPECT_EQ(stepsIn(stepStartMicroseconds(12345)), 12345);
+}
+
+TEST(ClockService, SecondsAndDateTextOfTheHeadlessClock) {
+  test::TestMachine t("2000-01-01 23:59:59");
+  EXPECT_EQ(dateText(*t.machine), "01-01-2000");
+  EXPECT_EQ(secondsSinceMidnight(*t.machine), 86399.0f);
+  for (int i = 0; i < 19; ++i) t.machine->idle();  // 1.04 s later
+  EXPECT_EQ(dateText(*t.machine), "01-02-2000");
+  EXPECT_EQ(secondsSinceMidnight(*t.machine), 0.04f);
+}
+
+TEST(Random, SequenceFromTheStartState) {
+  RandomGenerator g;
+  // (327680 x 16598013 + 12820163) mod 2^24, and on.
+  uint32_t expected = 327'680;
+  for (int i = 0; i < 5; ++i) {
+    expected = static_cast<uint32_t>((uint64_t{expected} * 16'598'013 + 12'820'163) % 16'777'216);
+    EXPECT_EQ(randomUnit(g), static_cast<float>(expected) / 16'777'216.0f);
+  }
+}
+
+TEST(Random, SeedSetsBitsEightToTwentyThreeFromTheUpperWords) {
+  RandomGenerator g;
+  g.state = 0xABCDEF;
+  seedRandom(g, 14'400.0);  // bytes 5-8 are 00 20 CC 40
+  EXPECT_EQ(g.state, ((0x2000u ^ 0x40CCu) << 8) | 0xEF);
+  RandomGenerator h;
+  h.state = 0xABCDEF;
+  seedRandom(h, 14'400.0 + 1.0 / 1024);  // same upper four bytes
+  EXPECT_EQ(h.state, g.state);
+}
+
+}  // namespace
+}  // namespace dc

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "command_line.h"
+#include "hosts/script.h"
+#include "platform/keyboard.h"
+
+namespace dc {
+namespace {
+
+std::optional<Script> parse(const std::string& text, std::string& error) {
+  std::istringstream in(text);
+  return parseScript(in, "s.txt", error);
+}
+
+TEST(Script, EventsWithTheirArguments) {
+  std::string error;
+  const auto script = parse(
+      "# comment\n\n0 key q\n0.5 type  a b\n1 key enter\n1 key ctrl+c\n2 key f11\n"
+      "2 key ctrl+end\n3 screenshot out.png\n3 text\n4 end\n",
+      error);
+  ASSERT_TRUE(script) << error;
+  const auto& e = script->events;
+  ASSERT_EQ(e.size(), 9u);
+  EXPECT_EQ(e[0].argument, "q");
+  EXPECT_EQ(e[1].microseconds, 500'000);
+  EXPECT_EQ(e[1].argument, " a b");  // blanks included
+  EXPECT_EQ(e[2].argument, "\r");
+  EXPECT_EQ(e[3].argument, "\x03");
+  EXPECT_EQ(e[4].argument, extendedKey(scan::F11));
+  EXPECT_EQ(e[5].argument, extendedKey(scan::CtrlEnd));
+  EXPECT_EQ(e[6].argument, "out.png");
+  EXPECT_EQ(e[8].action, ScriptEvent::Action::End);
+}
+
+TEST(Script, BadLinesNameTheLineAndTheFault) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"x key q\n", "s.txt:1: bad time \"x\""},
+      {"1 key q\n0.5 key q\n", "s.txt:2: time 0.5 is before the line above"},
+      {"1 key shift\n", "s.txt:1: unknown key \"shift\""},
+      {"1 jump\n", "s.txt:1: unknown action \"jump\""},
+      {"1\n", "s.txt:1: missing action"},
+      {"1 screenshot\n", "s.txt:1: screenshot needs a file name"},
+      {"1 text now\n", "s.txt:1: text takes no argument"},
+      {"-1 end\n", "s.txt:1: bad time \"-1\""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parse(c.text, error)) << c.text;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(CommandLine, OptionsAndTheirErrors) {
+  std::string error;
+  auto ok = parseCommandLine({"--headless", "--script", "a.txt", "--clock", "1993-03-15 12:00:00",
+                              "--scale=3", "--fullscreen"},
+                             error);
+  ASSERT_TRUE(ok) << error;
+  EXPECT_TRUE(ok->headless);
+  EXPECT_EQ(*ok->scriptPath, "a.txt");
+  EXPECT_EQ(ok->clockStart->hundredths, 4'320'000);
+  EXPECT_EQ(ok->clockStart->date.day, 15);
+  EXPECT_EQ(ok->scale, 3);
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case bad[] = {
+      {{"--headless"}, "--headless needs --script FILE"},
+      {{"--bogus"}, "unknown option \"--bogus\""},
+      {{"--scale", "0"}, "bad --scale \"0\": expected a whole number from 1 to 16"},
+      {{"--scale"}, "option --scale needs a value"},
+      {{"--clock", "1993-02-29 12:00:00"},
+       "bad --clock \"1993-02-29 12:00:00\": expected \"YYYY-MM-DD HH:MM:SS\""},
+      {{"--clock", "1993-03-15 24:00:00"},
+       "bad --clock \"1993-03-15 24:00:00\": expected \"YYYY-MM-DD HH:MM:SS\""},
+      {{"--fullscreen=yes"}, "option --fullscreen takes no value"},
+  };
+  for (const Case& c : bad) {
+    EXPECT_FALSE(parseCommandLine(c.args, error)) << c.args[0];
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace dc
