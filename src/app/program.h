@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <string>
 
+#include <array>
+#include <span>
+
+#include "platform/image_block.h"
 #include "platform/machine.h"
 
 namespace dc {
@@ -37,11 +41,38 @@ struct ParadeState {
   float paradeSeconds = 0;
 };
 
+// The car and digit pictures, drawn and captured at start-up.
+struct SpriteState {
+  std::array<ImageBlock<500>, 6> carSprites;   // sprites 1..6 at 0..5
+  std::array<ImageBlock<80>, 9> digitSprites;  // the digits 1..9 at 0..8
+  ImageBlock<160> digitSpriteTen;              // "10"
+};
+
+struct EarthState {
+  ImageBlock<5204> earthPicture;
+  size_t pictureDataPosition = 0;  // next item of the built-in picture list
+};
+
+struct HelpState {
+  float helpStartTime = 0;
+  float helpSeconds = 0;
+  std::string helpKeyText;
+};
+
+struct DialogState {
+  std::string saveAnswer;  // the update dialog's save question
+  int16_t continueValue = 0;  // the background page's closing entry
+};
+
 // Everything the program keeps; a restart is `state = {}`.
 struct ProgramState {
   DebtState debt;
   ClockLoopState loop;
   ParadeState parade;
+  SpriteState sprites;
+  EarthState earth;
+  HelpState help;
+  DialogState dialog;
 };
 
 // What every routine works on: the machine and the program's state.
