@@ -20,14 +20,16 @@ struct NumberScan {
   size_t end = 0;        // index just past the number (and its type character)
   bool found = false;    // digits (or a radix prefix with digits) were seen
   char typeChar = 0;     // '!', '#', '%', '&' or 0
-  bool overflow = false; // the decimal value is beyond the double range
+  bool overflow = false; // beyond the double range (value is then +-infinity),
+                         // or a radix integer wider than 32 bits
   bool radixInteger = false;  // written as &H, &O or & octal
 };
 
 // Scans from the start of s: leading blanks, tabs and line feeds skipped, an
-// optional sign, digits with an optional point (blanks between digits
-// ignored), an optional E/D exponent, or &H / &O / & radix integers, then at
-// most one type character.
+// optional sign, digits with an optional point, an optional E/D exponent
+// (blanks, tabs and line feeds inside this decimal form are ignored), or
+// &H / &O / & radix integers, then at most one type character. With no
+// number, end stops after the leading blanks and any lone sign or point.
 NumberScan scanNumber(std::string_view s);
 // The value of the leading number of s, 0 when there is none.
 double parseNumber(std::string_view s);

@@ -16,6 +16,11 @@ struct DecimalDigits {
 // The exact magnitude of a finite value rounded to 16 significant digits.
 DecimalDigits sixteenDigits(double magnitude);
 
+// Keeps `keep` significant digits, half up on the next one; a carry out of
+// all nines gives a 1 one place higher. Keeping 0 or fewer digits leaves only
+// what the next digit rounds to (nothing for fewer than 0).
+DecimalDigits roundHalfUp(const DecimalDigits& value, int keep);
+
 // The one decimal text of a number: a sign position ("-" or a blank), then the
 // digits in fixed or exponent form ("E" for a single, "D" for a double).
 std::string numberToText(Number value);
