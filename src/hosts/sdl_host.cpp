@@ -1,0 +1,526 @@
+#include "hosts/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace dc {
+
+namespace {
+
+constexpr const char* windowTitle = "U.S. National Debt Clock";
+constexpr int64_t microsecondsPerSecond = 1'000'000;
+constexpr int64_t microsecondsPerDay = 86'400 * microsecondsPerSecond;
+
+int64_t steadyMicroseconds() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Which clock step the clock stands in. With the system clock the steps count
+// from each local midnight, so the date belongs to it.
+struct StepId {
+  CivilDate date{0, 0, 0};
+  int64_t step = -1;
+  bool operator==(const StepId& other) const {
+    return step == other.step && date.year == other.date.year &&
+           date.month == other.date.month && date.day == other.date.day;
+  }
+};
+
+struct ClockPosition {
+  LocalTime reading;
+  StepId id;
+  int64_t untilNextStep = 0;  // microseconds
+  int64_t stepBegan = 0;      // microseconds after the first reading, never negative
+};
+
+// Real time, in clock steps: from the system's local midnight, or from the
+// --clock reading onwards at the pace of the steady clock.
+class RealClock {
+ public:
+  explicit RealClock(std::optional<LocalTime> start) : start_(start) {}
+
+  ClockPosition position() {
+    const int64_t steady = steadyMicroseconds();
+    if (!firstReading_) firstReading_ = steady;
+    const int64_t sinceFirst = steady - *firstReading_;
+    ClockPosition position;
+    if (start_) {
+      const int64_t steps = stepsIn(sinceFirst);
+      position.reading = readingAfter(*start_, steps);
+      position.id.step = steps;
+      position.untilNextStep = stepStartMicroseconds(steps + 1) - sinceFirst;
+      position.stepBegan = stepStartMicroseconds(steps);
+      return position;
+    }
+    using namespace std::chrono;
+    const auto wall = system_clock::now();
+    const auto wallSeconds = floor<seconds>(wall);
+    const std::time_t seconds = system_clock::to_time_t(wallSeconds);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const CivilDate date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    const int64_t sinceMidnight =
+        ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * microsecondsPerSecond +
+        duration_cast<microseconds>(wall - wallSeconds).count();
+    const int64_t steps = stepsIn(sinceMidnight);
+    position.reading = readingFromMidnight(date, sinceMidnight);
+    position.id = {date, steps};
+    // The last step of a day is cut short by midnight.
+    position.untilNextStep =
+        std::min(stepStartMicroseconds(steps + 1), microsecondsPerDay) - sinceMidnight;
+    position.stepBegan =
+        std::max<int64_t>(0, sinceFirst - (sinceMidnight - stepStartMicroseconds(steps)));
+    return position;
+  }
+
+ private:
+  std::optional<LocalTime> start_;
+  std::optional<int64_t> firstReading_;  // steady microseconds
+};
+
+// Keys without a character, and what Ctrl makes of them where the PC gives
+// the combination a code of its own.
+struct ExtendedKey {
+  SDL_Keycode sym;
+  char plain;
+  char withCtrl;
+};
+constexpr ExtendedKey extendedKeys[] = {
+    {SDLK_UP, scan::Up, scan::Up},
+    {SDLK_DOWN, scan::Down, scan::Down},
+    {SDLK_LEFT, scan::Left, scan::CtrlLeft},
+    {SDLK_RIGHT, scan::Right, scan::CtrlRight},
+    {SDLK_HOME, scan::Home, scan::CtrlHome},
+    {SDLK_END, scan::End, scan::CtrlEnd},
+    {SDLK_INSERT, scan::Ins, scan::Ins},
+    {SDLK_DELETE, scan::Del, scan::Del},
+    {SDLK_PAGEUP, scan::PgUp, scan::PgUp},
+    {SDLK_PAGEDOWN, scan::PgDn, scan::PgDn},
+    {SDLK_F1, scan::F1, scan::F1},
+    {SDLK_F2, scan::F1 + 1, scan::F1 + 1},
+    {SDLK_F3, scan::F1 + 2, scan::F1 + 2},
+    {SDLK_F4, scan::F1 + 3, scan::F1 + 3},
+    {SDLK_F5, scan::F1 + 4, scan::F1 + 4},
+    {SDLK_F6, scan::F1 + 5, scan::F1 + 5},
+    {SDLK_F7, scan::F1 + 6, scan::F1 + 6},
+    {SDLK_F8, scan::F1 + 7, scan::F1 + 7},
+    {SDLK_F9, scan::F1 + 8, scan::F1 + 8},
+    {SDLK_F10, scan::F10, scan::F10},
+    {SDLK_F11, scan::F11, scan::F11},
+    {SDLK_F12, scan::F12, scan::F12},
+};
+
+// Keys whose character is a control code; text input never delivers those.
+struct ControlKey {
+  SDL_Keycode sym;
+  char code;
+};
+constexpr ControlKey controlKeys[] = {
+    {SDLK_RETURN, '\r'}, {SDLK_KP_ENTER, '\r'}, {SDLK_BACKSPACE, '\b'},
+    {SDLK_TAB, '\t'},    {SDLK_ESCAPE, '\x1b'},
+};
+
+// The key text of a key press, or "" when the key's character arrives as
+// text input instead (or the key means nothing to the program).
+std::string keyText(SDL_Keycode sym, bool ctrl) {
+  for (const ExtendedKey& key : extendedKeys) {
+    if (key.sym == sym) return extendedKey(ctrl ? key.withCtrl : key.plain);
+  }
+  for (const ControlKey& key : controlKeys) {
+    if (key.sym == sym) return std::string(1, key.code);
+  }
+  if (ctrl && sym >= SDLK_a && sym <= SDLK_z) return std::string(1, static_cast<char>(sym - SDLK_a + 1));
+  return {};
+}
+
+// Three-byte pixels, kept in the surface's byte order.
+struct Pixel24 {
+  uint8_t bytes[3];
+};
+static_assert(sizeof(Pixel24) == 3);
+
+template <typename Pixel>
+Pixel fromMapped(Uint32 value) {
+  return static_cast<Pixel>(value);
+}
+template <>
+Pixel24 fromMapped<Pixel24>(Uint32 value) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+  return {{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16)}};
+#else
+  return {{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)}};
+#endif
+}
+
+// The picture's place on the window surface: the largest whole multiple of
+// 640 x 480 that fits, centred between black bars; a window smaller than one
+// multiple gets the largest 4:3 area that fits.
+SDL_Rect fitPicture(int width, int height) {
+  const int whole = std::min(width / screenWidth, height / screenHeight);
+  int pictureWidth = screenWidth * whole;
+  int pictureHeight = screenHeight * whole;
+  if (whole < 1) {
+    if (width * 3 >= height * 4) {
+      pictureHeight = height;
+      pictureWidth = height * 4 / 3;
+    } else {
+      pictureWidth = width;
+      pictureHeight = width * 3 / 4;
+    }
+  }
+  return {(width - pictureWidth) / 2, (height - pictureHeight) / 2, pictureWidth, pictureHeight};
+}
+
+// A block of screen pixels: rows top..bottom, columns left..right.
+struct Block {
+  int top, bottom, left, right;
+};
+
+// How the screen maps onto the current window surface.
+struct Layout {
+  SDL_Surface* surface = nullptr;
+  int surfaceWidth = 0;
+  int surfaceHeight = 0;
+  Uint32 surfaceFormat = 0;
+  SDL_Rect area{};
+  std::vector<uint16_t> sourceColumn;                // per column of the area
+  std::array<int, screenWidth + 1> firstColumn{};    // per screen column, its first in the area
+  std::array<int, screenHeight + 1> firstRow{};      // per screen row, its first in the area
+  std::array<Uint32, 16> colours{};
+  Uint32 black = 0;
+
+  bool fits(const SDL_Surface* current) const {
+    return current == surface && current->w == surfaceWidth && current->h == surfaceHeight &&
+           current->format->format == surfaceFormat;
+  }
+
+  void fitTo(SDL_Surface* current) {
+    surface = current;
+    surfaceWidth = current->w;
+    surfaceHeight = current->h;
+    surfaceFormat = current->format->format;
+    area = fitPicture(current->w, current->h);
+    sourceColumn.resize(static_cast<size_t>(area.w));
+    for (int x = 0; x < area.w; ++x) sourceColumn[x] = static_cast<uint16_t>(x * screenWidth / area.w);
+    // Each surface pixel shows the screen pixel it falls in, so screen row y
+    // covers the surface rows from ceil(y * h / 480) up to the next one's.
+    for (int x = 0; x <= screenWidth; ++x) firstColumn[x] = (x * area.w + screenWidth - 1) / screenWidth;
+    for (int y = 0; y <= screenHeight; ++y) firstRow[y] = (y * area.h + screenHeight - 1) / screenHeight;
+    for (size_t i = 0; i < colours.size(); ++i) {
+      colours[i] = SDL_MapRGB(current->format, palette[i].r, palette[i].g, palette[i].b);
+    }
+    black = SDL_MapRGB(current->format, 0, 0, 0);
+  }
+
+  // The surface rectangle that shows a block; empty when the block falls
+  // between surface pixels of a shrunken picture.
+  SDL_Rect rectOf(const Block& block) const {
+    return {area.x + firstColumn[block.left], area.y + firstRow[block.top],
+            firstColumn[block.right + 1] - firstColumn[block.left],
+            firstRow[block.bottom + 1] - firstRow[block.top]};
+  }
+};
+
+// Converts a block of the screen through the palette into the surface: one
+// surface line per screen row, copied down for the rest of its height.
+template <typename Pixel>
+void drawBlock(const Screen& screen, const Layout& layout, const Block& block) {
+  std::array<Pixel, 16> colours;
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = fromMapped<Pixel>(layout.colours[i]);
+  SDL_Surface* surface = layout.surface;
+  const int pitch = surface->pitch;
+  const int left = layout.firstColumn[block.left];
+  const int end = layout.firstColumn[block.right + 1];
+  // The block's first pixel on the surface.
+  uint8_t* origin = static_cast<uint8_t*>(surface->pixels) + layout.area.y * pitch +
+                    (layout.area.x + left) * static_cast<int>(sizeof(Pixel));
+  const size_t lineBytes = static_cast<size_t>(end - left) * sizeof(Pixel);
+  for (int y = block.top; y <= block.bottom; ++y) {
+    const int first = layout.firstRow[y];
+    const int last = layout.firstRow[y + 1];
+    if (first == last) continue;
+    uint8_t* line = origin + first * pitch;
+    Pixel* out = reinterpret_cast<Pixel*>(line);
+    const uint8_t* in = screen.row(y);
+    // A pixel has four bit planes; nothing above them reaches the display.
+    for (int x = left; x < end; ++x) out[x - left] = colours[in[layout.sourceColumn[x]] & 0x0f];
+    for (int row = first + 1; row < last; ++row) std::memcpy(origin + row * pitch, line, lineBytes);
+  }
+}
+
+void drawBlock(const Screen& screen, const Layout& layout, const Block& block) {
+  switch (layout.surface->format->BytesPerPixel) {
+    case 1: drawBlock<Uint8>(screen, layout, block); break;
+    case 2: drawBlock<Uint16>(screen, layout, block); break;
+    case 3: drawBlock<Pixel24>(screen, layout, block); break;
+    default: drawBlock<Uint32>(screen, layout, block); break;
+  }
+}
+
+// The columns in which two screen rows differ, or nothing when they match.
+std::optional<std::pair<int, int>> changedColumns(const uint8_t* now, const uint8_t* before) {
+  if (std::memcmp(now, before, screenWidth) == 0) return std::nullopt;
+  int left = 0;
+  while (now[left] == before[left]) ++left;
+  int right = screenWidth - 1;
+  while (now[right] == before[right]) --right;
+  return std::pair{left, right};
+}
+
+int fittingScale() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return std::max(1, std::min(usable.w / screenWidth, usable.h / screenHeight));
+}
+
+}  // namespace
+
+struct SdlHost::Impl {
+  Impl(SDL_Window* window, std::optional<LocalTime> clockStart) : window(window), clock(clockStart) {}
+
+  ~Impl() {
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window, 0);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+
+  SDL_Window* window;
+  Screen* screen = nullptr;
+  KeyboardBuffer* keyboard = nullptr;
+  RealClock clock;
+  StepId lastStep;  // the step whose script events have been played
+  bool ending = false;
+  bool redrawAll = true;
+  // A letter pressed with Ctrl went in as its control code; some input
+  // methods still send the letter as text, which must not count as a key.
+  SDL_Keycode swallowText = 0;
+  Layout layout;
+  // What the window shows now, as colour indices.
+  std::array<std::array<uint8_t, screenWidth>, screenHeight> shown{};
+  std::vector<SDL_Rect> changed;  // kept to spare an allocation per frame
+
+  // Script hook: the ScriptPlayer (hosts/script.h) plays the events due at a
+  // newly reached clock step here, before the program's first reading at it.
+  // With --clock, position.id.step counts the steps after the first reading;
+  // position.stepBegan is the step's start in microseconds after the first
+  // reading with either clock. Not wired yet.
+  void playScript(const ClockPosition& position) { (void)position; }
+
+  void reach(const ClockPosition& position) {
+    if (position.id == lastStep) return;
+    lastStep = position.id;
+    playScript(position);
+  }
+
+  void show() {
+    if (screen == nullptr) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return;  // the rows stay dirty for the next try
+    if (!layout.fits(surface)) {
+      layout.fitTo(surface);
+      redrawAll = true;
+    }
+    const DirtyBand band = screen->takeDirty();
+    if (!redrawAll && band.empty()) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+      if (!band.empty()) screen->markRows(band.top, band.bottom);
+      return;
+    }
+    if (redrawAll) {
+      SDL_FillRect(surface, nullptr, layout.black);
+      drawBlock(*screen, layout, {0, screenHeight - 1, 0, screenWidth - 1});
+      for (int y = 0; y < screenHeight; ++y) std::memcpy(shown[y].data(), screen->row(y), screenWidth);
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+      SDL_UpdateWindowSurface(window);
+      redrawAll = false;
+      return;
+    }
+    // The band runs from the highest to the lowest row drawn since the last
+    // time, which on the main screen is the debt's row down to the year
+    // marker; only the rows that really changed are sent to the display.
+    changed.clear();
+    std::optional<Block> block;
+    auto finish = [&] {
+      if (!block) return;
+      drawBlock(*screen, layout, *block);
+      const SDL_Rect rect = layout.rectOf(*block);
+      if (rect.w > 0 && rect.h > 0) changed.push_back(rect);
+      block.reset();
+    };
+    for (int y = band.top; y <= band.bottom; ++y) {
+      const auto columns = changedColumns(screen->row(y), shown[y].data());
+      if (!columns) {
+        finish();
+        continue;
+      }
+      std::memcpy(shown[y].data(), screen->row(y), screenWidth);
+      if (block) {
+        block->bottom = y;
+        block->left = std::min(block->left, columns->first);
+        block->right = std::max(block->right, columns->second);
+      } else {
+        block = Block{y, y, columns->first, columns->second};
+      }
+    }
+    finish();
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
+  }
+
+  void toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redrawAll = true;
+  }
+
+  bool keyDown(const SDL_KeyboardEvent& event) {
+    const SDL_Keycode sym = event.keysym.sym;
+    const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+    // Ctrl with Alt is AltGr on many layouts: its character comes as text.
+    const bool ctrl = (event.keysym.mod & KMOD_CTRL) != 0 && !alt;
+    if (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
+      if (event.repeat == 0) toggleFullScreen();
+      return false;
+    }
+    swallowText = 0;
+    const std::string text = keyText(sym, ctrl);
+    if (text.empty()) return false;
+    if (ctrl && sym >= SDLK_a && sym <= SDLK_z) swallowText = sym;
+    keyboard->push(text);
+    return true;
+  }
+
+  bool textInput(std::string_view text) {
+    if (swallowText != 0 && text.size() == 1 &&
+        std::tolower(static_cast<unsigned char>(text[0])) == swallowText) {
+      swallowText = 0;
+      return false;
+    }
+    bool pushed = false;
+    for (const char& c : text) {
+      const auto code = static_cast<unsigned char>(c);
+      if (code < 32 || code > 126) continue;  // the font has printable ASCII only
+      keyboard->push(std::string_view(&c, 1));
+      pushed = true;
+    }
+    return pushed;
+  }
+
+  // True when the event is one that a sleeping idle() should wake for.
+  bool handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:  // also what SDL makes of SIGINT and SIGTERM
+        ending = true;
+        return true;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            ending = true;
+            return true;
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESTORED:
+            redrawAll = true;
+            return false;
+          default:
+            return false;
+        }
+      case SDL_KEYDOWN:
+        return keyDown(event.key);
+      case SDL_TEXTINPUT:
+        return textInput(event.text.text);
+      default:
+        return false;
+    }
+  }
+
+  void drainEvents(bool& wake) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) wake = handle(event) || wake;
+  }
+};
+
+std::unique_ptr<SdlHost> SdlHost::open(const SdlHostOptions& options, std::string& error) {
+  // We draw into the window's own surface only; with acceleration SDL would
+  // make an OpenGL context and scale the whole frame through it every time.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  const int scale = options.scale > 0 ? options.scale : fittingScale();
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        screenWidth * scale, screenHeight * scale, flags);
+  if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_StartTextInput();
+  return std::unique_ptr<SdlHost>(new SdlHost(std::make_unique<Impl>(window, options.clockStart)));
+}
+
+SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlHost::~SdlHost() = default;
+
+void SdlHost::attach(Screen& screen, KeyboardBuffer& keyboard) {
+  impl_->screen = &screen;
+  impl_->keyboard = &keyboard;
+}
+
+LocalTime SdlHost::now() {
+  const ClockPosition position = impl_->clock.position();
+  impl_->reach(position);
+  return position.reading;
+}
+
+void SdlHost::idle() {
+  Impl& host = *impl_;
+  host.show();
+  for (;;) {
+    const ClockPosition position = host.clock.position();
+    if (!(position.id == host.lastStep)) {
+      host.reach(position);
+      return;
+    }
+    if (host.ending) return;
+    // Rounded up, so we wake inside the next step rather than just before it.
+    const int64_t milliseconds = std::max<int64_t>(1, (position.untilNextStep + 999) / 1000);
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds))) continue;
+    bool wake = host.handle(event);
+    host.drainEvents(wake);
+    if (host.redrawAll) host.show();
+    if (wake) return;
+  }
+}
+
+void SdlHost::pollInput() {
+  bool wake = false;
+  impl_->drainEvents(wake);
+}
+
+bool SdlHost::endRequested() const { return impl_->ending; }
+
+void SdlHost::present() { impl_->show(); }
+
+}  // namespace dc

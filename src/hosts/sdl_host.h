@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/clock_steps.h"
+#include "platform/host.h"
+
+namespace dc {
+
+struct SdlHostOptions {
+  // Window size as a whole multiple of 640 x 480; 0 takes the largest that
+  // fits the display.
+  int scale = 0;
+  // Start in desktop full screen.
+  bool fullscreen = false;
+  // The first clock reading (--clock); without it the clock is the system's
+  // local time.
+  std::optional<LocalTime> clockStart;
+};
+
+// The machine in a real window and in real time. It shows only the rows of
+// the screen that changed, straight into the window's own surface, and
+// sleeps between clock steps, so a running clock costs almost nothing.
+class SdlHost final : public Host {
+ public:
+  // Opens the window. Returns null when no window can be opened, with the
+  // reason in `error`; nothing is left open then.
+  static std::unique_ptr<SdlHost> open(const SdlHostOptions& options, std::string& error);
+
+  // Leaves full screen, closes the window and shuts SDL down.
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // Remembers the screen to show and the buffer that keys go into.
+  void attach(Screen& screen, KeyboardBuffer& keyboard) override;
+  // The reading of the current clock step. The first call fixes the moment
+  // the clock (and a script's time) counts from.
+  LocalTime now() override;
+  // Shows what changed, then sleeps until the next clock step begins or a key
+  // arrives or the window is closed, whichever comes first.
+  void idle() override;
+  // Moves keys that have arrived into the keyboard buffer; never waits.
+  void pollInput() override;
+  // True once the window was closed or the process was told to stop.
+  bool endRequested() const override;
+  // Shows the rows that changed at once.
+  void present() override;
+
+ private:
+  struct Impl;
+  explicit SdlHost(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dc
