@@ -72,9 +72,11 @@ class RealClock {
     std::tm local{};
     localtime_r(&seconds, &local);
     const CivilDate date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-    const int64_t sinceMidnight =
+    // A leap second (tm_sec 60) stays in the last step of its day.
+    const int64_t sinceMidnight = std::min(
         ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * microsecondsPerSecond +
-        duration_cast<microseconds>(wall - wallSeconds).count();
+            duration_cast<microseconds>(wall - wallSeconds).count(),
+        microsecondsPerDay - 1);
     const int64_t steps = stepsIn(sinceMidnight);
     position.reading = readingFromMidnight(date, sinceMidnight);
     position.id = {date, steps};
