@@ -1,5 +1,6 @@
 #include "app/frames.h"
 #include "app/main_screen.h"
+#include "app/parade.h"
 #include "app/program.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -42,6 +43,7 @@ void tick(Program& program) {
   moveCursor(screen, 6, 7);
   printFormatted(screen, "$#,###,###,###,###.##", debt.debt, PrintEnd::EndLine);
   drawYearTip(program);
+  if (program.state.loop.panelMode != 0 && debt.debt > debt.nextCarDebt) advanceParade(program);
 }
 
 void togglePanel(Program& program) {
@@ -52,6 +54,7 @@ void togglePanel(Program& program) {
   if (loop.panelMode == 0) return;
   // Back to the parade: an empty panel and a fresh cycle.
   loop.nextTickTime = addSeconds(secondsSinceMidnight(program.machine), 0.01f);
+  resetParade(program);
   drawLowerRightFrame(screen);
   drawPanelFrame(screen);
   setTextColour(screen, 14);

@@ -9,6 +9,7 @@
 #include "platform/picture_format.h"
 #include "platform/random.h"
 #include "platform/text_output.h"
+#include "views/debt_chart.h"
 
 namespace dc {
 
@@ -36,6 +37,7 @@ void mainScreen(Program& program) {
   // The seed changes every three seconds of the day.
   seedRandom(machine.random, static_cast<double>(roundToInt32(secondsSinceMidnight(machine)) / 3));
   state.debt.population = populationCount;
+  drawDebtChart(program);
   drawPanelFrame(screen);
   computeDebtModel(program);
   state.debt.perCapita = static_cast<float>(state.debt.debt / state.debt.population);
