@@ -1,0 +1,117 @@
+#include <benchmark/benchmark.h>
+
+#include <limits>
+#include <memory>
+#include <sstream>
+
+#include "app/debt_model.h"
+#include "app/frames.h"
+#include "app/main_screen.h"
+#include "app/parade.h"
+#include "app/program.h"
+#include "command_line.h"
+#include "hosts/headless_host.h"
+#include "platform/machine.h"
+#include "platform/picture_format.h"
+#include "platform/text_output.h"
+#include "views/debt_chart.h"
+#include "views/sprites.h"
+
+namespace dc {
+namespace {
+
+// A main screen on a headless machine whose clock stands still.
+struct Bench {
+  std::ostringstream out, err;
+  std::unique_ptr<HeadlessHost> host;
+  std::unique_ptr<Machine> machine;
+  std::unique_ptr<Program> program;
+
+  Bench() {
+    std::string error;
+    std::istringstream scriptText("1000000 end\n");
+    host = std::make_unique<HeadlessHost>(*parseScript(scriptText, "bench", error),
+                                          parseClockText("1993-03-15 12:00:00"), out, err);
+    machine = std::make_unique<Machine>(*host);
+    program = std::make_unique<Program>(*machine);
+    Screen& screen = machine->screen;
+    setDisplayMode(screen);
+    setTextColour(screen, 10);
+    prepareCarSprites(*program);
+    prepareDigitSprites(*program);
+    drawDebtChart(*program);
+    drawPanelFrame(screen);
+    DebtState& debt = program->state.debt;
+    debt.debt = defaultBaseDebt;
+    debt.debtAtBase = defaultBaseDebt;
+    debt.taxpayers = defaultTaxpayers;
+    debt.tickIncrement = defaultDeficit / 31'536'000 * static_cast<double>(0.11f);
+    program->state.loop.panelMode = 1;
+    resetParade(*program);
+  }
+};
+
+// The clock loop's tick: the two figures, the year marker and the parade step.
+void tick(Program& program) {
+  Screen& screen = program.screen();
+  DebtState& debt = program.state.debt;
+  debt.debt += debt.tickIncrement;
+  moveCursor(screen, 12, 12);
+  printFormatted(screen, "$##,###.##", debt.debt / debt.taxpayers, PrintEnd::EndLine);
+  moveCursor(screen, 6, 7);
+  printFormatted(screen, "$#,###,###,###,###.##", debt.debt, PrintEnd::EndLine);
+  drawYearTip(program);
+  if (program.state.loop.panelMode != 0 && debt.debt > debt.nextCarDebt) advanceParade(program);
+}
+
+void tickWithoutCar(benchmark::State& state) {
+  Bench b;
+  DebtState& debt = b.program->state.debt;
+  for (auto _ : state) {
+    debt.nextCarDebt = std::numeric_limits<double>::infinity();
+    tick(*b.program);
+  }
+}
+BENCHMARK(tickWithoutCar);
+
+// Cars into slot after slot: the panel's repaint and the statistics lines
+// come once in twenty.
+void tickPlacingCar(benchmark::State& state) {
+  Bench b;
+  DebtState& debt = b.program->state.debt;
+  for (auto _ : state) {
+    debt.nextCarDebt = -std::numeric_limits<double>::infinity();
+    tick(*b.program);
+  }
+}
+BENCHMARK(tickPlacingCar);
+
+// The dearest car: the first of a cycle, which repaints the panel.
+void tickPlacingFirstCar(benchmark::State& state) {
+  Bench b;
+  DebtState& debt = b.program->state.debt;
+  for (auto _ : state) {
+    debt.nextCarDebt = -std::numeric_limits<double>::infinity();
+    resetParade(*b.program);
+    tick(*b.program);
+  }
+}
+BENCHMARK(tickPlacingFirstCar);
+
+// The dearest but one: the twentieth, which prints the statistics.
+void tickPlacingLastCar(benchmark::State& state) {
+  Bench b;
+  DebtState& debt = b.program->state.debt;
+  ParadeState& parade = b.program->state.parade;
+  for (auto _ : state) {
+    debt.nextCarDebt = -std::numeric_limits<double>::infinity();
+    parade.carX = 533;
+    parade.carRowY = 268;
+    parade.carCount = 19;
+    tick(*b.program);
+  }
+}
+BENCHMARK(tickPlacingLastCar);
+
+}  // namespace
+}  // namespace dc
