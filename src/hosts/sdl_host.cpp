@@ -282,6 +282,14 @@ std::optional<std::pair<int, int>> changedColumns(const uint8_t* now, const uint
   return std::pair{left, right};
 }
 
+// Without a display SDL falls back on drivers whose windows nobody sees; a
+// clock running there would go unnoticed for ever. Only a user who names
+// one in SDL_VIDEODRIVER gets it.
+bool windowIsInvisible(const char* driver) {
+  constexpr std::string_view invisible[] = {"offscreen", "dummy", "evdev"};
+  return driver != nullptr && std::find(std::begin(invisible), std::end(invisible), driver) != std::end(invisible);
+}
+
 int fittingScale() {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
@@ -462,6 +470,11 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlHostOptions& options, std::strin
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr && windowIsInvisible(SDL_GetCurrentVideoDriver())) {
+    error = "cannot open a window: no display found";
     SDL_Quit();
     return nullptr;
   }
