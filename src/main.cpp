@@ -8,6 +8,7 @@
 #include "command_line.h"
 #include "hosts/headless_host.h"
 #include "hosts/script.h"
+#include "hosts/sdl_host.h"
 #include "platform/machine.h"
 
 #ifndef DEBTCLOCK_VERSION
@@ -44,8 +45,14 @@ int main(int argc, char** argv) {
     host = std::make_unique<HeadlessHost>(std::move(script), options->clockStart, std::cout,
                                           std::cerr);
   } else {
-    std::fprintf(stderr, "debtclock: no window yet; run with --headless --script FILE\n");
-    return 1;
+    SdlHostOptions window{options->scale, options->fullscreen, options->clockStart,
+                          std::move(script)};
+    host = SdlHost::open(window, error);
+    if (!host) {
+      std::fprintf(stderr, "debtclock: %s; run with --headless --script FILE to go without one\n",
+                   error.c_str());
+      return 1;
+    }
   }
   auto machine = std::make_unique<Machine>(*host);
   return startUp(*machine);

@@ -12,14 +12,14 @@ HeadlessHost::HeadlessHost(Script script, std::optional<LocalTime> start, std::o
 void HeadlessHost::attach(Screen& screen, KeyboardBuffer& keyboard) {
   screen_ = &screen;
   keyboard_ = &keyboard;
-  player_.reach(steps_, *screen_, *keyboard_);  // events at time 0
+  player_.reach(stepStartMicroseconds(steps_), *screen_, *keyboard_);  // events at time 0
 }
 
 LocalTime HeadlessHost::now() { return readingAfter(start_, steps_); }
 
 void HeadlessHost::idle() {
   ++steps_;
-  player_.reach(steps_, *screen_, *keyboard_);
+  player_.reach(stepStartMicroseconds(steps_), *screen_, *keyboard_);
 }
 
 bool HeadlessHost::endRequested() const { return player_.endReached() || player_.finished(); }

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "hosts/png_file.h"
-#include "platform/clock_steps.h"
 #include "platform/keyboard.h"
 #include "platform/screen_text.h"
 
@@ -151,8 +150,7 @@ std::optional<Script> loadScript(const std::string& path, std::string& error) {
 ScriptPlayer::ScriptPlayer(Script script, std::ostream& textOut, std::ostream& errorOut)
     : script_(std::move(script)), textOut_(textOut), errorOut_(errorOut) {}
 
-void ScriptPlayer::reach(int64_t steps, const Screen& screen, KeyboardBuffer& keyboard) {
-  const int64_t stepStart = stepStartMicroseconds(steps);
+void ScriptPlayer::reach(int64_t stepStart, const Screen& screen, KeyboardBuffer& keyboard) {
   while (!ended_ && next_ < script_.events.size() &&
          script_.events[next_].microseconds <= stepStart) {
     const ScriptEvent& event = script_.events[next_++];

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -299,7 +300,8 @@ int fittingScale() {
 }  // namespace
 
 struct SdlHost::Impl {
-  Impl(SDL_Window* window, std::optional<LocalTime> clockStart) : window(window), clock(clockStart) {}
+  Impl(SDL_Window* window, const SdlHostOptions& options)
+      : window(window), clock(options.clockStart), script(options.script, std::cout, std::cerr) {}
 
   ~Impl() {
     if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window, 0);
@@ -312,6 +314,7 @@ struct SdlHost::Impl {
   KeyboardBuffer* keyboard = nullptr;
   RealClock clock;
   StepId lastStep;  // the step whose script events have been played
+  ScriptPlayer script;
   bool ending = false;
   bool redrawAll = true;
   // A letter pressed with Ctrl went in as its control code; some input
@@ -322,12 +325,12 @@ struct SdlHost::Impl {
   std::array<std::array<uint8_t, screenWidth>, screenHeight> shown{};
   std::vector<SDL_Rect> changed;  // kept to spare an allocation per frame
 
-  // Script hook: the ScriptPlayer (hosts/script.h) plays the events due at a
-  // newly reached clock step here, before the program's first reading at it.
-  // With --clock, position.id.step counts the steps after the first reading;
-  // position.stepBegan is the step's start in microseconds after the first
-  // reading with either clock. Not wired yet.
-  void playScript(const ClockPosition& position) { (void)position; }
+  // The script's events due at a newly reached clock step take effect here,
+  // before the program's first reading at it.
+  void playScript(const ClockPosition& position) {
+    script.reach(position.stepBegan, *screen, *keyboard);
+    if (script.endReached()) ending = true;
+  }
 
   void reach(const ClockPosition& position) {
     if (position.id == lastStep) return;
@@ -490,7 +493,7 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlHostOptions& options, std::strin
     return nullptr;
   }
   SDL_StartTextInput();
-  return std::unique_ptr<SdlHost>(new SdlHost(std::make_unique<Impl>(window, options.clockStart)));
+  return std::unique_ptr<SdlHost>(new SdlHost(std::make_unique<Impl>(window, options)));
 }
 
 SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

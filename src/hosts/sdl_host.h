@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/clock_steps.h"
+#include "hosts/script.h"
 #include "platform/host.h"
 
 namespace dc {
@@ -17,6 +18,9 @@ struct SdlHostOptions {
   // The first clock reading (--clock); without it the clock is the system's
   // local time.
   std::optional<LocalTime> clockStart;
+  // Timed events in real seconds after the first reading; the run goes on
+  // after the last one. Text dumps go to standard output.
+  Script script;
 };
 
 // The machine in a real window and in real time. It shows only the rows of

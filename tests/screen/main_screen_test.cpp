@@ -67,7 +67,7 @@ TEST_F(MainScreen, YearTipAfterAnOddNumberOfTicksIsBright) {
   // Growth of 221.65 billion since the fiscal year began: 6 pixels up.
   EXPECT_TRUE(test::areaIs(screen(), 185, 341, 190, 343, 15));
   EXPECT_TRUE(test::areaIs(screen(), 185, 340, 190, 340, 8));
-  EXPECT_TRUE(test::pixelIs(screen(), 191, 342, 0));
+  EXPECT_TRUE(test::pixelIs(screen(), 191, 342, 8));  // the chart's background
 }
 
 }  // namespace
