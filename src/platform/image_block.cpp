@@ -26,18 +26,31 @@ void setByteAt(std::span<uint16_t> words, size_t index, uint8_t value) {
 // byte, which are decoded but never drawn.
 using RowPixels = std::array<uint8_t, screenWidth + 8>;
 
+// For each plane byte, its eight pixels as the bytes of a 64-bit word in
+// screen order (leftmost pixel first in memory), each 0 or 1.
+constexpr std::array<uint64_t, 256> spreadBits = [] {
+  std::array<uint64_t, 256> table{};
+  for (unsigned b = 0; b < 256; ++b) {
+    uint8_t lanes[8];
+    for (unsigned i = 0; i < 8; ++i) lanes[i] = static_cast<uint8_t>((b >> (7 - i)) & 1u);
+    uint64_t word = 0;
+    for (unsigned i = 0; i < 8; ++i) word |= uint64_t{lanes[i]} << (8 * i);
+    table[b] = word;
+  }
+  return table;
+}();
+
 void decodeRow(std::span<const uint16_t> block, size_t row, size_t bytesPerPlane,
                RowPixels& pixels) {
-  std::fill(pixels.begin(), pixels.begin() + static_cast<ptrdiff_t>(bytesPerPlane * 8), 0);
-  for (size_t plane = 0; plane < 4; ++plane) {
-    const size_t base = headerBytes + (row * 4 + plane) * bytesPerPlane;
-    for (size_t j = 0; j < bytesPerPlane; ++j) {
-      const unsigned bits = byteAt(block, base + j);
-      uint8_t* out = pixels.data() + j * 8;
-      for (unsigned i = 0; i < 8; ++i) {
-        out[i] = static_cast<uint8_t>(out[i] | (((bits >> (7 - i)) & 1u) << plane));
-      }
-    }
+  const size_t base = headerBytes + row * 4 * bytesPerPlane;
+  for (size_t j = 0; j < bytesPerPlane; ++j) {
+    uint64_t eight = 0;
+    for (size_t plane = 0; plane < 4; ++plane)
+      eight |= spreadBits[byteAt(block, base + plane * bytesPerPlane + j)] << plane;
+    // The lanes are little-endian bytes: the first pixel lands first.
+    uint8_t lanes[8];
+    for (unsigned i = 0; i < 8; ++i) lanes[i] = static_cast<uint8_t>(eight >> (8 * i));
+    std::memcpy(pixels.data() + j * 8, lanes, 8);
   }
 }
 
