@@ -32,6 +32,11 @@ stop_all() {
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   program_pid=""
+  # The program's own figures: ticks run, clock steps it never read, and the
+  # latest first reading of a step after the step began.
+  stat() { awk -v k="$1" '$1 == k { print $2 }' "$work/stats"; }
+  steps=$(stat steps_seen)
+  ticks="$(stat ticks) ticks in $steps clock steps (expected about $((steps / 2))), $(stat steps_skipped) steps unread, latest step read $(stat max_step_lateness_ms) ms after it began (a step is 54.9 ms), first frame shown after $(stat first_frame_ms) ms"
   xvfb_pid=""
 }
 trap 'stop_all; rm -rf "$work"' EXIT
@@ -147,7 +152,7 @@ for entry in "${runs[@]}"; do
 
   started=$(now_ms)
   # shellcheck disable=SC2086 # the options are words on purpose
-  "$binary" --clock "$clock" $options >"$work/stdout" 2>"$work/stderr" &
+  "$binary" --clock "$clock" --stats "$work/stats" $options >"$work/stdout" 2>"$work/stderr" &
   program_pid=$!
   first_frame=""
   box_x=""
@@ -177,11 +182,6 @@ for entry in "${runs[@]}"; do
   wall=$(($(now_ms) - wall_before))
   peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$program_pid/status")
 
-  # Tick figures (ticks run, the latest tick's lateness in clock steps) will
-  # come from the program's own instrumentation; read them from its output
-  # here once it reports them.
-  ticks="not reported yet"
-
   xdotool key --window "$(xdotool search --name "$title" | head -1)" q
   status=""
   for _ in $(seq 50); do
@@ -194,6 +194,11 @@ for entry in "${runs[@]}"; do
   done
   [[ $status == 0 ]] || fail "the program did not end with status 0 on q (status: ${status:-still running})"
   program_pid=""
+  # The program's own figures: ticks run, clock steps it never read, and the
+  # latest first reading of a step after the step began.
+  stat() { awk -v k="$1" '$1 == k { print $2 }' "$work/stats"; }
+  steps=$(stat steps_seen)
+  ticks="$(stat ticks) ticks in $steps clock steps (expected about $((steps / 2))), $(stat steps_skipped) steps unread, latest step read $(stat max_step_lateness_ms) ms after it began (a step is 54.9 ms), first frame shown after $(stat first_frame_ms) ms"
 
   cpu=$(awk -v t=$((cpu_after - cpu_before)) -v hz="$clock_ticks" -v ms="$wall" \
     'BEGIN { printf "%.2f", 100 * t / hz / (ms / 1000) }')

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libpng-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils time
   clang libclang-rt-14-dev
 )
 

@@ -14,6 +14,7 @@ const char* const usageText =
     "                      start the clock at this local date and time of day\n"
     "  --scale N           show each pixel N x N (default: the largest that fits)\n"
     "  --fullscreen        start in full screen (Alt+Enter toggles)\n"
+    "  --stats FILE        at the end, write how well the window kept time to FILE\n"
     "  --help              show this help and exit\n"
     "  --version           show the version and exit\n"
     "\n"
@@ -85,6 +86,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       options.scriptPath = *v;
+    } else if (arg == "--stats") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "option --stats needs a file name";
+        return std::nullopt;
+      }
+      options.statsPath = *v;
     } else if (arg == "--clock") {
       auto v = value();
       if (!v) return std::nullopt;

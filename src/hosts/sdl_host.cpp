@@ -1,6 +1,7 @@
 #include "hosts/sdl_host.h"
 
-#include <SDL.h>
+#include "hosts/sdl_library.h"
+
 
 #include <algorithm>
 #include <array>
@@ -19,6 +20,9 @@
 namespace dc {
 
 namespace {
+
+// Set once the library is loaded by SdlHost::open.
+const SdlLibrary* sdl = nullptr;
 
 constexpr const char* windowTitle = "U.S. National Debt Clock";
 constexpr int64_t microsecondsPerSecond = 1'000'000;
@@ -45,6 +49,7 @@ struct ClockPosition {
   StepId id;
   int64_t untilNextStep = 0;  // microseconds
   int64_t stepBegan = 0;      // microseconds after the first reading, never negative
+  int64_t sinceFirst = 0;     // microseconds after the first reading, now
 };
 
 // Real time, in clock steps: from the system's local midnight, or from the
@@ -58,6 +63,7 @@ class RealClock {
     if (!firstReading_) firstReading_ = steady;
     const int64_t sinceFirst = steady - *firstReading_;
     ClockPosition position;
+    position.sinceFirst = sinceFirst;
     if (start_) {
       const int64_t steps = stepsIn(sinceFirst);
       position.reading = readingAfter(*start_, steps);
@@ -223,9 +229,9 @@ struct Layout {
     for (int x = 0; x <= screenWidth; ++x) firstColumn[x] = (x * area.w + screenWidth - 1) / screenWidth;
     for (int y = 0; y <= screenHeight; ++y) firstRow[y] = (y * area.h + screenHeight - 1) / screenHeight;
     for (size_t i = 0; i < colours.size(); ++i) {
-      colours[i] = SDL_MapRGB(current->format, palette[i].r, palette[i].g, palette[i].b);
+      colours[i] = sdl->MapRGB(current->format, palette[i].r, palette[i].g, palette[i].b);
     }
-    black = SDL_MapRGB(current->format, 0, 0, 0);
+    black = sdl->MapRGB(current->format, 0, 0, 0);
   }
 
   // The surface rectangle that shows a block; empty when the block falls
@@ -293,7 +299,7 @@ bool windowIsInvisible(const char* driver) {
 
 int fittingScale() {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  if (sdl->GetDisplayUsableBounds(0, &usable) != 0) return 1;
   return std::max(1, std::min(usable.w / screenWidth, usable.h / screenHeight));
 }
 
@@ -301,12 +307,17 @@ int fittingScale() {
 
 struct SdlHost::Impl {
   Impl(SDL_Window* window, const SdlHostOptions& options)
-      : window(window), clock(options.clockStart), script(options.script, std::cout, std::cerr) {}
+      : window(window),
+        clock(options.clockStart),
+        script(options.script, std::cout, std::cerr),
+        launchedAt(std::chrono::duration_cast<std::chrono::microseconds>(
+                       options.launchedAt.time_since_epoch())
+                       .count()) {}
 
   ~Impl() {
-    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(window, 0);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    if (sdl->GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) sdl->SetWindowFullscreen(window, 0);
+    sdl->DestroyWindow(window);
+    sdl->Quit();
   }
 
   SDL_Window* window;
@@ -317,6 +328,8 @@ struct SdlHost::Impl {
   ScriptPlayer script;
   bool ending = false;
   bool redrawAll = true;
+  SdlHostTiming timing;
+  int64_t launchedAt;
   // A letter pressed with Ctrl went in as its control code; some input
   // methods still send the letter as text, which must not count as a key.
   SDL_Keycode swallowText = 0;
@@ -334,13 +347,22 @@ struct SdlHost::Impl {
 
   void reach(const ClockPosition& position) {
     if (position.id == lastStep) return;
+    if (lastStep.step >= 0) {
+      // A step the program never read: it was busy for a whole step.
+      if (position.id.date.day == lastStep.date.day && position.id.step > lastStep.step + 1)
+        timing.stepsSkipped += position.id.step - lastStep.step - 1;
+      timing.maxLatenessMicroseconds =
+          std::max(timing.maxLatenessMicroseconds, position.sinceFirst - position.stepBegan);
+    }
+    ++timing.stepsSeen;
+    timing.runMicroseconds = position.sinceFirst;
     lastStep = position.id;
     playScript(position);
   }
 
   void show() {
     if (screen == nullptr) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    SDL_Surface* surface = sdl->GetWindowSurface(window);
     if (surface == nullptr) return;  // the rows stay dirty for the next try
     if (!layout.fits(surface)) {
       layout.fitTo(surface);
@@ -348,16 +370,17 @@ struct SdlHost::Impl {
     }
     const DirtyBand band = screen->takeDirty();
     if (!redrawAll && band.empty()) return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    if (SDL_MUSTLOCK(surface) && sdl->LockSurface(surface) != 0) {
       if (!band.empty()) screen->markRows(band.top, band.bottom);
       return;
     }
     if (redrawAll) {
-      SDL_FillRect(surface, nullptr, layout.black);
+      sdl->FillRect(surface, nullptr, layout.black);
       drawBlock(*screen, layout, {0, screenHeight - 1, 0, screenWidth - 1});
       for (int y = 0; y < screenHeight; ++y) std::memcpy(shown[y].data(), screen->row(y), screenWidth);
-      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-      SDL_UpdateWindowSurface(window);
+      if (SDL_MUSTLOCK(surface)) sdl->UnlockSurface(surface);
+      sdl->UpdateWindowSurface(window);
+      if (timing.firstFrameMicroseconds < 0) timing.firstFrameMicroseconds = steadyMicroseconds() - launchedAt;
       redrawAll = false;
       return;
     }
@@ -389,13 +412,13 @@ struct SdlHost::Impl {
       }
     }
     finish();
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
+    if (SDL_MUSTLOCK(surface)) sdl->UnlockSurface(surface);
+    if (!changed.empty()) sdl->UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
   }
 
   void toggleFullScreen() {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool full = (sdl->GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    sdl->SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     redrawAll = true;
   }
 
@@ -463,36 +486,38 @@ struct SdlHost::Impl {
 
   void drainEvents(bool& wake) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) wake = handle(event) || wake;
+    while (sdl->PollEvent(&event)) wake = handle(event) || wake;
   }
 };
 
 std::unique_ptr<SdlHost> SdlHost::open(const SdlHostOptions& options, std::string& error) {
   // We draw into the window's own surface only; with acceleration SDL would
   // make an OpenGL context and scale the whole frame through it every time.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    SDL_Quit();
+  sdl = loadSdl(error);
+  if (sdl == nullptr) return nullptr;
+  sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (sdl->Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + sdl->GetError();
+    sdl->Quit();
     return nullptr;
   }
-  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr && windowIsInvisible(SDL_GetCurrentVideoDriver())) {
+  if (sdl->GetHint(SDL_HINT_VIDEODRIVER) == nullptr && windowIsInvisible(sdl->GetCurrentVideoDriver())) {
     error = "cannot open a window: no display found";
-    SDL_Quit();
+    sdl->Quit();
     return nullptr;
   }
   const int scale = options.scale > 0 ? options.scale : fittingScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  SDL_Window* window = sdl->CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         screenWidth * scale, screenHeight * scale, flags);
-  if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    if (window != nullptr) SDL_DestroyWindow(window);
-    SDL_Quit();
+  if (window == nullptr || sdl->GetWindowSurface(window) == nullptr) {
+    error = std::string("cannot open a window: ") + sdl->GetError();
+    if (window != nullptr) sdl->DestroyWindow(window);
+    sdl->Quit();
     return nullptr;
   }
-  SDL_StartTextInput();
+  sdl->StartTextInput();
   return std::unique_ptr<SdlHost>(new SdlHost(std::make_unique<Impl>(window, options)));
 }
 
@@ -524,7 +549,7 @@ void SdlHost::idle() {
     // Rounded up, so we wake inside the next step rather than just before it.
     const int64_t milliseconds = std::max<int64_t>(1, (position.untilNextStep + 999) / 1000);
     SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds))) continue;
+    if (!sdl->WaitEventTimeout(&event, static_cast<int>(milliseconds))) continue;
     bool wake = host.handle(event);
     host.drainEvents(wake);
     if (host.redrawAll) host.show();
@@ -540,5 +565,7 @@ void SdlHost::pollInput() {
 bool SdlHost::endRequested() const { return impl_->ending; }
 
 void SdlHost::present() { impl_->show(); }
+
+SdlHostTiming SdlHost::timing() const { return impl_->timing; }
 
 }  // namespace dc

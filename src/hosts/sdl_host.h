@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,9 +19,20 @@ struct SdlHostOptions {
   // The first clock reading (--clock); without it the clock is the system's
   // local time.
   std::optional<LocalTime> clockStart;
+  // When the process started, for the time to the first frame.
+  std::chrono::steady_clock::time_point launchedAt = std::chrono::steady_clock::now();
   // Timed events in real seconds after the first reading; the run goes on
   // after the last one. Text dumps go to standard output.
   Script script;
+};
+
+// How well the window kept time, for benchmarks.
+struct SdlHostTiming {
+  int64_t firstFrameMicroseconds = -1;  // from the launch to the first frame
+  int64_t stepsSeen = 0;                // clock steps the program read
+  int64_t stepsSkipped = 0;             // clock steps that passed unread
+  int64_t maxLatenessMicroseconds = 0;  // the latest first reading of a step after it began
+  int64_t runMicroseconds = 0;          // from the first reading to the last step
 };
 
 // The machine in a real window and in real time. It shows only the rows of
@@ -51,6 +63,8 @@ class SdlHost final : public Host {
   bool endRequested() const override;
   // Shows the rows that changed at once.
   void present() override;
+
+  SdlHostTiming timing() const;
 
  private:
   struct Impl;

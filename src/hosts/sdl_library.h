@@ -1,0 +1,27 @@
+#pragma once
+#include <SDL.h>
+
+#include <string>
+
+namespace dc {
+
+// SDL is loaded only when a window is opened, so a headless run does not map
+// SDL and the fifty libraries behind it (about 4 MB of memory).
+#define DEBTCLOCK_SDL_FUNCTIONS(X)                                                         \
+  X(CreateWindow) X(DestroyWindow) X(FillRect) X(GetCurrentVideoDriver)                   \
+  X(GetDisplayUsableBounds) X(GetError) X(GetHint) X(GetWindowFlags) X(GetWindowSurface) \
+  X(Init) X(LockSurface) X(MapRGB) X(PollEvent) X(Quit) X(SetHint) X(SetWindowFullscreen) \
+  X(StartTextInput) X(UnlockSurface) X(UpdateWindowSurface) X(UpdateWindowSurfaceRects)   \
+  X(WaitEventTimeout)
+
+struct SdlLibrary {
+#define DEBTCLOCK_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
+  DEBTCLOCK_SDL_FUNCTIONS(DEBTCLOCK_SDL_POINTER)
+#undef DEBTCLOCK_SDL_POINTER
+};
+
+// The SDL functions the window uses, loaded on the first call; nothing, with
+// the reason in `error`, when the library cannot be loaded.
+const SdlLibrary* loadSdl(std::string& error);
+
+}  // namespace dc
