@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -15,8 +16,30 @@
 #define DEBTCLOCK_VERSION "dev"
 #endif
 
+namespace {
+
+// Figures for the window benchmark: time to the first frame, ticks, and how
+// late the program read each clock step.
+void writeStats(const std::string& path, const dc::SdlHostTiming& t, int64_t ticks) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) {
+    std::fprintf(stderr, "debtclock: cannot write %s\n", path.c_str());
+    return;
+  }
+  std::fprintf(file,
+               "first_frame_ms %.1f\nticks %lld\nsteps_seen %lld\nsteps_skipped %lld\n"
+               "max_step_lateness_ms %.2f\nrun_seconds %.2f\n",
+               t.firstFrameMicroseconds / 1000.0, static_cast<long long>(ticks),
+               static_cast<long long>(t.stepsSeen), static_cast<long long>(t.stepsSkipped),
+               t.maxLatenessMicroseconds / 1000.0, t.runMicroseconds / 1e6);
+  std::fclose(file);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace dc;
+  const auto launchedAt = std::chrono::steady_clock::now();
   std::string error;
   const auto options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
@@ -45,7 +68,7 @@ int main(int argc, char** argv) {
     host = std::make_unique<HeadlessHost>(std::move(script), options->clockStart, std::cout,
                                           std::cerr);
   } else {
-    SdlHostOptions window{options->scale, options->fullscreen, options->clockStart,
+    SdlHostOptions window{options->scale, options->fullscreen, options->clockStart, launchedAt,
                           std::move(script)};
     host = SdlHost::open(window, error);
     if (!host) {
@@ -55,5 +78,8 @@ int main(int argc, char** argv) {
     }
   }
   auto machine = std::make_unique<Machine>(*host);
-  return startUp(*machine);
+  const int status = startUp(*machine);
+  if (options->statsPath && !options->headless)
+    writeStats(*options->statsPath, static_cast<SdlHost&>(*host).timing(), machine->ticks);
+  return status;
 }

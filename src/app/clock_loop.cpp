@@ -37,6 +37,7 @@ void tick(Program& program) {
   Screen& screen = program.screen();
   DebtState& debt = program.state.debt;
   program.state.loop.nextTickTime = addSeconds(secondsSinceMidnight(machine), 0.1f);
+  ++machine.ticks;
   debt.debt += debt.tickIncrement;
   moveCursor(screen, 12, 12);
   printFormatted(screen, "$##,###.##", debt.debt / debt.taxpayers, PrintEnd::EndLine);

@@ -17,6 +17,8 @@ struct Machine {
   Screen screen;
   KeyboardBuffer keyboard;
   RandomGenerator random;
+  // Ticks of the clock loop so far, for the timing report of benchmarks.
+  int64_t ticks = 0;
 
   // One pause of a busy wait; unwinds with EndProgram when the host asks.
   void idle();
