@@ -6,10 +6,13 @@
 #include "app/debt_model.h"
 #include "app/main_screen.h"
 #include "app/program.h"
+#include "platform/error_trap.h"
 #include "platform/fatal_report.h"
+#include "platform/file_channels.h"
 #include "platform/program_end.h"
 #include "platform/run_time_error.h"
 #include "platform/text_output.h"
+#include "screens/data_file.h"
 #include "views/sprites.h"
 
 namespace dc {
@@ -17,29 +20,55 @@ namespace dc {
 int startUp(Machine& machine) {
   // The state is large (pictures, sprites): keep it off the stack.
   auto program = std::make_unique<Program>(machine);
+  // Start-up's own statements report line 0, everything they call line 10.
+  int failingLine = 0;
   try {
     clearScreen(machine.screen);
     setDisplayMode(machine.screen);
     setTextColour(machine.screen, 10);
+    failingLine = 10;
     for (;;) {
       try {
         loadAssetsAndData(*program);
       } catch (const RestartProgram&) {
+        closeAllChannels(machine.channels);
+        machine.trap = {};
         program->state = {};
       }
     }
   } catch (const EndProgram&) {
   } catch (const RunTimeError& error) {
-    reportFatalError(machine, error.number);
+    reportFatalError(machine, error.number, failingLine);
   }
+  closeAllChannels(machine.channels);
   return 0;
 }
 
 void loadAssetsAndData(Program& program) {
   prepareCarSprites(program);
   prepareDigitSprites(program);
-  // Until a data file is read, start-up takes the built-in figures.
-  applyDefaultFigures(program);
+  setErrorTrap(program.machine, dataFileTrap);
+  // The owner of applyDefaultFiguresLabel: the trap goes on there when the
+  // data file is missing, or on any later error 53.
+  bool atDefaults = false;
+  for (;;) {
+    try {
+      if (atDefaults) {
+        applyDefaultFigures(program);
+      } else {
+        readDataFile(program);
+        mainScreen(program);
+      }
+    } catch (const ContinueAt& jump) {
+      if (jump.label != &applyDefaultFiguresLabel) throw;
+      atDefaults = true;
+    }
+  }
+}
+
+void dataFileTrap(Machine& machine, int errorCode) {
+  if (errorCode == err::FileNotFound) continueAt(machine, applyDefaultFiguresLabel);
+  continueWithNextStep(machine);
 }
 
 void applyDefaultFigures(Program& program) {

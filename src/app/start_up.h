@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/error_trap.h"
 
 namespace dc {
 
@@ -16,5 +17,10 @@ int startUp(Machine& machine);
 
 // Stores the built-in figures and enters the main screen.
 [[noreturn]] void applyDefaultFigures(Program& program);
+inline constexpr TrapLabel applyDefaultFiguresLabel{"applyDefaultFigures"};
+
+// The trap start-up arms before reading the data file: a missing file (53)
+// continues at applyDefaultFigures, every other error with the next step.
+void dataFileTrap(Machine& machine, int errorCode);
 
 }  // namespace dc

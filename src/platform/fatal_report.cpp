@@ -3,17 +3,64 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/console.h"
+#include "platform/file_channels.h"
 #include "platform/machine.h"
 #include "platform/run_time_error.h"
 
 namespace dc {
 
-void reportFatalError(Machine& /*machine*/, int errorNumber, int lineNumber) {
+namespace {
+
+constexpr const char* moduleName = "DEBTCLOK";
+constexpr unsigned codeSegment = 0x1000;
+// Keys struck in the moment of the error are dropped after this many clock
+// steps (about a quarter of a second), not taken as the answer.
+constexpr int pauseSteps = 5;
+
+std::string hex4(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", value & 0xFFFFu);
+  return text;
+}
+
+}  // namespace
+
+void reportFatalError(Machine& machine, int errorNumber, int lineNumber, unsigned place) {
   std::string report = "\r\n";
   report += errorMessage(errorNumber);
-  report += " in line " + std::to_string(lineNumber) + " of module DEBTCLOK at address 0000:0000\r\n";
-  std::fputs(report.c_str(), stdout);
-  std::fflush(stdout);
+  report += " in line " + std::to_string(lineNumber) + " of module " + moduleName +
+            " at address " + hex4(codeSegment) + ":" + hex4(place) + "\r\n";
+  writeConsole(report);
+  endAfterReport(machine);
+}
+
+void reportBreak(Machine& machine) {
+  machine.keyboard.clear();
+  writeConsole("\r\n*Break*\r\n");
+  endAfterReport(machine);
+}
+
+void endAfterReport(Machine& machine) {
+  closeAllChannels(machine.channels);
+  if (!consoleIsTerminal()) return;
+  writeConsole("\r\nHit any key to return to system");
+  Host& host = machine.host;
+  host.present();
+  for (int i = 0; i < pauseSteps && !host.endRequested(); ++i) host.idle();
+  TerminalKeys terminal;
+  host.pollInput();
+  machine.keyboard.clear();
+  terminal.discard();
+  // A closed window or a finished script ends the wait as a key would.
+  while (!host.endRequested()) {
+    host.pollInput();
+    if (!machine.keyboard.empty()) break;
+    if (terminal.takeKey()) break;
+    host.idle();
+  }
+  machine.keyboard.clear();
+  writeConsole("\r\n");
 }
 
 }  // namespace dc

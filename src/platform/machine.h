@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/error_trap.h"
+#include "platform/file_channels.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
@@ -6,8 +8,8 @@
 
 namespace dc {
 
-// The machine the program's routines run on: its screen, keyboard buffer and
-// random generator, and the host behind them.
+// The machine the program's routines run on: its screen, keyboard buffer,
+// random generator, file channels and error trap, and the host behind them.
 struct Machine {
   explicit Machine(Host& host) : host(host) { host.attach(screen, keyboard); }
   Machine(const Machine&) = delete;
@@ -19,6 +21,8 @@ struct Machine {
   RandomGenerator random;
   // Ticks of the clock loop so far, for the timing report of benchmarks.
   int64_t ticks = 0;
+  FileChannels channels;
+  ErrorTrap trap;
 
   // One pause of a busy wait; unwinds with EndProgram when the host asks.
   void idle();

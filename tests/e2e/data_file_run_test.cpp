@@ -1,0 +1,108 @@
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "e2e/run_clock.h"
+#include "platform/picture_format.h"
+
+namespace dc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* script = "0.5 text\n1 key q\n";
+constexpr uid_t nobody = 65534;
+
+std::string fileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Like runClock, but when the tests run as root the clock runs as "nobody",
+// for whom a file without read permission really is unreadable.
+ClockRun runAsOrdinaryUser(const fs::path& dir) {
+  std::ofstream(dir / "script.txt") << script;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int out = ::open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (out < 0 || err < 0 || in < 0 || ::chdir(dir.c_str()) != 0) ::_exit(120);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 ||
+                             ::setuid(nobody) != 0))
+      ::_exit(121);
+    ::execl(DEBTCLOCK_BINARY, DEBTCLOCK_BINARY, "--headless", "--clock", "1993-03-15 12:00:00",
+            "--script", "script.txt", static_cast<char*>(nullptr));
+    ::_exit(122);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ClockRun run;
+  run.dir = dir;
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = fileText(dir / "stdout.txt");
+  run.err = fileText(dir / "stderr.txt");
+  return run;
+}
+
+TEST(DataFileRun, TheMainScreenShowsTheFiguresOfTheDataFile) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  const double notANumber = std::numeric_limits<double>::quiet_NaN();
+  enum class Setup { NoFile, Content, Unreadable };
+  struct Case {
+    const char* what;
+    Setup setup;
+    std::string content;
+    std::string debt, perTaxpayer, perCapita;
+  };
+  const Case cases[] = {
+      {"no file: the built-in figures", Setup::NoFile, "", "$4,438,983,385,472.21", "$39,460.36",
+       "$17,848.04"},
+      // Zero taxpayers: the division gives an infinity, shown in the
+      // picture's overflow form.
+      {"two numbers only", Setup::Content, "483000000000,4217332692117\r\n",
+       "$4,438,983,385,472.21", formatPicture("$##,###.##", infinity), "$17,848.04"},
+      {"three lines", Setup::Content, "500000000000\r\n4200000000000\r\n112000000\r\n",
+       "$4,429,452,063,514.71", "$39,548.68", "$17,809.71"},
+      // Every figure stays zero; 0 / 0 taxpayers is not a number.
+      {"unreadable file", Setup::Unreadable, "1,2,3\r\n",
+       formatPicture("$#,###,###,###,###.##", 0.0), formatPicture("$##,###.##", notANumber),
+       formatPicture("$##,###.##", 0.0f)},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = freshDirectory("data-file");
+    const fs::path file = dir / "KORVALDT.DAT";
+    if (c.setup != Setup::NoFile) std::ofstream(file, std::ios::binary) << c.content;
+    if (c.setup == Setup::Unreadable) ::chmod(file.c_str(), 0);
+    const ClockRun run = runAsOrdinaryUser(dir);
+    EXPECT_EQ(run.exitStatus, 0) << c.what << ": " << run.err;
+    const auto rows = run.screenAt("0.5");
+    ASSERT_EQ(rows.size(), 30u) << c.what << ": " << run.out;
+    EXPECT_EQ(rows[5], "      " + c.debt) << c.what;
+    EXPECT_EQ(rows[11], "           " + c.perTaxpayer) << c.what;
+    EXPECT_EQ(rows[24].substr(37), "Debt Burden per Capita = " + c.perCapita) << c.what;
+    // Reading never writes: the file is as it was, and nothing is beside it.
+    if (c.setup == Setup::NoFile) {
+      EXPECT_FALSE(fs::exists(file)) << c.what;
+    } else if (c.setup == Setup::Content) {
+      EXPECT_EQ(fileText(file), c.content) << c.what;
+    }
+    fs::remove_all(dir);
+  }
+}
+
+}  // namespace
+}  // namespace dc::test

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "app/start_up.h"
+#include "platform/error_trap.h"
+#include "platform/file_channels.h"
+#include "platform/run_time_error.h"
+#include "screens/data_file.h"
+#include "support/temp_directory.h"
+#include "support/test_machine.h"
+
+namespace dc::test {
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+// The error a call raises, 0 when it raises none.
+int errorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const RunTimeError& error) {
+    return error.number;
+  }
+  return 0;
+}
+
+TEST(FileChannels, ChannelAndOpenErrors) {
+  TempDirectory dir;
+  const fs::path& d = dir.path;
+  writeFile(d / "data", "1,2,3\r\n");
+  fs::create_directory(d / "folder");
+  ::mkfifo((d / "pipe").c_str(), 0644);
+  struct Case {
+    const char* what;
+    std::function<void(FileChannels&)> call;
+    int error;
+  };
+  const auto input = [&](const char* name) {
+    return [&d, name](FileChannels& c) { openSequential(c, (d / name).string(), 1, FileMode::ForInput); };
+  };
+  const auto output = [&](const char* name) {
+    return [&d, name](FileChannels& c) { openSequential(c, (d / name).string(), 1, FileMode::ForOutput); };
+  };
+  const Case cases[] = {
+      {"channel 0", [&](FileChannels& c) { openSequential(c, (d / "data").string(), 0, FileMode::ForInput); }, 52},
+      {"channel 256", [&](FileChannels& c) { openSequential(c, (d / "data").string(), 256, FileMode::ForInput); }, 52},
+      {"channel in use", [&](FileChannels& c) { input("data")(c); input("data")(c); }, 55},
+      {"read, not open", [](FileChannels& c) { readItem(c, 1, ValueType::Double); }, 52},
+      {"write, not open", [](FileChannels& c) { writeRecord(c, 1, {1.0}); }, 52},
+      {"read from output", [&](FileChannels& c) { output("new")(c); readItem(c, 1, ValueType::Double); }, 62},
+      {"write to input", [&](FileChannels& c) { input("data")(c); writeRecord(c, 1, {1.0}); }, 54},
+      {"close, not open", [](FileChannels& c) { closeChannel(c, 1); closeChannel(c, 255); }, 0},
+      {"missing file", input("absent"), 53},
+      {"missing directory", input("no-such-dir/data"), 76},
+      {"file as directory", input("data/data"), 76},
+      {"directory for input", input("folder"), 75},
+      {"pipe for input", input("pipe"), 75},
+      {"directory for output", output("folder"), 75},
+      {"output, missing directory", output("no-such-dir/data"), 76},
+  };
+  for (const Case& c : cases) {
+    FileChannels channels;
+    EXPECT_EQ(errorOf([&] { c.call(channels); }), c.error) << c.what;
+  }
+}
+
+TEST(FileChannels, RefusedAccessIsError75AndLeavesTheFile) {
+  TempDirectory dir;
+  writeFile(dir.path / "secret", "1,2,3\r\n");
+  ::chmod((dir.path / "secret").c_str(), 0);
+  fs::create_directory(dir.path / "locked");
+  writeFile(dir.path / "locked" / "data", "old\r\n");
+  ::chmod((dir.path / "locked").c_str(), 0555);
+  FileChannels channels;
+  {
+    AsOrdinaryUser user;
+    EXPECT_EQ(errorOf([&] { openSequential(channels, (dir.path / "secret").string(), 1, FileMode::ForInput); }), 75);
+    EXPECT_EQ(errorOf([&] { openSequential(channels, (dir.path / "secret").string(), 1, FileMode::ForOutput); }), 75);
+    EXPECT_EQ(errorOf([&] { openSequential(channels, (dir.path / "locked/data").string(), 1, FileMode::ForOutput); }), 75);
+  }
+  EXPECT_FALSE(channels.isOpen(1));
+  EXPECT_EQ(readFile(dir.path / "locked" / "data"), "old\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path / "locked"), fs::directory_iterator()), 1);
+}
+
+TEST(FileChannels, OutputClosedWithoutWritingLeavesAnEmptyFile) {
+  TempDirectory dir;
+  const std::string name = (dir.path / "data").string();
+  for (const bool existed : {false, true}) {
+    if (existed) writeFile(name, "1,2,3\r\n");
+    FileChannels channels;
+    openSequential(channels, name, 1, FileMode::ForOutput);
+    closeChannel(channels, 1);
+    EXPECT_TRUE(fs::exists(name));
+    EXPECT_EQ(readFile(name), "") << "existed " << existed;
+    EXPECT_FALSE(channels.isOpen(1));
+  }
+}
+
+TEST(FileChannels, ItemsSplitAtCommasBlanksAndLineEnds) {
+  struct Case {
+    std::string content;
+    std::vector<double> values;  // read as doubles, in order
+    int errorAfter;              // the error of the next read
+  };
+  const Case cases[] = {
+      {"483000000000,4217332692117,1.124922E+08\r\n", {483000000000, 4217332692117, 112492200}, 62},
+      {"1 2 3", {1, 2, 3}, 62},
+      {"1\n2\n3\n", {123}, 62},
+      {"  12abc , 3 ,4\r\n", {12, 3, 4}, 62},
+      {"1   \r\n2", {1, 2}, 62},
+      {"1,\r\n", {1, 0}, 62},
+      {"7\x1a" "8,9", {7}, 62},
+      {"\r\n\r\n", {0, 0}, 62},
+      {"1,2,1e400", {1, 2}, 6},
+      {"2.5%", {}, 13},
+  };
+  TempDirectory dir;
+  const std::string name = (dir.path / "items").string();
+  for (const Case& c : cases) {
+    writeFile(name, c.content);
+    FileChannels channels;
+    openSequential(channels, name, 1, FileMode::ForInput);
+    for (double expected : c.values)
+      EXPECT_EQ(readItem(channels, 1, ValueType::Double).value, expected) << c.content;
+    EXPECT_EQ(errorOf([&] { readItem(channels, 1, ValueType::Double); }), c.errorAfter)
+        << c.content;
+  }
+}
+
+// The trap start-up arms, watched: every error it is handed is kept.
+std::vector<int> errorsSeen;
+void watchedDataFileTrap(Machine& machine, int errorCode) {
+  errorsSeen.push_back(errorCode);
+  dataFileTrap(machine, errorCode);
+}
+
+struct Figures {
+  double deficit, baseDebt;
+  float taxpayers;
+  bool operator==(const Figures&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Figures& f) {
+  return out << "{" << f.deficit << ", " << f.baseDebt << ", " << f.taxpayers << "}";
+}
+
+TEST(DataFileRead, BadFilesGiveTheTabulatedFigures) {
+  constexpr Figures before{7, 8, 9};  // what the figures held before the read
+  const std::string megabytes(3 << 20, '9');
+  enum class Setup { Content, NoFile, Directory, Unreadable };
+  struct Case {
+    const char* what;
+    Setup setup;
+    std::string content;
+    Figures figures;
+    std::vector<int> errors;
+    bool toDefaults = false;  // the trap went on at applyDefaultFigures
+  };
+  const std::vector<Case> cases = {
+      {"no file", Setup::NoFile, "", before, {53}, true},
+      {"empty", Setup::Content, "", before, {62}},
+      {"only commas", Setup::Content, ",,,", {0, 0, 0}, {}},
+      {"only blanks", Setup::Content, "   ", {0, 8, 9}, {62}},
+      {"only line ends", Setup::Content, "\r\n\r\n", {0, 0, 9}, {62}},
+      {"the program's record", Setup::Content, "483000000000,4217332692117,1.124922E+08\r\n",
+       {483000000000, 4217332692117, 112492200.0f}, {}},
+      {"two numbers", Setup::Content, "1,2", {1, 2, 9}, {62}},
+      {"three lines", Setup::Content, "1\r\n2\r\n3\r\n", {1, 2, 3}, {}},
+      {"a blank line first", Setup::Content, "\r\n1\r\n2\r\n3\r\n", {0, 1, 2}, {}},
+      {"separated by blanks", Setup::Content, "1 2 3", {1, 2, 3}, {}},
+      {"line feeds alone", Setup::Content, "1\n2\n3\n", {123, 8, 9}, {62}},
+      {"binary and NUL bytes", Setup::Content, "1\0002,3\xff,\x80\001"s, {1, 3, 0}, {}},
+      {"NUL bytes first", Setup::Content, "\000\000,5,6"s, {0, 5, 6}, {}},
+      {"byte 26 in the middle", Setup::Content, "1,2\x1a,3\r\n", {1, 2, 9}, {62}},
+      {"too large for a double", Setup::Content, "1E400,2,3", before, {6}},
+      {"too large in the middle", Setup::Content, "1,1D309,3", {1, 8, 9}, {6}},
+      {"too large for a single", Setup::Content, "1,2,1E39", {1, 2, 9}, {6}},
+      {"exponent forms", Setup::Content, "4.83D+11,4.217332692117e12,1.12E8",
+       {483000000000, 4217332692117, 112000000}, {}},
+      {"&H, &O and octal", Setup::Content, "&H10,&O17,&777", {16, 15, 511}, {}},
+      {"&H in 16 bits", Setup::Content, "&HFFFF,&H7FFF,&H8000", {-1, 32767, -32768}, {}},
+      {"&H wider than 32 bits", Setup::Content, "&H123456789,2,3", before, {6}},
+      {"type characters", Setup::Content, "5%,6&,7!", {5, 6, 7}, {}},
+      {"% on a fraction", Setup::Content, "2.5%,2,3", before, {13}},
+      {"text after numbers", Setup::Content, "12abc,x,-3", {12, 0, -3}, {}},
+      {"more than three items", Setup::Content, "1,2,3,4,5\r\n", {1, 2, 3}, {}},
+      {"zero figures", Setup::Content, "0,0,0\r\n", {0, 0, 0}, {}},
+      {"megabytes of digits", Setup::Content, megabytes + ",2,3", before, {6}},
+      {"megabytes of zeros", Setup::Content, std::string(3 << 20, '0') + "1,2,3", {1, 2, 3}, {}},
+      {"megabytes of letters", Setup::Content, std::string(3 << 20, 'x') + ",2,3", {0, 2, 3}, {}},
+      {"a directory", Setup::Directory, "", before, {75, 52}},
+      {"an unreadable file", Setup::Unreadable, "1,2,3\r\n", before, {75, 52}},
+  };
+  for (const Case& c : cases) {
+    TempDirectory dir;
+    const fs::path file = dir.path / std::string(dataFileName);
+    if (c.setup == Setup::Content || c.setup == Setup::Unreadable) writeFile(file, c.content);
+    if (c.setup == Setup::Directory) fs::create_directory(file);
+    if (c.setup == Setup::Unreadable) ::chmod(file.c_str(), 0);
+
+    TestMachine tm;
+    auto program = std::make_unique<Program>(*tm.machine);
+    DebtState& debt = program->state.debt;
+    debt.deficit = before.deficit;
+    debt.baseDebt = before.baseDebt;
+    debt.taxpayers = before.taxpayers;
+    setErrorTrap(*tm.machine, watchedDataFileTrap);
+    errorsSeen.clear();
+    bool wentToDefaults = false;
+    testing::internal::CaptureStdout();
+    {
+      InDirectory here(dir.path);
+      AsOrdinaryUser user;
+      try {
+        readDataFile(*program);
+      } catch (const ContinueAt& jump) {
+        wentToDefaults = jump.label == &applyDefaultFiguresLabel;
+      }
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.what;
+    const Figures read{debt.deficit, debt.baseDebt, debt.taxpayers};
+    EXPECT_EQ(wentToDefaults, c.toDefaults) << c.what;
+    EXPECT_EQ(read, c.figures) << c.what;
+    EXPECT_EQ(errorsSeen, c.errors) << c.what;
+    EXPECT_FALSE(tm.machine->channels.isOpen(1)) << c.what;
+    EXPECT_FALSE(tm.machine->trap.inHandler) << c.what;
+  }
+}
+
+long peakKilobytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST(DataFileRead, AHugeFirstItemIsNotHeldInMemory) {
+  TempDirectory dir;
+  const fs::path file = dir.path / "items";
+  constexpr int megabytes = 32;
+  {
+    std::ofstream out(file, std::ios::binary);
+    const std::string chunk(1 << 20, '1');
+    for (int i = 0; i < megabytes; ++i) out << chunk;
+    out << "E-" << megabytes * (1 << 20) << ",2\r\n";
+  }
+  const long peakBefore = peakKilobytes();
+  FileChannels channels;
+  openSequential(channels, file.string(), 1, FileMode::ForInput);
+  // The run of ones times 10^-length is 0.111...: every digit counted, few kept.
+  EXPECT_EQ(readItem(channels, 1, ValueType::Double).value, 0.11111111111111111111111111);
+  EXPECT_EQ(readItem(channels, 1, ValueType::Double).value, 2);
+  EXPECT_LT(peakKilobytes() - peakBefore, 4 * 1024) << "kilobytes more at the peak";
+}
+
+}  // namespace
+}  // namespace dc::test
