@@ -7,6 +7,7 @@
 #include "platform/picture_format.h"
 #include "platform/program_end.h"
 #include "platform/text_output.h"
+#include "views/house_view.h"
 
 namespace dc {
 
@@ -52,7 +53,10 @@ void togglePanel(Program& program) {
   Screen& screen = program.screen();
   loop.keyText.clear();
   loop.panelMode = loop.panelMode == 0 ? 1 : 0;
-  if (loop.panelMode == 0) return;
+  if (loop.panelMode == 0) {
+    showHouseView(program);
+    return;
+  }
   // Back to the parade: an empty panel and a fresh cycle.
   loop.nextTickTime = addSeconds(secondsSinceMidnight(program.machine), 0.01f);
   resetParade(program);

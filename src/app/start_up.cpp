@@ -13,6 +13,7 @@
 #include "platform/run_time_error.h"
 #include "platform/text_output.h"
 #include "screens/data_file.h"
+#include "views/earth_picture.h"
 #include "views/sprites.h"
 
 namespace dc {
@@ -45,6 +46,7 @@ int startUp(Machine& machine) {
 }
 
 void loadAssetsAndData(Program& program) {
+  loadEarthPicture(program);
   prepareCarSprites(program);
   prepareDigitSprites(program);
   setErrorTrap(program.machine, dataFileTrap);
