@@ -229,10 +229,11 @@ TEST_F(ParadeRun, TheFirstCarComesOnTheNinthTick) {
 }
 
 TEST_F(ParadeRun, ToggledAwayAndBackACycleStartsAfreshAtTheFirstSlot) {
-  // Five cars by 5 s (ticks 9 to 45). T is read on tick 47 and again on tick
-  // 49; the panel comes back empty, and the car due on tick 54 (5.82 s) goes
-  // into the first slot.
-  run("1993-03-15 12:00:00", "5 key t\n5.3 key t\n6 end");
+  // Five cars by 5 s (ticks 9 to 45). T is read on tick 47; the house view's
+  // animation holds the loop for 4.6 s, and the second T, waiting in the
+  // buffer, is read on the tick after it. The panel comes back empty, and the
+  // car due on tick 54 goes into the first slot.
+  run("1993-03-15 12:00:00", "5 key t\n5.3 key t\n11 end");
   EXPECT_EQ(carsShown(), 1);
   EXPECT_TRUE(carAt(0));
   EXPECT_TRUE(test::areaIs(screen(), 353, 68, 616, 295, 8));
