@@ -7,6 +7,7 @@
 #include "platform/picture_format.h"
 #include "platform/program_end.h"
 #include "platform/text_output.h"
+#include "screens/help_screen.h"
 #include "views/house_view.h"
 
 namespace dc {
@@ -77,6 +78,7 @@ void clockLoop(Program& program) {
     loop.keyText = pollKey(program.machine);
     if (loop.keyText.empty()) continue;
     if (loop.keyText == "Q" || loop.keyText == "q") throw EndProgram{};
+    if (loop.keyText == "h" || loop.keyText == "H") showHelpScreen(program);
     if (loop.keyText != "T" && loop.keyText != "t") continue;
     togglePanel(program);
   }

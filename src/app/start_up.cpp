@@ -32,9 +32,7 @@ int startUp(Machine& machine) {
       try {
         loadAssetsAndData(*program);
       } catch (const RestartProgram&) {
-        closeAllChannels(machine.channels);
-        machine.trap = {};
-        program->state = {};
+        restartAll(*program);
       }
     }
   } catch (const EndProgram&) {
@@ -43,6 +41,14 @@ int startUp(Machine& machine) {
   }
   closeAllChannels(machine.channels);
   return 0;
+}
+
+void restartAll(Program& program) {
+  closeAllChannels(program.machine.channels);
+  // Every figure, picture and sprite back to zero, the picture data read from
+  // its first item again, the trap disarmed; display, screen and colour stay.
+  program.state = {};
+  program.machine.trap = {};
 }
 
 void loadAssetsAndData(Program& program) {

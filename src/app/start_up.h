@@ -15,6 +15,10 @@ int startUp(Machine& machine);
 // again after a restart; never returns.
 [[noreturn]] void loadAssetsAndData(Program& program);
 
+// Closes the files and resets all program state for a fresh start-up body;
+// what led here is not returned to (RestartProgram unwinds it).
+void restartAll(Program& program);
+
 // Stores the built-in figures and enters the main screen.
 [[noreturn]] void applyDefaultFigures(Program& program);
 inline constexpr TrapLabel applyDefaultFiguresLabel{"applyDefaultFigures"};

@@ -1,0 +1,89 @@
+#include "screens/help_screen.h"
+
+#include "app/control_flow.h"
+#include "app/debt_model.h"
+#include "app/frames.h"
+#include "app/program.h"
+#include "platform/clock.h"
+#include "platform/conversions.h"
+#include "platform/keyboard.h"
+#include "platform/picture_format.h"
+#include "platform/text_output.h"
+#include "screens/background_screen.h"
+#include "screens/update_dialog.h"
+#include "views/debt_chart.h"
+
+namespace dc {
+
+namespace {
+
+struct HelpLine {
+  int16_t row;
+  const char* text;
+};
+constexpr HelpLine linesAbove[] = {
+    {22, "This program increments the National Debt, as of FY92, based on"},
+    {23, "the FY93 estimated Deficit. To update Press U. "},
+};
+constexpr HelpLine linesBelow[] = {
+    {25, "US Population in 1990 was 249 Million."},
+    {26, "Graph for FYs 94,96,98 show conservative and worst case estimates."},
+    {27, "Press B for additional background data."},
+    {28, "Press any key to continue."},
+};
+constexpr int16_t helpColumn = 4;
+
+void printLines(Screen& screen, std::span<const HelpLine> lines) {
+  for (const HelpLine& line : lines) {
+    moveCursor(screen, line.row, helpColumn);
+    printText(screen, line.text, PrintEnd::EndLine);
+  }
+}
+
+std::string waitForKey(Machine& machine) {
+  for (;;) {
+    std::string key = pollKey(machine);
+    if (!key.empty()) return key;
+    machine.idle();
+  }
+}
+
+}  // namespace
+
+void showHelpScreen(Program& program) {
+  Machine& machine = program.machine;
+  Screen& screen = program.screen();
+  HelpState& help = program.state.help;
+  program.state.loop.keyText.clear();
+  help.helpStartTime = secondsSinceMidnight(machine);
+  clearLowerArea(screen);
+  // In the colour in force: yellow, as throughout the clock loop.
+  printLines(screen, linesAbove);
+  moveCursor(screen, 24, helpColumn);
+  printText(screen, "Automobile value = ", PrintEnd::StayOnLine);
+  printFormatted(screen, "$##,###.##", automobileValue(program.state.debt.tickIncrement),
+                 PrintEnd::StayOnLine);
+  printText(screen, " each. Taxpayer = Individual i.e 112.5 Million.", PrintEnd::EndLine);
+  printLines(screen, linesBelow);
+
+  help.helpKeyText.clear();
+  help.helpKeyText = waitForKey(machine);
+  clearLowerArea(screen);
+  if (textEquals(help.helpKeyText, "U") || textEquals(help.helpKeyText, "u")) {
+    runUpdateDialog(program);
+  } else if (textEquals(help.helpKeyText, "B") || textEquals(help.helpKeyText, "b")) {
+    showBackgroundScreen(program);
+    throw RestartProgram{};
+  }
+
+  printKeyPrompt(screen);
+  drawLowerRightFrame(screen);
+  setTextColour(screen, 14);
+  printPerCapitaLine(program);
+  help.helpSeconds = static_cast<float>(static_cast<double>(secondsSinceMidnight(machine)) -
+                                        help.helpStartTime);
+  program.state.parade.paradeStart = addSeconds(program.state.parade.paradeStart, help.helpSeconds);
+  drawDebtChart(program);
+}
+
+}  // namespace dc
