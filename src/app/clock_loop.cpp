@@ -3,6 +3,7 @@
 #include "app/parade.h"
 #include "app/program.h"
 #include "platform/clock.h"
+#include "platform/error_trap.h"
 #include "platform/keyboard.h"
 #include "platform/picture_format.h"
 #include "platform/program_end.h"
@@ -45,7 +46,8 @@ void tick(Program& program) {
   printFormatted(screen, "$##,###.##", debt.debt / debt.taxpayers, PrintEnd::EndLine);
   moveCursor(screen, 6, 7);
   printFormatted(screen, "$#,###,###,###,###.##", debt.debt, PrintEnd::EndLine);
-  drawYearTip(program);
+  // A growth far beyond the chart puts the marker off the 16-bit range.
+  step(machine, [&] { drawYearTip(program); });
   if (program.state.loop.panelMode != 0 && debt.debt > debt.nextCarDebt) advanceParade(program);
 }
 

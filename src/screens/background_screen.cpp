@@ -3,6 +3,7 @@
 #include "app/debt_model.h"
 #include "app/program.h"
 #include "platform/conversions.h"
+#include "platform/error_trap.h"
 #include "platform/line_input.h"
 #include "platform/picture_format.h"
 #include "platform/text_output.h"
@@ -43,7 +44,9 @@ void showBackgroundScreen(Program& program) {
   for (const char* text : pageText) line(screen, text);
 
   const double miles = milesOfHomes(debt);
-  const int16_t aroundEarth = timesAroundEarth(miles);
+  // A count beyond 16 bits overflows; the trap skips the step and 0 stands.
+  int16_t aroundEarth = 0;
+  step(program.machine, [&] { aroundEarth = timesAroundEarth(miles); });
   piece(screen, "homes valued at $100,000.00 each, it would be equivalent to");
   printNumber(screen, homesMillions(debt), PrintEnd::StayOnLine);
   line(screen, "Million homes.");

@@ -8,6 +8,7 @@
 #include "platform/arc.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
+#include "platform/error_trap.h"
 #include "platform/flood_fill.h"
 #include "platform/graphics.h"
 #include "platform/image_block.h"
@@ -110,7 +111,7 @@ void drawRings(Screen& screen) {
   for (const Ring& r : rings) drawArc(screen, r.cx, r.cy, r.radius, ringColour, r.start, r.end, r.aspect);
 }
 
-void printFigure(Program& program, Figure figure, double miles) {
+void printFigure(Program& program, Figure figure, double miles, int16_t aroundEarth) {
   Screen& screen = program.screen();
   const double debt = program.state.debt.debt;
   constexpr PrintEnd stay = PrintEnd::StayOnLine;
@@ -118,17 +119,17 @@ void printFigure(Program& program, Figure figure, double miles) {
     case Figure::None: break;
     case Figure::Homes: printNumber(screen, homesMillions(debt), stay); break;
     case Figure::Miles: printFormatted(screen, "#,###,###", floorOf(miles), stay); break;
-    case Figure::Times: printNumber(screen, timesAroundEarth(miles), stay); break;
+    case Figure::Times: printNumber(screen, aroundEarth, stay); break;
     case Figure::Days: printNumber(screen, daysOfDriving(miles), stay); break;
   }
 }
 
 // The line end goes with the text after the figure, even an empty one.
-void printCaption(Program& program, const Caption& c, double miles) {
+void printCaption(Program& program, const Caption& c, double miles, int16_t aroundEarth) {
   Screen& screen = program.screen();
   moveCursor(screen, c.row, c.column);
   printText(screen, c.before, PrintEnd::StayOnLine);
-  printFigure(program, c.figure, miles);
+  printFigure(program, c.figure, miles, aroundEarth);
   printText(screen, c.after, c.end);
 }
 
@@ -183,6 +184,9 @@ void drawHouse(Screen& screen) {
 void showHouseView(Program& program) {
   Screen& screen = program.screen();
   const double miles = milesOfHomes(program.state.debt.debt);
+  // A count beyond 16 bits overflows; the trap skips the step and 0 stands.
+  int16_t aroundEarth = 0;
+  step(program.machine, [&] { aroundEarth = timesAroundEarth(miles); });
   // Wipes the parade's title before the long animation.
   moveCursor(screen, 3, 35);
   printText(screen, std::string(39, ' '), PrintEnd::StayOnLine);
@@ -190,7 +194,7 @@ void showHouseView(Program& program) {
   drawRings(screen);
   drawHouse(screen);
   drawLowerRightFrame(screen);
-  for (const Caption& c : captions) printCaption(program, c, miles);
+  for (const Caption& c : captions) printCaption(program, c, miles, aroundEarth);
 }
 
 }  // namespace dc
