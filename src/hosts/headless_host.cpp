@@ -4,10 +4,40 @@
 
 namespace dc {
 
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+void noteStopSignal(int signal) { stopSignal = signal; }
+
+// A stop signal ends the run the way the quit key does, so files are closed
+// and the exit status is 0. A signal ignored when we started (a background
+// job's SIGINT) stays ignored.
+void catchStopSignal(int signal, struct sigaction& previous) {
+  ::sigaction(signal, nullptr, &previous);
+  if (previous.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = noteStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
 HeadlessHost::HeadlessHost(Script script, std::optional<LocalTime> start, std::ostream& textOut,
                            std::ostream& errorOut)
     : start_(start ? *start : realClockReading()),
-      player_(std::move(script), textOut, errorOut) {}
+      player_(std::move(script), textOut, errorOut) {
+  stopSignal = 0;
+  catchStopSignal(SIGINT, previousInterrupt_);
+  catchStopSignal(SIGTERM, previousTerminate_);
+}
+
+HeadlessHost::~HeadlessHost() {
+  ::sigaction(SIGINT, &previousInterrupt_, nullptr);
+  ::sigaction(SIGTERM, &previousTerminate_, nullptr);
+}
 
 void HeadlessHost::attach(Screen& screen, KeyboardBuffer& keyboard) {
   screen_ = &screen;
@@ -22,6 +52,8 @@ void HeadlessHost::idle() {
   player_.reach(stepStartMicroseconds(steps_), *screen_, *keyboard_);
 }
 
-bool HeadlessHost::endRequested() const { return player_.endReached() || player_.finished(); }
+bool HeadlessHost::endRequested() const {
+  return stopSignal != 0 || player_.endReached() || player_.finished();
+}
 
 }  // namespace dc

@@ -1,4 +1,5 @@
 #pragma once
+#include <csignal>
 #include <iosfwd>
 #include <optional>
 
@@ -10,12 +11,17 @@ namespace dc {
 // A complete machine without a window: a virtual clock that moves one clock
 // step each time the program idles, and a script of timed events. Runs are
 // exact and repeatable, and an hour of clock time passes in a fraction of a
-// second. The run ends when the script's last event has taken effect.
+// second. The run ends when the script's last event has taken effect, or
+// at the next clock reading after a SIGINT or SIGTERM.
 class HeadlessHost final : public Host {
  public:
   // `start` is the first reading; without one the real clock's reading now.
   HeadlessHost(Script script, std::optional<LocalTime> start, std::ostream& textOut,
                std::ostream& errorOut);
+  // Gives SIGINT and SIGTERM back the handling they had before.
+  ~HeadlessHost() override;
+  HeadlessHost(const HeadlessHost&) = delete;
+  HeadlessHost& operator=(const HeadlessHost&) = delete;
 
   void attach(Screen& screen, KeyboardBuffer& keyboard) override;
   LocalTime now() override;
@@ -33,6 +39,8 @@ class HeadlessHost final : public Host {
   ScriptPlayer player_;
   Screen* screen_ = nullptr;
   KeyboardBuffer* keyboard_ = nullptr;
+  struct sigaction previousInterrupt_ {};
+  struct sigaction previousTerminate_ {};
 };
 
 }  // namespace dc

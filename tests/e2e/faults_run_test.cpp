@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "e2e/run_clock.h"
+#include "e2e/spawned_clock.h"
+
+namespace dc::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* clockStart = "1993-03-15 12:00:00";
+constexpr const char* oldRecord = "500000000000,4200000000000,1.12E+08\r\n";
+
+std::string fileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::set<std::string> namesIn(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+SpawnedClock::Options asOrdinaryUser() {
+  SpawnedClock::Options options;
+  options.asOrdinaryUser = true;
+  return options;
+}
+
+SpawnedClock::Options workingIn(const fs::path& dir) {
+  SpawnedClock::Options options;
+  options.workingDirectory = dir;
+  return options;
+}
+
+// Runs a headless script to its end and gives its standard output.
+struct FinishedRun {
+  int exitStatus = -1;
+  std::string out, err;
+};
+FinishedRun runScript(const fs::path& outputs, const std::string& script,
+                      SpawnedClock::Options options = {}) {
+  std::ofstream(outputs / "script.txt") << script;
+  SpawnedClock clock(outputs,
+                     {"--headless", "--clock", clockStart, "--script", (outputs / "script.txt").string()},
+                     options);
+  FinishedRun run;
+  if (!clock.waitForEnd(60s)) return run;
+  run.exitStatus = clock.exitStatus;
+  run.out = clock.out();
+  run.err = clock.err();
+  return run;
+}
+
+TEST(StopSignal, EndsAHeadlessRunWithStatusZeroAndLeavesTheDataFile) {
+  struct Case {
+    const char* where;
+    std::string script;  // its last text dump is at 2 s
+    int row;             // a row of that dump and what it shows
+    std::string shows;
+  };
+  const Case places[] = {
+      {"main screen", "2 text\n", 0, "                         U.S. NATIONAL DEBT - 1993"},
+      {"update dialog, a figure half typed",
+       "0.5 key H\n1 key U\n1.5 type 41000\n2 text\n", 21,
+       "   Enter National Debt [Default = 4217332692117]"},
+  };
+  const int signals[] = {SIGINT, SIGTERM};
+  for (const Case& c : places) {
+    for (const int sig : signals) {
+      const std::string what = std::string(c.where) + ", " + strsignal(sig);
+      const fs::path dir = freshDirectory("stop-signal");
+      std::ofstream(dir / "KORVALDT.DAT", std::ios::binary) << oldRecord;
+      // Ten virtual days: far longer than the test waits.
+      std::ofstream(dir / "script.txt") << c.script << "864000 end\n";
+      SpawnedClock clock(dir, {"--headless", "--clock", clockStart, "--script", "script.txt"});
+      ASSERT_TRUE(clock.waitForOutput("--- screen at 2\n", 20s)) << what << ": " << clock.err();
+      const auto rows = screenAt(clock.out(), "2");
+      ASSERT_EQ(rows.size(), 30u) << what;
+      EXPECT_EQ(rows[c.row], c.shows) << what;
+
+      ASSERT_EQ(::kill(clock.pid(), sig), 0);
+      ASSERT_TRUE(clock.waitForEnd(10s)) << what << ": still running after the signal";
+      EXPECT_EQ(clock.killedBy, 0) << what;
+      EXPECT_EQ(clock.exitStatus, 0) << what << ": " << clock.err();
+      EXPECT_EQ(clock.err(), "") << what;
+      EXPECT_EQ(fileText(dir / "KORVALDT.DAT"), oldRecord) << what;
+      EXPECT_EQ(namesIn(dir), (std::set<std::string>{"KORVALDT.DAT", "script.txt", "stdout.txt",
+                                                      "stderr.txt"}))
+          << what;
+      fs::remove_all(dir);
+    }
+  }
+}
+
+// Opens the update dialog, types three figures with a save answer, and
+// shows the screen after the dialog (at 4 s) and after the restart that B
+// and Enter make (at 6.5 s), when the data file is read again.
+std::string saveScript(const std::string& answer) {
+  return "0.5 key H\n1 key U\n"
+         "1.5 type 4300000000000\n1.6 key enter\n"
+         "2 type 600000000000\n2.1 key enter\n"
+         "2.5 type 120000000\n2.6 key enter\n"
+         "3 type " + answer + "\n3.1 key enter\n"
+         "4 text\n"
+         "4.5 key H\n5 key B\n5.5 key enter\n"
+         "6.5 text\n7 key q\n";
+}
+
+// A save that cannot be made must change nothing: the run shows what the
+// same run answering N shows, and the data file's place holds what it held.
+void expectSameAsNoSave(const std::string& what, const FinishedRun& saved,
+                        const FinishedRun& notSaved) {
+  EXPECT_EQ(saved.exitStatus, 0) << what << ": " << saved.err;
+  EXPECT_EQ(notSaved.exitStatus, 0) << what << ": " << notSaved.err;
+  for (const char* at : {"4", "6.5"}) {
+    const auto rows = screenAt(saved.out, at);
+    ASSERT_EQ(rows.size(), 30u) << what << " at " << at << ": " << saved.out;
+    EXPECT_EQ(rows, screenAt(notSaved.out, at)) << what << " at " << at;
+  }
+}
+
+TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
+  enum class Fault { Directory, Unwritable };
+  struct Case {
+    const char* what;
+    Fault fault;
+  };
+  const Case cases[] = {
+      {"the data file replaced by a directory", Fault::Directory},
+      {"the data file made unreadable and unwritable", Fault::Unwritable},
+  };
+  for (const Case& c : cases) {
+    const fs::path dirs[] = {freshDirectory("fault-saved"), freshDirectory("fault-not-saved")};
+    for (const fs::path& dir : dirs) {
+      const fs::path data = dir / "KORVALDT.DAT";
+      if (c.fault == Fault::Directory) {
+        fs::create_directory(data);
+        std::ofstream(data / "inside", std::ios::binary) << oldRecord;
+      } else {
+        std::ofstream(data, std::ios::binary) << oldRecord;
+        ::chmod(data.c_str(), 0);
+      }
+    }
+    const FinishedRun saved = runScript(dirs[0], saveScript("y"), asOrdinaryUser());
+    const FinishedRun notSaved = runScript(dirs[1], saveScript("n"), asOrdinaryUser());
+    expectSameAsNoSave(c.what, saved, notSaved);
+    const fs::path data = dirs[0] / "KORVALDT.DAT";
+    if (c.fault == Fault::Directory) {
+      EXPECT_TRUE(fs::is_directory(data)) << c.what;
+      EXPECT_EQ(fileText(data / "inside"), oldRecord) << c.what;
+    } else {
+      struct stat st {};
+      ASSERT_EQ(::stat(data.c_str(), &st), 0) << c.what;
+      EXPECT_EQ(st.st_mode & 07777, 0u) << c.what;
+      EXPECT_EQ(fileText(data), oldRecord) << c.what;
+    }
+    EXPECT_EQ(namesIn(dirs[0]), (std::set<std::string>{"KORVALDT.DAT", "script.txt", "stdout.txt",
+                                                        "stderr.txt"}))
+        << c.what;
+    for (const fs::path& dir : dirs) {
+      ::chmod((dir / "KORVALDT.DAT").c_str(), 0700);
+      fs::remove_all(dir);
+    }
+  }
+}
+
+// A small tmpfs mounted for one test, unmounted after it.
+struct SmallDisk {
+  explicit SmallDisk(const fs::path& at) : path(at) {
+    fs::create_directories(path);
+    if (::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0) mounted = true;
+    else error = std::strerror(errno);
+  }
+  ~SmallDisk() {
+    if (mounted) ::umount2(path.c_str(), MNT_DETACH);
+    fs::remove(path);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  fs::path path;
+  bool mounted = false;
+  std::string error;
+};
+
+// Fills a file system: true once a further byte no longer fits.
+bool fill(const fs::path& dir) {
+  {
+    std::ofstream filler(dir / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    for (int i = 0; i < 1024 && filler.write(block.data(), block.size()); ++i) {
+    }
+  }
+  const fs::path probe = dir / "probe";
+  std::FILE* f = std::fopen(probe.c_str(), "wb");
+  if (f == nullptr) return errno == ENOSPC;
+  const bool full = std::fputc('x', f) == EOF || std::fflush(f) != 0;
+  std::fclose(f);
+  fs::remove(probe);
+  return full;
+}
+
+TEST(DataFileFaults, ASaveOnAFullDiskKeepsThePreviousFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root; the full disk goes untested";
+  const fs::path outputs = freshDirectory("full-disk");
+  const fs::path control = freshDirectory("full-disk-control");
+  {
+    const SmallDisk disk(outputs / "disk");
+    if (!disk.mounted)
+      GTEST_SKIP() << "cannot mount a small tmpfs (" << disk.error << "); the full disk goes untested";
+    std::ofstream(disk.path / "KORVALDT.DAT", std::ios::binary) << oldRecord;
+    ASSERT_TRUE(fill(disk.path)) << "the small disk did not fill up";
+    std::ofstream(control / "KORVALDT.DAT", std::ios::binary) << oldRecord;
+
+    const FinishedRun saved = runScript(outputs, saveScript("y"), workingIn(disk.path));
+    const FinishedRun notSaved = runScript(control, saveScript("n"));
+    expectSameAsNoSave("a full disk", saved, notSaved);
+    EXPECT_EQ(fileText(disk.path / "KORVALDT.DAT"), oldRecord);
+    EXPECT_EQ(namesIn(disk.path), (std::set<std::string>{"KORVALDT.DAT", "filler"}));
+  }
+  fs::remove_all(outputs);
+  fs::remove_all(control);
+}
+
+}  // namespace
+}  // namespace dc::test

@@ -1,0 +1,108 @@
+#include "e2e/spawned_clock.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace dc::test {
+
+namespace {
+
+constexpr uid_t nobody = 65534;
+
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+SpawnedClock::SpawnedClock(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                           Options options)
+    : dir_(dir) {
+  std::vector<std::string> argv{DEBTCLOCK_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> pointers;
+  for (std::string& a : argv) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  const std::string outPath = (dir / "stdout.txt").string();
+  const std::string errPath = (dir / "stderr.txt").string();
+  const std::string cwd = (options.workingDirectory.empty() ? dir : options.workingDirectory).string();
+  pid_ = ::fork();
+  if (pid_ != 0) return;
+  // The child: only async-signal-safe calls from here on.
+  const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int in = ::open("/dev/null", O_RDONLY);
+  if (out < 0 || err < 0 || in < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(120);
+  ::dup2(in, 0);
+  ::dup2(out, 1);
+  ::dup2(err, 2);
+  ::signal(SIGINT, SIG_DFL);
+  ::signal(SIGTERM, SIG_DFL);
+  if (options.asOrdinaryUser && ::geteuid() == 0 &&
+      (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+    ::_exit(121);
+  ::execv(pointers[0], pointers.data());
+  ::_exit(122);
+}
+
+SpawnedClock::~SpawnedClock() {
+  if (ended || pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+}
+
+bool SpawnedClock::waitForEnd(std::chrono::milliseconds limit) {
+  if (ended) return true;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    rusage usage{};
+    const pid_t done = ::wait4(pid_, &status, WNOHANG, &usage);
+    if (done == pid_) {
+      ended = true;
+      exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      killedBy = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+      peakKilobytes = usage.ru_maxrss;
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+bool SpawnedClock::waitForOutput(const std::string& text, std::chrono::milliseconds limit) const {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (out().find(text) != std::string::npos) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+std::string SpawnedClock::out() const { return fileText(dir_ / "stdout.txt"); }
+std::string SpawnedClock::err() const { return fileText(dir_ / "stderr.txt"); }
+
+std::vector<std::string> screenAt(const std::string& out, const std::string& seconds) {
+  std::istringstream in(out);
+  std::string line;
+  std::vector<std::string> rows;
+  while (std::getline(in, line)) {
+    if (line != "--- screen at " + seconds) continue;
+    while (rows.size() < 30 && std::getline(in, line)) rows.push_back(line);
+    break;
+  }
+  return rows;
+}
+
+}  // namespace dc::test

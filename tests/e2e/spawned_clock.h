@@ -1,0 +1,57 @@
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dc::test {
+
+// The built binary running in the background, for tests that act on it
+// while it runs or measure what it used. Standard output and error go to
+// stdout.txt and stderr.txt in `dir`, which is also its working directory
+// unless another is given. SIGINT and SIGTERM start at their default
+// handling, as from a terminal.
+class SpawnedClock {
+ public:
+  struct Options {
+    // Run as the user "nobody" when the tests run as root, so that file
+    // permissions hold for the program.
+    bool asOrdinaryUser = false;
+    std::filesystem::path workingDirectory;  // empty: `dir`
+  };
+  SpawnedClock(const std::filesystem::path& dir, const std::vector<std::string>& args,
+               Options options);
+  SpawnedClock(const std::filesystem::path& dir, const std::vector<std::string>& args)
+      : SpawnedClock(dir, args, Options{}) {}
+  // Kills a program still running.
+  ~SpawnedClock();
+  SpawnedClock(const SpawnedClock&) = delete;
+  SpawnedClock& operator=(const SpawnedClock&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // False when the program still runs after `limit`.
+  bool waitForEnd(std::chrono::milliseconds limit);
+  // False when `text` is not on standard output within `limit`.
+  bool waitForOutput(const std::string& text, std::chrono::milliseconds limit) const;
+
+  std::string out() const;
+  std::string err() const;
+
+  // Set once the program has ended.
+  bool ended = false;
+  int exitStatus = -1;      // -1 unless it exited on its own
+  int killedBy = 0;         // the signal that ended it, 0 if none
+  long peakKilobytes = 0;   // its peak resident memory
+
+ private:
+  std::filesystem::path dir_;
+  pid_t pid_ = -1;
+};
+
+// The text rows of the dump headed "--- screen at SECONDS" in `out`; empty
+// when there is none.
+std::vector<std::string> screenAt(const std::string& out, const std::string& seconds);
+
+}  // namespace dc::test
