@@ -113,6 +113,8 @@ TEST(HelpRun, ShowsItsTextAndAnyOtherKeyRestoresTheLowerScreen) {
     const char* key;
   };
   const Case cases[] = {{"x"}, {"7"}, {"enter"}, {"esc"}, {"up"}, {"f1"}, {"pgdn"},
+                        // Code 0 then "B" and code 0 then "u": whole texts differ.
+                        {"f8"}, {"ctrl+end"},
                         // Neither toggles the panel nor reopens help afterwards.
                         {"t"}, {"h"}};
   for (const Case& c : cases) {
