@@ -115,8 +115,8 @@ TEST(HelpRun, ShowsItsTextAndAnyOtherKeyRestoresTheLowerScreen) {
   const Case cases[] = {{"x"}, {"7"}, {"enter"}, {"esc"}, {"up"}, {"f1"}, {"pgdn"},
                         // Code 0 then "B" and code 0 then "u": whole texts differ.
                         {"f8"}, {"ctrl+end"},
-                        // Neither toggles the panel nor reopens help afterwards.
-                        {"t"}, {"h"}};
+                        // Neither toggles the panel nor reopens help, nor quits.
+                        {"t"}, {"h"}, {"q"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     const fs::path dir = freshDirectory("help-key");
@@ -283,7 +283,7 @@ Dialog runDialog(const fs::path& dir, const std::vector<std::string>& answers) {
     d.answerTimes.push_back(at);
     script += at + " text\n";
     if (!a.empty()) script += at + ".1 type " + a + "\n";
-    script += at + ".3 key enter\n";
+    script += at + ".2 screenshot typed" + at + ".png\n" + at + ".3 key enter\n";
     ++t;
   }
   d.answerTimes.push_back(std::to_string(t));
@@ -338,6 +338,19 @@ TEST(UpdateDialogRun, AsksTheFourQuestionsAndWritesTheRecord) {
       EXPECT_EQ(rows[21], questions[q].label) << "question " << q + 1;
       EXPECT_EQ(rows[22], questions[q].entryRow) << "question " << q + 1;
       for (int row = 24; row <= 30; ++row) EXPECT_EQ(rows[row - 1], "") << "row " << row;
+    }
+    // Yellow throughout, the echo of the typing included.
+    struct Cell {
+      int row, column;
+    };
+    // The label, the "?" and the first typed character or underscore.
+    const Cell figureCells[] = {{22, 4}, {23, 33}, {23, 35}};
+    const Cell saveCells[] = {{22, 4}, {22, 49}, {22, 51}};
+    for (int q = 0; q < 4; ++q) {
+      const IndexedImage typed = shot(dir / ("typed" + d.answerTimes[q] + ".png"));
+      for (const Cell& cell : q < 3 ? figureCells : saveCells)
+        EXPECT_EQ(cellColour(typed, cell.row, cell.column), 14)
+            << "question " << q + 1 << ", row " << cell.row << ", column " << cell.column;
     }
     const Rows save = screenOf(d.run, d.answerTimes[3]);
     EXPECT_EQ(save[21], "   Save new data to KORVALDT.DAT file ? [Y or N]?");
@@ -496,7 +509,8 @@ TEST(BackgroundRun, ThePageThenAFreshMainScreenWithYellowAxisDigits) {
         "2.4 screenshot first.png\n"
         "2.5 key h\n"
         "3 key b\n"
-        "3.5 text\n";
+        "3.5 text\n"
+        "3.5 screenshot page.png\n";
     int t = 4;
     for (const std::string& e : c.entries) {
       if (!e.empty()) script += std::to_string(t) + " type " + e + "\n";
@@ -512,6 +526,9 @@ TEST(BackgroundRun, ThePageThenAFreshMainScreenWithYellowAxisDigits) {
 
     const Rows page = screenOf(run, "3.5");
     for (int row = 1; row <= 30; ++row) EXPECT_EQ(page[row - 1], pageRows[row - 1]) << "row " << row;
+    const IndexedImage pageImage = shot(dir / "page.png");
+    for (int column : {30, 44}) EXPECT_EQ(cellColour(pageImage, 1, column), 14);
+    EXPECT_EQ(cellColour(pageImage, 27, 1), 14);
     const Rows last = screenOf(run, std::to_string(t - 1) + ".5");
     for (int row = 25; row <= 29; ++row)
       EXPECT_EQ(last[row - 1], c.rowsBeforeLast[row - 25]) << "row " << row;
