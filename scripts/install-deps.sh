@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libpng-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-utils time
+  xvfb xdotool x11-utils time libx11-dev
   clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,234 @@
+// A clock left running for days: every screen visited each day, figures typed
+// and saved, the program restarted, across midnights, a month end and the
+// year end where the fiscal months shift differently. One virtual day here;
+// `make bench` runs 31 (DEBTCLOCK_LONG_RUN_DAYS).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "e2e/run_clock.h"
+#include "e2e/spawned_clock.h"
+
+namespace dc::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+// Noon on the last day of 1992: the first midnight ends a month and a year.
+constexpr year_month_day startDate{year{1992}, month{12}, day{31}};
+constexpr int64_t startHundredths = 12 * 3600 * 100;
+constexpr const char* clockStart = "1992-12-31 12:00:00";
+constexpr int64_t secondsPerDay = 86'400;
+
+int longRunDays() {
+  const char* days = std::getenv("DEBTCLOCK_LONG_RUN_DAYS");
+  return days != nullptr && std::atoi(days) > 0 ? std::atoi(days) : 1;
+}
+
+// The PC clock: steps of 65536 / 1193180 s, read in whole hundredths.
+constexpr int64_t stepTicks = 65'536, tickRate = 1'193'180;
+int64_t stepStartMicroseconds(int64_t step) {
+  return (step * stepTicks * 1'000'000 + tickRate - 1) / tickRate;
+}
+int64_t firstStepFrom(int64_t microseconds) {
+  int64_t step = microseconds * tickRate / (stepTicks * 1'000'000);
+  while (stepStartMicroseconds(step) < microseconds) ++step;
+  return step;
+}
+std::string secondsText(int64_t microseconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld.%06lld", static_cast<long long>(microseconds / 1'000'000),
+                static_cast<long long>(microseconds % 1'000'000));
+  return text;
+}
+
+struct Reading {
+  year_month_day date;
+  int64_t hundredths;
+};
+Reading readingAt(int64_t step) {
+  const int64_t total = startHundredths + step * stepTicks * 100 / tickRate;
+  const int64_t days = total / (secondsPerDay * 100);
+  return {year_month_day{sys_days{startDate} + std::chrono::days{days}}, total % (secondsPerDay * 100)};
+}
+
+struct Figures {
+  double deficit, baseDebt;
+  float taxpayers;
+};
+
+// The debt the model gives at a reading, after `ticks` ticks: the deficit
+// spread over a 365-day year from October 1992, months counted from there.
+double modelDebt(const Figures& f, const Reading& r, int ticks) {
+  int m = static_cast<int>(static_cast<unsigned>(r.date.month()));
+  const int yy = static_cast<int>(r.date.year()) % 100;
+  if (yy == 92 && m > 9) m -= 10;
+  if (yy == 93) m += 2;
+  if (yy == 94) m += 14;
+  const int d = static_cast<int>(static_cast<unsigned>(r.date.day()));
+  const int dayIndex = static_cast<int>(std::nearbyint(d + m * static_cast<double>(30.41666f)));
+  const float t = static_cast<float>(r.hundredths / 100.0);
+  const double accrued = (static_cast<double>(t) + dayIndex * 86'400) * f.deficit / 31'536'000;
+  const double tickIncrement = (f.deficit / 31'536'000) * static_cast<double>(0.11f);
+  return f.baseDebt + accrued + ticks * tickIncrement;
+}
+
+// "$4,429,452,158,312.12" and the like, read back as a number.
+double dollars(const std::string& row) {
+  std::string digits;
+  for (char c : row)
+    if ((c >= '0' && c <= '9') || c == '.') digits += c;
+  return digits.empty() ? -1 : std::stod(digits);
+}
+
+// One day's visit of every screen, in the first hour after midnight (help
+// from just before it). The restart's Enter falls exactly at the start of a
+// clock step and the check two steps later, so the screen shows the debt of
+// the restart's reading plus exactly one tick.
+struct Day {
+  std::string script;
+  Figures figures;
+  int64_t restartStep;
+  std::string checkAt;
+};
+
+constexpr int64_t toMidnight = 12 * 3600;
+
+Day scheduleOf(int n) {
+  const int64_t midnight = n * secondsPerDay + toMidnight;
+  const std::string debt = std::to_string(4'200'000'000'000 + n * int64_t{1'000'000'000});
+  const std::string deficit = std::to_string(500'000'000'000 + n * int64_t{1'000'000'000});
+  const std::string taxpayers = "112000000";
+  std::ostringstream s;
+  const auto at = [&](double seconds) -> std::ostream& {
+    return s << secondsText(midnight * 1'000'000 + std::llround(seconds * 1e6)) << ' ';
+  };
+  at(-1) << "key H\n";
+  at(2) << "key x\n";
+  at(600) << "key T\n";
+  at(610) << "key T\n";
+  at(1200) << "key H\n";
+  at(1201) << "key U\n";
+  // The debt, mended with Home, Del, End and Backspace.
+  at(1202) << "type x" << debt << "77\n";
+  at(1202.2) << "key home\n";
+  at(1202.4) << "key del\n";
+  at(1202.6) << "key end\n";
+  at(1202.8) << "key backspace\n";
+  at(1203) << "key backspace\n";
+  at(1203.2) << "key enter\n";
+  // The deficit: refused once, then its first digit put in with Ins.
+  at(1204) << "type 12abc\n";
+  at(1204.2) << "key enter\n";
+  at(1205) << "type " << deficit.substr(1) << "\n";
+  at(1205.2) << "key home\n";
+  at(1205.4) << "key ins\n";
+  at(1205.6) << "type " << deficit[0] << "\n";
+  at(1205.8) << "key ins\n";
+  at(1206) << "key enter\n";
+  // The taxpayers: an overflow refused, a text erased with Esc.
+  at(1207) << "type 1E39\n";
+  at(1207.2) << "key enter\n";
+  at(1208) << "type abc\n";
+  at(1208.2) << "key esc\n";
+  at(1208.4) << "type " << taxpayers << "\n";
+  at(1208.6) << "key ctrl+left\n";
+  at(1208.8) << "key ctrl+right\n";
+  at(1209) << "key enter\n";
+  // Save: "y,n" is refused, then y.
+  at(1210) << "type y,n\n";
+  at(1210.2) << "key enter\n";
+  at(1211) << "type y\n";
+  at(1211.2) << "key enter\n";
+  at(1800) << "key H\n";
+  at(1801) << "key B\n";
+  const int64_t restartStep = firstStepFrom((midnight + 1803) * 1'000'000);
+  const std::string checkAt = secondsText(stepStartMicroseconds(restartStep + 2));
+  s << secondsText(stepStartMicroseconds(restartStep)) << " key enter\n";
+  s << checkAt << " text\n";
+  return {s.str(), {std::stod(deficit), std::stod(debt), std::stof(taxpayers)}, restartStep, checkAt};
+}
+
+struct Finished {
+  int exitStatus = -1;
+  long peakKilobytes = 0;
+  std::string out, err;
+};
+
+Finished run(const fs::path& dir, const std::string& script) {
+  std::ofstream(dir / "script.txt") << script;
+  SpawnedClock clock(dir, {"--headless", "--clock", clockStart, "--script", "script.txt"});
+  Finished f;
+  if (!clock.waitForEnd(hours(2))) return f;
+  f.exitStatus = clock.exitStatus;
+  f.peakKilobytes = clock.peakKilobytes;
+  f.out = clock.out();
+  f.err = clock.err();
+  return f;
+}
+
+TEST(LongRun, EveryScreenEachDayAndTheDebtAfterEachRestartIsTheModels) {
+  const int days = longRunDays();
+  std::vector<Day> schedule;
+  for (int n = 0; n < days; ++n) schedule.push_back(scheduleOf(n));
+  // The part that visits every screen once: up to an hour after the first
+  // midnight in a one-day run, the first day in a longer one. It ends there
+  // but holds the whole script, so both runs hold the same events.
+  const int64_t firstPart = days == 1 ? toMidnight + 3600 : secondsPerDay;
+  const std::string lastEnd = std::to_string(days * secondsPerDay) + " end\n";
+  std::string script, firstScript;
+  for (int n = 0; n < days; ++n) {
+    script += schedule[n].script;
+    firstScript += schedule[n].script;
+    if (n == 0) firstScript += std::to_string(firstPart) + " end\n";
+  }
+  script += lastEnd;
+  firstScript += lastEnd;
+
+  const fs::path dir = freshDirectory("long-run");
+#if !defined(__SANITIZE_ADDRESS__)
+  const Finished first = run(dir, firstScript);
+  fs::remove(dir / "KORVALDT.DAT");
+#endif
+  const Finished whole = run(dir, script);
+  ASSERT_EQ(whole.exitStatus, 0) << whole.err;
+  EXPECT_EQ(whole.err, "");
+
+  for (int n = 0; n < days; ++n) {
+    const Day& day = schedule[n];
+    const auto rows = screenAt(whole.out, day.checkAt);
+    ASSERT_EQ(rows.size(), 30u) << "day " << n << ": no screen at " << day.checkAt;
+    const Reading reading = readingAt(day.restartStep);
+    const double debt = modelDebt(day.figures, reading, 1);
+    // Shown to the cent.
+    EXPECT_NEAR(dollars(rows[5]), debt, 0.011) << "day " << n << ", " << rows[5];
+    EXPECT_NEAR(dollars(rows[11]), debt / day.figures.taxpayers, 0.011) << "day " << n << ", " << rows[11];
+  }
+  // The last restart comes after the last midnight.
+  const Reading last = readingAt(schedule.back().restartStep);
+  EXPECT_EQ(sys_days{last.date} - sys_days{startDate}, std::chrono::days{days});
+
+#if !defined(__SANITIZE_ADDRESS__)
+  // Sanitizers keep freed memory aside, so peaks mean something only without
+  // them. Peaks of the same run differ by up to about 200 KB from one start
+  // to the next (where the heap lands, which pages of the binary are read).
+  ASSERT_EQ(first.exitStatus, 0) << first.err;
+  EXPECT_LE(whole.peakKilobytes, first.peakKilobytes + 512)
+      << "peak memory grew from " << first.peakKilobytes << " KB after the first part to "
+      << whole.peakKilobytes << " KB";
+  std::printf("peak memory: %ld KB after %lld s, %ld KB after %d days\n", first.peakKilobytes,
+              static_cast<long long>(firstPart), whole.peakKilobytes, days);
+#endif
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace dc::test

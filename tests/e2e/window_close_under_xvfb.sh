@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The window closed in every screen: on the help screen, in the update dialog
+# with a figure half typed, on the help screen after a save, on the
+# background page and while the Earth glides. Each time the program must end
+# with status 0, say nothing, and leave the data file as the last save made
+# it, with nothing beside it.
+#
+# Keys are real key events (xdotool); the close is the WM_DELETE_WINDOW
+# message a window manager sends (send_wm_delete). A script of text dumps
+# every quarter second shows which screen the program is on.
+#
+# usage: window_close_under_xvfb.sh PATH-TO-DEBTCLOCK PATH-TO-SEND_WM_DELETE
+set -u
+
+binary=${1:?usage: window_close_under_xvfb.sh PATH-TO-DEBTCLOCK PATH-TO-SEND_WM_DELETE}
+send_close=${2:?usage: window_close_under_xvfb.sh PATH-TO-DEBTCLOCK PATH-TO-SEND_WM_DELETE}
+title="U.S. National Debt Clock"
+clock="1993-03-15 12:00:00"
+old_record=$'500000000000,4200000000000,1.12E+08\r'
+default_record=$'483000000000,4217332692117,1.124922E+08\r'
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+[[ -x $binary ]] || fail "no program at $binary"
+[[ -x $send_close ]] || fail "no send_wm_delete at $send_close"
+for tool in Xvfb xdotool timeout; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+running() {  # true while process $1 runs (a zombie has ended)
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
+  [[ -n $state && $state != Z ]]
+}
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+echo "Xvfb on $DISPLAY"
+
+# A text dump every quarter second for two minutes.
+for ((i = 1; i <= 480; i++)); do
+  printf '%d.%02d text\n' $((i / 4)) $((i % 4 * 25))
+done >"$work/dumps.txt"
+
+run=""
+# The last complete dump (30 rows after its heading).
+last_screen() {
+  awk '/^--- screen at / { n = 0; next } { row[++n] = $0; if (n == 30) for (i = 1; i <= 30; i++) last[i] = row[i] }
+       END { for (i = 1; i <= 30; i++) print last[i] }' "$run/stdout"
+}
+# Waits until the last dump holds a line matching the pattern $1.
+wait_for_screen() {
+  for _ in $(seq 200); do
+    last_screen | grep -qE -- "$1" && return 0
+    running "$program_pid" || fail "$name: the program ended early: $(cat "$run/stderr")"
+    sleep 0.05
+  done
+  fail "$name: the window never showed /$1/; last it showed:"$'\n'"$(last_screen)"
+}
+keys() {
+  local key
+  for key in "$@"; do
+    xdotool key --window "$window" "$key"
+    sleep 0.1
+  done
+}
+
+# Each screen: how to get there, and the data file's record after the close.
+at_help() {
+  keys h
+  wait_for_screen "Press any key to continue\."
+  expected=$old_record
+}
+in_dialog() {
+  keys h
+  wait_for_screen "Press any key to continue\."
+  keys u
+  wait_for_screen "Enter National Debt"
+  keys 4 1 0 0
+  wait_for_screen "\? 4100"
+  expected=$old_record
+}
+at_help_after_save() {
+  keys h
+  wait_for_screen "Press any key to continue\."
+  keys u
+  wait_for_screen "Enter National Debt"
+  keys Return
+  wait_for_screen "Enter   Deficit"
+  keys Return
+  wait_for_screen "Enter   Taxpayers"
+  keys Return
+  wait_for_screen "Save new data"
+  keys y Return
+  wait_for_screen "Debt Burden per Capita"
+  keys h
+  wait_for_screen "Press any key to continue\."
+  expected=$default_record
+}
+on_background_page() {
+  keys h
+  wait_for_screen "Press any key to continue\."
+  keys b
+  wait_for_screen "BACKGROUND DATA"
+  expected=$old_record
+}
+# The panel's title is wiped when the Earth starts to glide and the house
+# view's captions come after it.
+while_earth_glides() {
+  keys t
+  wait_for_screen "^   Debt Increase in Real Time *$"
+  last_screen | grep -q "Million homes" && fail "$name: the animation was over before the close"
+  expected=$old_record
+}
+
+screens=(at_help in_dialog at_help_after_save on_background_page while_earth_glides)
+for name in "${screens[@]}"; do
+  echo "--- closing the window: $name"
+  run="$work/$name"
+  mkdir -p "$run/cwd"
+  printf '%s\n' "$old_record" >"$run/cwd/KORVALDT.DAT"
+  (cd "$run/cwd" && exec env --default-signal=INT "$binary" --clock "$clock" --scale 1 \
+    --script "$work/dumps.txt" >"$run/stdout" 2>"$run/stderr") &
+  program_pid=$!
+
+  window=$(timeout 10 xdotool search --sync --name "$title" 2>/dev/null | head -1)
+  [[ -n $window ]] || fail "$name: no window titled \"$title\" within 10 s: $(cat "$run/stderr")"
+  wait_for_screen "Press \[H\]elp"
+  "$name"
+
+  "$send_close" "$window" || fail "$name: the close message could not be sent"
+  status=""
+  for _ in $(seq 50); do
+    if ! running "$program_pid"; then
+      wait "$program_pid"
+      status=$?
+      break
+    fi
+    sleep 0.1
+  done
+  [[ -n $status ]] || fail "$name: the program still runs 5 s after the close"
+  program_pid=""
+  ((status == 0)) || fail "$name: the close ended the program with status $status: $(cat "$run/stderr")"
+  [[ -s $run/stderr ]] && fail "$name: the program said: $(cat "$run/stderr")"
+  if [[ $name == while_earth_glides ]] && grep -q "Million homes" "$run/stdout"; then
+    fail "$name: the animation ran to its end after the close"
+  fi
+  record=$(cat "$run/cwd/KORVALDT.DAT")
+  [[ $record == "$expected" ]] || fail "$name: the data file holds \"$record\", not \"$expected\""
+  others=$(ls -A "$run/cwd" | grep -vx KORVALDT.DAT)
+  [[ -z $others ]] || fail "$name: files left beside the data file: $others"
+  echo "closed with status 0, the data file as it should be"
+done
+
+echo "PASS: a close in every screen ends the program with status 0 and keeps the data file"
