@@ -4,6 +4,14 @@
 # server's share is shown beside it, since that is where the window's updates
 # are put on screen.
 #
+# Each run is held to its targets, with PASS or FAIL for each:
+#   cpu       at most 1% of one core
+#   memory    at most 25 MB at its peak
+#   ticks     every clock step read, and as many ticks as a headless run
+#             makes over the same steps from the same clock reading
+#   lateness  every step (and so every tick) read within one step of its start
+# The exit status is 1 when any target is missed.
+#
 # usage: realtime_window.sh PATH-TO-DEBTCLOCK [SECONDS]   (default 60 s each)
 set -u
 
@@ -23,6 +31,11 @@ for tool in Xvfb xdotool xwininfo od timeout; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 clock_ticks=$(getconf CLK_TCK)
+# A clock step: 65536 ticks of the 1193180 Hz timer.
+step_ticks=65536
+tick_rate=1193180
+step_ms=$(awk -v t=$step_ticks -v r=$tick_rate 'BEGIN { printf "%.2f", 1000 * t / r }')
+failures=0
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -32,11 +45,6 @@ stop_all() {
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   program_pid=""
-  # The program's own figures: ticks run, clock steps it never read, and the
-  # latest first reading of a step after the step began.
-  stat() { awk -v k="$1" '$1 == k { print $2 }' "$work/stats"; }
-  steps=$(stat steps_seen)
-  ticks="$(stat ticks) ticks in $steps clock steps (expected about $((steps / 2))), $(stat steps_skipped) steps unread, latest step read $(stat max_step_lateness_ms) ms after it began (a step is 54.9 ms), first frame shown after $(stat first_frame_ms) ms"
   xvfb_pid=""
 }
 trap 'stop_all; rm -rf "$work"' EXIT
@@ -112,6 +120,17 @@ find_box() {
 }
 
 # --- one measured run -------------------------------------------------------
+
+verdicts=""
+judge() {  # target, an awk condition that holds when it is met, what was measured
+  local verdict=PASS
+  if ! awk "BEGIN { exit !($2) }"; then
+    verdict=FAIL
+    failures=$((failures + 1))
+  fi
+  printf '  %-8s %s  %s\n' "$1" "$verdict" "$3"
+  verdicts+="$(printf ' %8s' "$verdict")"
+}
 
 results=()
 
@@ -194,24 +213,48 @@ for entry in "${runs[@]}"; do
   done
   [[ $status == 0 ]] || fail "the program did not end with status 0 on q (status: ${status:-still running})"
   program_pid=""
-  # The program's own figures: ticks run, clock steps it never read, and the
-  # latest first reading of a step after the step began.
-  stat() { awk -v k="$1" '$1 == k { print $2 }' "$work/stats"; }
-  steps=$(stat steps_seen)
-  ticks="$(stat ticks) ticks in $steps clock steps (expected about $((steps / 2))), $(stat steps_skipped) steps unread, latest step read $(stat max_step_lateness_ms) ms after it began (a step is 54.9 ms), first frame shown after $(stat first_frame_ms) ms"
+  # The program's own figures: ticks run, clock steps read and never read, and
+  # the latest first reading of a step after the step began.
+  stat() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
+  steps=$(stat steps_seen "$work/stats")
+  tick_count=$(stat ticks "$work/stats")
+  unread=$(stat steps_skipped "$work/stats")
+  lateness=$(stat max_step_lateness_ms "$work/stats")
+  # The ticks due over those steps: a headless run that reads steps 0 to
+  # steps - 1 and ends as the next one begins.
+  printf '%s end\n' "$(awk -v n="$steps" -v t="$step_ticks" -v r="$tick_rate" \
+    'BEGIN { us = int((n * t * 1000000 + r - 1) / r); printf "%d.%06d", us / 1000000, us % 1000000 }')" \
+    >"$work/headless_script"
+  "$binary" --headless --clock "$clock" --script "$work/headless_script" --stats "$work/headless_stats" \
+    >/dev/null || fail "the headless run for the expected ticks failed"
+  expected_ticks=$(stat ticks "$work/headless_stats")
 
   cpu=$(awk -v t=$((cpu_after - cpu_before)) -v hz="$clock_ticks" -v ms="$wall" \
     'BEGIN { printf "%.2f", 100 * t / hz / (ms / 1000) }')
   x_cpu=$(awk -v t=$((x_after - x_before)) -v hz="$clock_ticks" -v ms="$wall" \
     'BEGIN { printf "%.2f", 100 * t / hz / (ms / 1000) }')
   peak=$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f", kb / 1024 }')
-  echo "cpu ${cpu}% of a core (X server ${x_cpu}%), peak ${peak} MB, first frame after ${first_frame} ms, ticks: $ticks"
-  results+=("$(printf '%-24s %8s %10s %9s %12s' "$name" "$cpu" "$x_cpu" "$peak" "$first_frame")")
+  echo "cpu ${cpu}% of a core (X server ${x_cpu}%), peak ${peak} MB, first frame after ${first_frame} ms"
+  echo "ticks: $tick_count in $steps clock steps, $expected_ticks due; $unread steps unread; latest step read $lateness ms after it began (a step is $step_ms ms)"
+
+  verdicts=""
+  judge cpu "$cpu <= 1.0" "${cpu}% of a core (at most 1%)"
+  judge memory "$peak <= 25.0" "${peak} MB (at most 25 MB)"
+  judge ticks "$unread == 0 && $tick_count == $expected_ticks" \
+    "$tick_count of $expected_ticks ticks, $unread steps unread (none missed)"
+  judge lateness "$lateness < $step_ms" "${lateness} ms (within one step, $step_ms ms)"
+  results+=("$(printf '%-24s %8s %10s %9s %12s' "$name" "$cpu" "$x_cpu" "$peak" "$first_frame")$verdicts")
   stop_all
 done
 
 echo
 echo "the running clock in a window under Xvfb, $seconds s per run"
-printf '%-24s %8s %10s %9s %12s\n' "window" "cpu %" "X cpu %" "peak MB" "first frame"
+printf '%-24s %8s %10s %9s %12s %8s %8s %8s %8s\n' "window" "cpu %" "X cpu %" "peak MB" "first frame" \
+  "cpu" "memory" "ticks" "lateness"
 printf '%s\n' "${results[@]}"
 echo "(first frame: from launch until the window shows the main screen, polled, in ms)"
+if ((failures > 0)); then
+  echo "FAIL: $failures targets missed"
+  exit 1
+fi
+echo "PASS: every target met in every run"

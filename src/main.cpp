@@ -35,6 +35,19 @@ void writeStats(const std::string& path, const dc::SdlHostTiming& t, int64_t tic
   std::fclose(file);
 }
 
+// A headless run's ticks over its clock steps: what a window that reads every
+// step should match.
+void writeStats(const std::string& path, int64_t steps, int64_t ticks) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) {
+    std::fprintf(stderr, "debtclock: cannot write %s\n", path.c_str());
+    return;
+  }
+  std::fprintf(file, "ticks %lld\nsteps_seen %lld\n", static_cast<long long>(ticks),
+               static_cast<long long>(steps));
+  std::fclose(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,7 +92,9 @@ int main(int argc, char** argv) {
   }
   auto machine = std::make_unique<Machine>(*host);
   const int status = startUp(*machine);
-  if (options->statsPath && !options->headless)
+  if (options->statsPath && options->headless)
+    writeStats(*options->statsPath, static_cast<HeadlessHost&>(*host).steps(), machine->ticks);
+  else if (options->statsPath)
     writeStats(*options->statsPath, static_cast<SdlHost&>(*host).timing(), machine->ticks);
   return status;
 }
