@@ -45,7 +45,15 @@ void HeadlessHost::attach(Screen& screen, KeyboardBuffer& keyboard) {
   player_.reach(stepStartMicroseconds(steps_), *screen_, *keyboard_);  // events at time 0
 }
 
-LocalTime HeadlessHost::now() { return readingAfter(start_, steps_); }
+// The clock is read several times in each step; the date arithmetic is done
+// once per step.
+LocalTime HeadlessHost::now() {
+  if (readingStep_ != steps_) {
+    reading_ = readingAfter(start_, steps_);
+    readingStep_ = steps_;
+  }
+  return reading_;
+}
 
 void HeadlessHost::idle() {
   ++steps_;
