@@ -218,7 +218,7 @@ TEST(LongRun, EveryScreenEachDayAndTheDebtAfterEachRestartIsTheModels) {
 
 #if !defined(__SANITIZE_ADDRESS__)
   // Sanitizers keep freed memory aside, so peaks mean something only without
-  // them. Peaks of the same run differ by up to about 200 KB from one start
+  // them. Peaks of the same run differ by a few hundred KB from one start
   // to the next (where the heap lands, which pages of the binary are read).
   ASSERT_EQ(first.exitStatus, 0) << first.err;
   EXPECT_LE(whole.peakKilobytes, first.peakKilobytes + 512)
