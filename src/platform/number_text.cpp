@@ -1,5 +1,6 @@
 #include "platform/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,15 +33,17 @@ DecimalDigits sixteenDigits(double magnitude) {
   DecimalDigits result;
   magnitude = std::fabs(magnitude);
   if (magnitude == 0 || !std::isfinite(magnitude)) return result;
-  // glibc's printf rounds the exact binary value correctly, subnormals and
-  // the largest doubles included: "d.ddddddddddddddde+xxx".
+  // to_chars rounds the exact binary value correctly, subnormals and the
+  // largest doubles included, as printf's "%.15e" does but without its cost:
+  // "d.ddddddddddddddde+xx".
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.15e", magnitude);
-  const std::string text = buffer;
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 15);
+  const std::string_view text(buffer, static_cast<size_t>(written.ptr - buffer));
   const size_t e = text.find('e');
   for (size_t i = 0; i < e; ++i)
     if (text[i] != '.') result.digits += text[i];
-  result.pointPosition = std::atoi(text.c_str() + e + 1) + 1;
+  result.pointPosition = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
   dropTrailingZeros(result.digits);
   return result;
 }

@@ -1,5 +1,6 @@
 #include "platform/text_output.h"
 
+#include <array>
 #include <cstring>
 
 #include "platform/font.h"
@@ -9,6 +10,16 @@
 namespace dc {
 
 namespace {
+
+// For each glyph row byte, its eight pixels as byte masks in screen order.
+struct RowMasks {
+  std::array<std::array<uint8_t, cellWidth>, 256> masks{};
+  constexpr RowMasks() {
+    for (int b = 0; b < 256; ++b)
+      for (int c = 0; c < cellWidth; ++c) masks[b][c] = (b & (0x80 >> c)) ? 0xFF : 0;
+  }
+};
+constexpr RowMasks rowMasks;
 
 void clearPixels(Screen& screen, int top, int bottom) {
   for (int y = top; y <= bottom; ++y) std::memset(screen.rowForWrite(y), 0, screenWidth);
@@ -63,11 +74,13 @@ void putChar(Screen& screen, char ch) {
   const Glyph& glyph = glyphFor(static_cast<unsigned char>(ch));
   const int left = (screen.cursorColumn - 1) * cellWidth;
   const int top = (screen.cursorRow - 1) * cellHeight;
-  const uint8_t colour = screen.textColour;
+  // One 8-byte store per glyph row: the row's mask with the colour in each byte.
+  const uint64_t colour = screen.textColour * 0x0101'0101'0101'0101ull;
   for (int r = 0; r < cellHeight; ++r) {
-    uint8_t* out = screen.rowForWrite(top + r) + left;
-    const uint8_t bits = glyph[r];
-    for (int c = 0; c < cellWidth; ++c) out[c] = (bits & (0x80 >> c)) ? colour : 0;
+    uint64_t pixels;
+    std::memcpy(&pixels, rowMasks.masks[glyph[r]].data(), sizeof pixels);
+    pixels &= colour;
+    std::memcpy(screen.rowForWrite(top + r) + left, &pixels, sizeof pixels);
   }
   screen.markRows(top, top + cellHeight - 1);
   ++screen.cursorColumn;
