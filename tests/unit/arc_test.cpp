@@ -11,27 +11,14 @@
 #include <utility>
 
 #include "platform/run_time_error.h"
+#include "support/graphics_screen.h"
 
 namespace dc {
 namespace {
 
-using Pixels = std::set<std::pair<int, int>>;
-
-std::unique_ptr<Screen> graphicsScreen() {
-  auto screen = std::make_unique<Screen>();
-  screen->graphicsMode = true;
-  return screen;
-}
-
-Pixels litPixels(const Screen& screen) {
-  Pixels lit;
-  for (int y = 0; y < screenHeight; ++y) {
-    for (int x = 0; x < screenWidth; ++x) {
-      if (screen.pixel(x, y) != 0) lit.insert({x, y});
-    }
-  }
-  return lit;
-}
+using test::graphicsScreen;
+using test::litPixels;
+using test::Pixels;
 
 // Lit pixels in the part of the screen given by the predicate.
 template <typename Where>

@@ -8,15 +8,12 @@
 
 #include "platform/graphics.h"
 #include "platform/run_time_error.h"
+#include "support/graphics_screen.h"
 
 namespace dc {
 namespace {
 
-std::unique_ptr<Screen> graphicsScreen() {
-  auto screen = std::make_unique<Screen>();
-  screen->graphicsMode = true;
-  return screen;
-}
+using test::graphicsScreen;
 
 // A small picture at the top-left corner: one character per pixel, '.' for
 // colour 0, digits and letters a-f for colours 1 to 15.

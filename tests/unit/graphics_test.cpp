@@ -10,27 +10,14 @@
 #include <vector>
 
 #include "platform/run_time_error.h"
+#include "support/graphics_screen.h"
 
 namespace dc {
 namespace {
 
-using Pixels = std::set<std::pair<int, int>>;
-
-std::unique_ptr<Screen> graphicsScreen() {
-  auto screen = std::make_unique<Screen>();
-  screen->graphicsMode = true;
-  return screen;
-}
-
-Pixels litPixels(const Screen& screen) {
-  Pixels lit;
-  for (int y = 0; y < screenHeight; ++y) {
-    for (int x = 0; x < screenWidth; ++x) {
-      if (screen.pixel(x, y) != 0) lit.insert({x, y});
-    }
-  }
-  return lit;
-}
+using test::graphicsScreen;
+using test::litPixels;
+using test::Pixels;
 
 Pixels rectangle(int left, int top, int right, int bottom) {
   Pixels pixels;

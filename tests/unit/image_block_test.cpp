@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "platform/run_time_error.h"
+#include "support/graphics_screen.h"
 
 namespace dc {
 namespace {
 
-std::unique_ptr<Screen> graphicsScreen() {
-  auto screen = std::make_unique<Screen>();
-  screen->graphicsMode = true;
-  return screen;
-}
+using test::graphicsScreen;
 
 // Every colour somewhere, in a pattern that differs from row to row.
 void paintPattern(Screen& screen, int left, int top, int width, int height) {
