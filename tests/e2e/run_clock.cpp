@@ -10,13 +10,6 @@ namespace dc::test {
 
 namespace {
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string quoted(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -25,7 +18,14 @@ std::string quoted(const std::string& s) {
 
 }  // namespace
 
-std::vector<std::string> ClockRun::screenAt(const std::string& seconds) const {
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> screenAt(const std::string& out, const std::string& seconds) {
   std::istringstream in(out);
   std::string line;
   std::vector<std::string> rows;
@@ -35,6 +35,10 @@ std::vector<std::string> ClockRun::screenAt(const std::string& seconds) const {
     break;
   }
   return rows;
+}
+
+std::vector<std::string> ClockRun::screenAt(const std::string& seconds) const {
+  return test::screenAt(out, seconds);
 }
 
 std::filesystem::path freshDirectory(const std::string& name) {
@@ -58,8 +62,8 @@ ClockRun runClock(const std::filesystem::path& dir, const std::vector<std::strin
   command += " >stdout.txt 2>stderr.txt </dev/null";
   const int status = std::system(command.c_str());
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = readFile(dir / "stdout.txt");
-  run.err = readFile(dir / "stderr.txt");
+  run.out = fileText(dir / "stdout.txt");
+  run.err = fileText(dir / "stderr.txt");
   return run;
 }
 

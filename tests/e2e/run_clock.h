@@ -15,6 +15,12 @@ struct ClockRun {
   std::vector<std::string> screenAt(const std::string& seconds) const;
 };
 
+// The text rows of the dump headed "--- screen at SECONDS" in `out`; empty
+// when there is none.
+std::vector<std::string> screenAt(const std::string& out, const std::string& seconds);
+// The whole of a file, "" when it cannot be read.
+std::string fileText(const std::filesystem::path& path);
+
 // A fresh temporary working directory for one test.
 std::filesystem::path freshDirectory(const std::string& name);
 

@@ -17,13 +17,6 @@ namespace {
 
 constexpr uid_t nobody = 65534;
 
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 }  // namespace
 
 SpawnedClock::SpawnedClock(const std::filesystem::path& dir, const std::vector<std::string>& args,
@@ -92,17 +85,5 @@ bool SpawnedClock::waitForOutput(const std::string& text, std::chrono::milliseco
 
 std::string SpawnedClock::out() const { return fileText(dir_ / "stdout.txt"); }
 std::string SpawnedClock::err() const { return fileText(dir_ / "stderr.txt"); }
-
-std::vector<std::string> screenAt(const std::string& out, const std::string& seconds) {
-  std::istringstream in(out);
-  std::string line;
-  std::vector<std::string> rows;
-  while (std::getline(in, line)) {
-    if (line != "--- screen at " + seconds) continue;
-    while (rows.size() < 30 && std::getline(in, line)) rows.push_back(line);
-    break;
-  }
-  return rows;
-}
 
 }  // namespace dc::test

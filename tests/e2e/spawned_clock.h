@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "e2e/run_clock.h"
+
 namespace dc::test {
 
 // The built binary running in the background, for tests that act on it
@@ -49,9 +51,5 @@ class SpawnedClock {
   std::filesystem::path dir_;
   pid_t pid_ = -1;
 };
-
-// The text rows of the dump headed "--- screen at SECONDS" in `out`; empty
-// when there is none.
-std::vector<std::string> screenAt(const std::string& out, const std::string& seconds);
 
 }  // namespace dc::test
