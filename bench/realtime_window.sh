@@ -220,6 +220,7 @@ for entry in "${runs[@]}"; do
   tick_count=$(stat ticks "$work/stats")
   unread=$(stat steps_skipped "$work/stats")
   lateness=$(stat max_step_lateness_ms "$work/stats")
+  shown=$(stat first_frame_ms "$work/stats")
   # The ticks due over those steps: a headless run that reads steps 0 to
   # steps - 1 and ends as the next one begins.
   printf '%s end\n' "$(awk -v n="$steps" -v t="$step_ticks" -v r="$tick_rate" \
@@ -234,7 +235,7 @@ for entry in "${runs[@]}"; do
   x_cpu=$(awk -v t=$((x_after - x_before)) -v hz="$clock_ticks" -v ms="$wall" \
     'BEGIN { printf "%.2f", 100 * t / hz / (ms / 1000) }')
   peak=$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f", kb / 1024 }')
-  echo "cpu ${cpu}% of a core (X server ${x_cpu}%), peak ${peak} MB, first frame after ${first_frame} ms"
+  echo "cpu ${cpu}% of a core (X server ${x_cpu}%), peak ${peak} MB, first frame shown ${shown} ms after launch (seen in the X server's framebuffer after ${first_frame} ms of polling)"
   echo "ticks: $tick_count in $steps clock steps, $expected_ticks due; $unread steps unread; latest step read $lateness ms after it began (a step is $step_ms ms)"
 
   verdicts=""
@@ -243,16 +244,17 @@ for entry in "${runs[@]}"; do
   judge ticks "$unread == 0 && $tick_count == $expected_ticks" \
     "$tick_count of $expected_ticks ticks, $unread steps unread (none missed)"
   judge lateness "$lateness < $step_ms" "${lateness} ms (within one step, $step_ms ms)"
-  results+=("$(printf '%-24s %8s %10s %9s %12s' "$name" "$cpu" "$x_cpu" "$peak" "$first_frame")$verdicts")
+  judge start "$shown <= 100" "${shown} ms from launch to the first frame (at most 100 ms)"
+  results+=("$(printf '%-24s %8s %10s %9s %12s' "$name" "$cpu" "$x_cpu" "$peak" "$shown")$verdicts")
   stop_all
 done
 
 echo
 echo "the running clock in a window under Xvfb, $seconds s per run"
-printf '%-24s %8s %10s %9s %12s %8s %8s %8s %8s\n' "window" "cpu %" "X cpu %" "peak MB" "first frame" \
-  "cpu" "memory" "ticks" "lateness"
+printf '%-24s %8s %10s %9s %12s %8s %8s %8s %8s %8s\n' "window" "cpu %" "X cpu %" "peak MB" "first frame" \
+  "cpu" "memory" "ticks" "lateness" "start"
 printf '%s\n' "${results[@]}"
-echo "(first frame: from launch until the window shows the main screen, polled, in ms)"
+echo "(first frame: ms from launch until the program first showed the window's frame, by its --stats)"
 if ((failures > 0)); then
   echo "FAIL: $failures targets missed"
   exit 1

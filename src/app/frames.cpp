@@ -34,8 +34,12 @@ constexpr Box figureBoxes[] = {
     {34, 166, 227, 202, 13, false}, {83, 176, 175, 195, 4, false},
     {81, 174, 171, 191, 0, false},  {81, 174, 172, 192, 2, true},
 };
+// A cyan box (250, 55)-(620, 300) with a dark grey box (254, 59)-(616, 295)
+// over it, drawn as the four cyan edges and the interior: the same pixels,
+// each set once, as the parade repaints the panel every twenty cars.
 constexpr Box panelFrame[] = {
-    {250, 55, 620, 300, 3, false},
+    {250, 55, 620, 58, 3, false},  {250, 296, 620, 300, 3, false},
+    {250, 59, 253, 295, 3, false}, {617, 59, 620, 295, 3, false},
     {254, 59, 616, 295, 8, false},
 };
 constexpr Box lowerRightFrame[] = {

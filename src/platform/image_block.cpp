@@ -1,6 +1,7 @@
 #include "platform/image_block.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/graphics.h"
@@ -22,55 +23,77 @@ void setByteAt(std::span<uint16_t> words, size_t index, uint8_t value) {
                         : static_cast<uint16_t>((word & 0x00FFu) | (value << 8));
 }
 
-// Colour numbers of one block row; room for the trailing bits of the last
-// byte, which are decoded but never drawn.
-using RowPixels = std::array<uint8_t, screenWidth + 8>;
-
 // For each plane byte, its eight pixels as the bytes of a 64-bit word in
 // screen order (leftmost pixel first in memory), each 0 or 1.
 constexpr std::array<uint64_t, 256> spreadBits = [] {
   std::array<uint64_t, 256> table{};
   for (unsigned b = 0; b < 256; ++b) {
-    uint8_t lanes[8];
-    for (unsigned i = 0; i < 8; ++i) lanes[i] = static_cast<uint8_t>((b >> (7 - i)) & 1u);
     uint64_t word = 0;
-    for (unsigned i = 0; i < 8; ++i) word |= uint64_t{lanes[i]} << (8 * i);
+    for (unsigned i = 0; i < 8; ++i) word |= uint64_t{(b >> (7 - i)) & 1u} << (8 * i);
     table[b] = word;
   }
   return table;
 }();
 
-void decodeRow(std::span<const uint16_t> block, size_t row, size_t bytesPerPlane,
-               RowPixels& pixels) {
-  const size_t base = headerBytes + row * 4 * bytesPerPlane;
-  for (size_t j = 0; j < bytesPerPlane; ++j) {
-    uint64_t eight = 0;
-    for (size_t plane = 0; plane < 4; ++plane)
-      eight |= spreadBits[byteAt(block, base + plane * bytesPerPlane + j)] << plane;
-    // The lanes are little-endian bytes: the first pixel lands first.
-    uint8_t lanes[8];
-    for (unsigned i = 0; i < 8; ++i) lanes[i] = static_cast<uint8_t>(eight >> (8 * i));
-    std::memcpy(pixels.data() + j * 8, lanes, 8);
+// The block's bytes in the order of its layout. On a little-endian machine
+// that is how its words lie in memory; elsewhere each word's bytes are
+// taken apart.
+class BlockBytes {
+ public:
+  explicit BlockBytes(std::span<const uint16_t> words) : words_(words) {}
+  uint8_t operator[](size_t index) const {
+    if constexpr (std::endian::native == std::endian::little)
+      return reinterpret_cast<const uint8_t*>(words_.data())[index];
+    else
+      return byteAt(words_, index);
   }
+
+ private:
+  std::span<const uint16_t> words_;
+};
+
+// Eight pixels of a block row at once, their colour numbers as the bytes of a
+// word in the order of the screen's bytes.
+uint64_t eightPixels(const BlockBytes& bytes, size_t rowStart, size_t bytesPerPlane, size_t j) {
+  const size_t at = rowStart + j;
+  uint64_t eight = spreadBits[bytes[at]] | spreadBits[bytes[at + bytesPerPlane]] << 1 |
+                   spreadBits[bytes[at + 2 * bytesPerPlane]] << 2 |
+                   spreadBits[bytes[at + 3 * bytesPerPlane]] << 3;
+  if constexpr (std::endian::native == std::endian::big) eight = __builtin_bswap64(eight);
+  return eight;
 }
 
-void combineRow(uint8_t* screenRow, const uint8_t* pixels, size_t width, RasterAction action) {
+uint64_t combine(uint64_t s, uint64_t b, RasterAction action) {
+  constexpr uint64_t fifteens = 0x0F0F'0F0F'0F0F'0F0Full;
   switch (action) {
-    case RasterAction::Or:
-      for (size_t i = 0; i < width; ++i) screenRow[i] |= pixels[i];
-      break;
-    case RasterAction::And:
-      for (size_t i = 0; i < width; ++i) screenRow[i] &= pixels[i];
-      break;
-    case RasterAction::InvertedCopy:
-      for (size_t i = 0; i < width; ++i) screenRow[i] = static_cast<uint8_t>(pixels[i] ^ 15u);
-      break;
-    case RasterAction::Copy:
-      std::memcpy(screenRow, pixels, width);
-      break;
-    case RasterAction::Xor:
-      for (size_t i = 0; i < width; ++i) screenRow[i] ^= pixels[i];
-      break;
+    case RasterAction::Or: return s | b;
+    case RasterAction::And: return s & b;
+    case RasterAction::InvertedCopy: return b ^ fifteens;
+    case RasterAction::Copy: return b;
+    case RasterAction::Xor: return s ^ b;
+  }
+  return s;
+}
+
+// Combines one block row into the screen row, eight pixels at a time; the
+// bits after the last pixel are never drawn.
+template <RasterAction action>
+void drawRow(uint8_t* screenRow, const BlockBytes& block, size_t rowStart,
+             size_t bytesPerPlane, size_t width) {
+  const size_t whole = width / 8;
+  for (size_t j = 0; j < whole; ++j) {
+    uint8_t* out = screenRow + j * 8;
+    uint64_t s;
+    std::memcpy(&s, out, 8);
+    s = combine(s, eightPixels(block, rowStart, bytesPerPlane, j), action);
+    std::memcpy(out, &s, 8);
+  }
+  if (whole == bytesPerPlane) return;
+  // The last byte's pixels one by one: the bits after the w-th are not drawn.
+  const uint64_t b = eightPixels(block, rowStart, bytesPerPlane, whole);
+  for (size_t i = 0; i < width - whole * 8; ++i) {
+    uint8_t& out = screenRow[whole * 8 + i];
+    out = static_cast<uint8_t>(combine(out, (b >> (8 * i)) & 0xFF, action));
   }
 }
 
@@ -130,10 +153,19 @@ void drawBlock(Screen& screen, int16_t x, int16_t y, std::span<const uint16_t> b
   if (width == 0 || height == 0) return;
 
   const size_t bytesPerPlane = (static_cast<size_t>(width) + 7) / 8;
-  RowPixels pixels;
-  for (int row = 0; row < height; ++row) {
-    decodeRow(block, static_cast<size_t>(row), bytesPerPlane, pixels);
-    combineRow(screen.rowForWrite(y + row) + x, pixels.data(), static_cast<size_t>(width), action);
+  const BlockBytes bytes(block);
+  auto drawRows = [&]<RasterAction action>() {
+    for (int row = 0; row < height; ++row)
+      drawRow<action>(screen.rowForWrite(y + row) + x, bytes,
+                      headerBytes + static_cast<size_t>(row) * 4 * bytesPerPlane, bytesPerPlane,
+                      static_cast<size_t>(width));
+  };
+  switch (action) {
+    case RasterAction::Or: drawRows.operator()<RasterAction::Or>(); break;
+    case RasterAction::And: drawRows.operator()<RasterAction::And>(); break;
+    case RasterAction::InvertedCopy: drawRows.operator()<RasterAction::InvertedCopy>(); break;
+    case RasterAction::Copy: drawRows.operator()<RasterAction::Copy>(); break;
+    case RasterAction::Xor: drawRows.operator()<RasterAction::Xor>(); break;
   }
   screen.markRows(y, y + height - 1);
 }
