@@ -1,5 +1,6 @@
 #include "hosts/sdl_host.h"
 
+#include "hosts/local_clock.h"
 #include "hosts/sdl_library.h"
 
 
@@ -8,7 +9,6 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <iostream>
 #include <string_view>
 #include <utility>
@@ -72,18 +72,9 @@ class RealClock {
       position.stepBegan = stepStartMicroseconds(steps);
       return position;
     }
-    using namespace std::chrono;
-    const auto wall = system_clock::now();
-    const auto wallSeconds = floor<seconds>(wall);
-    const std::time_t seconds = system_clock::to_time_t(wallSeconds);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const CivilDate date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-    // A leap second (tm_sec 60) stays in the last step of its day.
-    const int64_t sinceMidnight = std::min(
-        ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * microsecondsPerSecond +
-            duration_cast<microseconds>(wall - wallSeconds).count(),
-        microsecondsPerDay - 1);
+    const LocalMoment moment = localMomentNow();
+    const CivilDate date = moment.date;
+    const int64_t sinceMidnight = moment.sinceMidnight;
     const int64_t steps = stepsIn(sinceMidnight);
     position.reading = readingFromMidnight(date, sinceMidnight);
     position.id = {date, steps};
