@@ -19,17 +19,12 @@ binary=${1:?usage: realtime_window.sh PATH-TO-DEBTCLOCK [SECONDS]}
 seconds=${2:-60}
 title="U.S. National Debt Clock"
 clock="1993-03-15 12:00:00"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=../tests/e2e/xvfb_session.sh
+source "$(dirname "$0")/../tests/e2e/xvfb_session.sh"
 
 [[ -x $binary ]] || fail "no program at $binary"
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || fail "SECONDS must be a whole number above 0, not $seconds"
-for tool in Xvfb xdotool xwininfo od timeout; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+need_tools Xvfb xdotool xwininfo od timeout
 clock_ticks=$(getconf CLK_TCK)
 # A clock step: 65536 ticks of the 1193180 Hz timer.
 step_ticks=65536
@@ -37,67 +32,11 @@ tick_rate=1193180
 step_ms=$(awk -v t=$step_ticks -v r=$tick_rate 'BEGIN { printf "%.2f", 1000 * t / r }')
 failures=0
 
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-stop_all() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  program_pid=""
-  xvfb_pid=""
-}
-trap 'stop_all; rm -rf "$work"' EXIT
-
-running() {  # true while process $1 runs (a zombie has ended)
-  local state
-  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
-  [[ -n $state && $state != Z ]]
-}
-
 cpu_ticks() {  # user + system time of process $1, in clock ticks
   sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
 }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# --- the window's pixels, off the XWD framebuffer of Xvfb -fbdir -------------
-
-framebuffer=""
-word_at() {
-  local b
-  read -ra b <<<"$(od -An -tu1 -j "$1" -N 4 "$framebuffer")"
-  echo $(((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3]))
-}
-channel() {
-  local mask=$1 value=$2
-  while ((mask && !(mask & 1))); do
-    mask=$((mask >> 1))
-    value=$((value >> 1))
-  done
-  echo $((value & mask))
-}
-read_header() {  # the framebuffer's layout, once per X server
-  header_size=$(word_at 0)
-  byte_order=$(word_at 28)
-  bits_per_pixel=$(word_at 44)
-  bytes_per_line=$(word_at 48)
-  red_mask=$(word_at 56)
-  green_mask=$(word_at 60)
-  blue_mask=$(word_at 64)
-  pixels_at=$((header_size + $(word_at 76) * 12))
-}
-screen_pixel() {  # "R G B" of the X screen at ($1, $2)
-  local offset=$((pixels_at + $2 * bytes_per_line + $1 * bits_per_pixel / 8))
-  local b value=0 i
-  read -ra b <<<"$(od -An -tu1 -j "$offset" -N $((bits_per_pixel / 8)) "$framebuffer")"
-  if ((byte_order == 0)); then
-    for ((i = ${#b[@]} - 1; i >= 0; i--)); do value=$(((value << 8) | b[i])); done
-  else
-    for ((i = 0; i < ${#b[@]}; i++)); do value=$(((value << 8) | b[i])); done
-  fi
-  echo "$(channel "$red_mask" "$value") $(channel "$green_mask" "$value") $(channel "$blue_mask" "$value")"
-}
 
 # Where the window shows the upper figure box of the main screen: the picture
 # sits at a whole scale, centred. Sets box_x and box_y; false until the
@@ -105,18 +44,16 @@ screen_pixel() {  # "R G B" of the X screen at ($1, $2)
 box_x=""
 box_y=""
 find_box() {
-  local window geometry x y w h scale
-  window=$(xdotool search --name "$title" 2>/dev/null | head -1)
+  local window w h scale
+  window=$(find_window)
   [[ -n $window ]] || return 1
-  geometry=$(xwininfo -id "$window" 2>/dev/null) || return 1
-  x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$geometry")
-  y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$geometry")
-  w=$(sed -n 's/^ *Width: *//p' <<<"$geometry")
-  h=$(sed -n 's/^ *Height: *//p' <<<"$geometry")
+  window_geometry "$window" 2>/dev/null || return 1
+  w=$window_width
+  h=$window_height
   scale=$((w / 640 < h / 480 ? w / 640 : h / 480))
   ((scale >= 1)) || return 1
-  box_x=$((x + (w - 640 * scale) / 2 + 24 * scale))
-  box_y=$((y + (h - 480 * scale) / 2 + 60 * scale))
+  box_x=$((window_x + (w - 640 * scale) / 2 + 24 * scale))
+  box_y=$((window_y + (h - 480 * scale) / 2 + 60 * scale))
 }
 
 # --- one measured run -------------------------------------------------------
@@ -147,7 +84,7 @@ runs=(
 # screen.
 fill_screen() {  # $1: the screen as WIDTHxHEIGHTxDEPTH
   local window size=${1%x*}
-  window=$(xdotool search --name "$title" 2>/dev/null | head -1)
+  window=$(find_window)
   [[ -n $window ]] || return 1
   xdotool windowmove --sync "$window" 0 0
   xdotool windowsize --sync "$window" "${size%x*}" "${size#*x}"
@@ -156,18 +93,7 @@ fill_screen() {  # $1: the screen as WIDTHxHEIGHTxDEPTH
 for entry in "${runs[@]}"; do
   IFS='|' read -r name screen options <<<"$entry"
   echo "--- $name: $seconds s on a $screen screen"
-  rm -f "$work/display" "$work/Xvfb_screen0"
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -fbdir "$work" \
-    3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-  done
-  [[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -1 "$work/display")"
-  framebuffer="$work/Xvfb_screen0"
-  read_header
+  start_xvfb_framebuffer "$screen"
 
   started=$(now_ms)
   # shellcheck disable=SC2086 # the options are words on purpose
@@ -202,15 +128,7 @@ for entry in "${runs[@]}"; do
   peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$program_pid/status")
 
   xdotool key --window "$(xdotool search --name "$title" | head -1)" q
-  status=""
-  for _ in $(seq 50); do
-    if ! running "$program_pid"; then
-      wait "$program_pid"
-      status=$?
-      break
-    fi
-    sleep 0.1
-  done
+  await_end "$program_pid"
   [[ $status == 0 ]] || fail "the program did not end with status 0 on q (status: ${status:-still running})"
   program_pid=""
   # The program's own figures: ticks run, clock steps read and never read, and

@@ -19,42 +19,14 @@ clock="1993-03-15 12:00:00"
 old_record=$'500000000000,4200000000000,1.12E+08\r'
 default_record=$'483000000000,4217332692117,1.124922E+08\r'
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=xvfb_session.sh
+source "$(dirname "$0")/xvfb_session.sh"
 
 [[ -x $binary ]] || fail "no program at $binary"
 [[ -x $send_close ]] || fail "no send_wm_delete at $send_close"
-for tool in Xvfb xdotool timeout; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+need_tools Xvfb xdotool timeout
 
-running() {  # true while process $1 runs (a zombie has ended)
-  local state
-  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
-  [[ -n $state && $state != Z ]]
-}
-
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
+start_xvfb 1024x768x24
 echo "Xvfb on $DISPLAY"
 
 # A text dump every quarter second for two minutes.
@@ -143,21 +115,13 @@ for name in "${screens[@]}"; do
     --script "$work/dumps.txt" >"$run/stdout" 2>"$run/stderr") &
   program_pid=$!
 
-  window=$(timeout 10 xdotool search --sync --name "$title" 2>/dev/null | head -1)
+  window=$(await_window)
   [[ -n $window ]] || fail "$name: no window titled \"$title\" within 10 s: $(cat "$run/stderr")"
   wait_for_screen "Press \[H\]elp"
   "$name"
 
   "$send_close" "$window" || fail "$name: the close message could not be sent"
-  status=""
-  for _ in $(seq 50); do
-    if ! running "$program_pid"; then
-      wait "$program_pid"
-      status=$?
-      break
-    fi
-    sleep 0.1
-  done
+  await_end "$program_pid"
   [[ -n $status ]] || fail "$name: the program still runs 5 s after the close"
   program_pid=""
   ((status == 0)) || fail "$name: the close ended the program with status $status: $(cat "$run/stderr")"

@@ -14,83 +14,14 @@ binary=${1:?usage: window_under_xvfb.sh PATH-TO-DEBTCLOCK}
 title="U.S. National Debt Clock"
 clock="1993-03-15 12:00:00"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=xvfb_session.sh
+source "$(dirname "$0")/xvfb_session.sh"
 
 [[ -x $binary ]] || fail "no program at $binary"
-for tool in Xvfb xdotool xwininfo od timeout; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+need_tools Xvfb xdotool xwininfo od timeout
 
-running() {  # true while process $1 runs (a zombie has ended)
-  local state
-  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
-  [[ -n $state && $state != Z ]]
-}
-
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and tells us which on fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -fbdir "$work" \
-  3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
-framebuffer="$work/Xvfb_screen0"
+start_xvfb_framebuffer 1024x768x24
 echo "Xvfb on $DISPLAY"
-
-# --- reading pixels off the XWD framebuffer --------------------------------
-
-word_at() {  # the big-endian 32-bit header word at byte offset $1
-  local b
-  read -ra b <<<"$(od -An -tu1 -j "$1" -N 4 "$framebuffer")"
-  echo $(((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3]))
-}
-header_size=$(word_at 0)
-byte_order=$(word_at 28)
-bits_per_pixel=$(word_at 44)
-bytes_per_line=$(word_at 48)
-red_mask=$(word_at 56)
-green_mask=$(word_at 60)
-blue_mask=$(word_at 64)
-colour_count=$(word_at 76)
-pixels_at=$((header_size + colour_count * 12))
-
-channel() {  # the bits of $2 under mask $1, shifted down
-  local mask=$1 value=$2
-  while ((mask && !(mask & 1))); do
-    mask=$((mask >> 1))
-    value=$((value >> 1))
-  done
-  echo $((value & mask))
-}
-
-screen_pixel() {  # "R G B" of the X screen at ($1, $2)
-  local offset=$((pixels_at + $2 * bytes_per_line + $1 * bits_per_pixel / 8))
-  local b value=0 i
-  read -ra b <<<"$(od -An -tu1 -j "$offset" -N $((bits_per_pixel / 8)) "$framebuffer")"
-  if ((byte_order == 0)); then
-    for ((i = ${#b[@]} - 1; i >= 0; i--)); do value=$(((value << 8) | b[i])); done
-  else
-    for ((i = 0; i < ${#b[@]}; i++)); do value=$(((value << 8) | b[i])); done
-  fi
-  echo "$(channel "$red_mask" "$value") $(channel "$green_mask" "$value") $(channel "$blue_mask" "$value")"
-}
 
 window_x=0
 window_y=0
@@ -155,17 +86,14 @@ for entry in "${endings[@]}"; do
   env --default-signal=INT "$binary" --clock "$clock" --scale 1 >"$work/stdout" 2>"$work/stderr" &
   program_pid=$!
 
-  window=$(timeout 10 xdotool search --sync --name "$title" 2>/dev/null | head -1)
+  window=$(await_window)
   if [[ -z $window ]]; then
     running "$program_pid" || fail "the program ended before opening its window: $(cat "$work/stderr")"
     fail "no window titled \"$title\" within 10 s"
   fi
-  geometry=$(xwininfo -id "$window")
-  window_x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$geometry")
-  window_y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$geometry")
-  width=$(sed -n 's/^ *Width: *//p' <<<"$geometry")
-  height=$(sed -n 's/^ *Height: *//p' <<<"$geometry")
-  [[ "$width x $height" == "640 x 480" ]] || fail "the window is $width x $height at scale 1, not 640 x 480"
+  window_geometry "$window"
+  [[ "$window_width x $window_height" == "640 x 480" ]] ||
+    fail "the window is $window_width x $window_height at scale 1, not 640 x 480"
 
   # The program draws the main screen just after the window opens.
   wrong="unread"
@@ -184,15 +112,7 @@ for entry in "${endings[@]}"; do
   fi
 
   eval "$action"
-  status=""
-  for _ in $(seq 50); do
-    if ! running "$program_pid"; then
-      wait "$program_pid"
-      status=$?
-      break
-    fi
-    sleep 0.1
-  done
+  await_end "$program_pid"
   if [[ -z $status ]]; then
     fail "the program still runs 5 s after $name"
   fi
