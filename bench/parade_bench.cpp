@@ -12,7 +12,6 @@
 #include "command_line.h"
 #include "hosts/headless_host.h"
 #include "platform/machine.h"
-#include "platform/picture_format.h"
 #include "platform/text_output.h"
 #include "views/debt_chart.h"
 #include "views/sprites.h"
@@ -51,25 +50,12 @@ struct Bench {
   }
 };
 
-// The clock loop's tick: the two figures, the year marker and the parade step.
-void tick(Program& program) {
-  Screen& screen = program.screen();
-  DebtState& debt = program.state.debt;
-  debt.debt += debt.tickIncrement;
-  moveCursor(screen, 12, 12);
-  printFormatted(screen, "$##,###.##", debt.debt / debt.taxpayers, PrintEnd::EndLine);
-  moveCursor(screen, 6, 7);
-  printFormatted(screen, "$#,###,###,###,###.##", debt.debt, PrintEnd::EndLine);
-  drawYearTip(program);
-  if (program.state.loop.panelMode != 0 && debt.debt > debt.nextCarDebt) advanceParade(program);
-}
-
 void tickWithoutCar(benchmark::State& state) {
   Bench b;
   DebtState& debt = b.program->state.debt;
   for (auto _ : state) {
     debt.nextCarDebt = std::numeric_limits<double>::infinity();
-    tick(*b.program);
+    clockTick(*b.program);
   }
 }
 BENCHMARK(tickWithoutCar);
@@ -81,7 +67,7 @@ void tickPlacingCar(benchmark::State& state) {
   DebtState& debt = b.program->state.debt;
   for (auto _ : state) {
     debt.nextCarDebt = -std::numeric_limits<double>::infinity();
-    tick(*b.program);
+    clockTick(*b.program);
   }
 }
 BENCHMARK(tickPlacingCar);
@@ -93,7 +79,7 @@ void tickPlacingFirstCar(benchmark::State& state) {
   for (auto _ : state) {
     debt.nextCarDebt = -std::numeric_limits<double>::infinity();
     resetParade(*b.program);
-    tick(*b.program);
+    clockTick(*b.program);
   }
 }
 BENCHMARK(tickPlacingFirstCar);
@@ -108,7 +94,7 @@ void tickPlacingLastCar(benchmark::State& state) {
     parade.carX = 533;
     parade.carRowY = 268;
     parade.carCount = 19;
-    tick(*b.program);
+    clockTick(*b.program);
   }
 }
 BENCHMARK(tickPlacingLastCar);

@@ -35,22 +35,6 @@ void waitForTick(Program& program) {
   }
 }
 
-void tick(Program& program) {
-  Machine& machine = program.machine;
-  Screen& screen = program.screen();
-  DebtState& debt = program.state.debt;
-  program.state.loop.nextTickTime = addSeconds(secondsSinceMidnight(machine), 0.1f);
-  ++machine.ticks;
-  debt.debt += debt.tickIncrement;
-  moveCursor(screen, 12, 12);
-  printFormatted(screen, "$##,###.##", debt.debt / debt.taxpayers, PrintEnd::EndLine);
-  moveCursor(screen, 6, 7);
-  printFormatted(screen, "$#,###,###,###,###.##", debt.debt, PrintEnd::EndLine);
-  // A growth far beyond the chart puts the marker off the 16-bit range.
-  step(machine, [&] { drawYearTip(program); });
-  if (program.state.loop.panelMode != 0 && debt.debt > debt.nextCarDebt) advanceParade(program);
-}
-
 void togglePanel(Program& program) {
   ClockLoopState& loop = program.state.loop;
   Screen& screen = program.screen();
@@ -72,11 +56,27 @@ void togglePanel(Program& program) {
 
 }  // namespace
 
+void clockTick(Program& program) {
+  Machine& machine = program.machine;
+  Screen& screen = program.screen();
+  DebtState& debt = program.state.debt;
+  program.state.loop.nextTickTime = addSeconds(secondsSinceMidnight(machine), 0.1f);
+  ++machine.ticks;
+  debt.debt += debt.tickIncrement;
+  moveCursor(screen, 12, 12);
+  printFormatted(screen, "$##,###.##", debt.debt / debt.taxpayers, PrintEnd::EndLine);
+  moveCursor(screen, 6, 7);
+  printFormatted(screen, "$#,###,###,###,###.##", debt.debt, PrintEnd::EndLine);
+  // A growth far beyond the chart puts the marker off the 16-bit range.
+  step(machine, [&] { drawYearTip(program); });
+  if (program.state.loop.panelMode != 0 && debt.debt > debt.nextCarDebt) advanceParade(program);
+}
+
 void clockLoop(Program& program) {
   ClockLoopState& loop = program.state.loop;
   for (;;) {
     waitForTick(program);
-    tick(program);
+    clockTick(program);
     loop.keyText = pollKey(program.machine);
     if (loop.keyText.empty()) continue;
     if (loop.keyText == "Q" || loop.keyText == "q") throw EndProgram{};

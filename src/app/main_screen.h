@@ -8,6 +8,9 @@ struct Program;
 [[noreturn]] void mainScreen(Program& program);
 // The loop of ticks and keys; never returns.
 [[noreturn]] void clockLoop(Program& program);
+// One tick of the clock loop: the next tick time, the debt and its two
+// figures, the year marker and the parade's step.
+void clockTick(Program& program);
 // The blinking marker of the current fiscal year in the chart.
 void drawYearTip(Program& program);
 
