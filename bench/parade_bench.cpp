@@ -4,11 +4,11 @@
 #include <memory>
 #include <sstream>
 
-#include "app/debt_model.h"
-#include "app/frames.h"
-#include "app/main_screen.h"
-#include "app/parade.h"
-#include "app/program.h"
+#include "program/debt_model.h"
+#include "views/frames.h"
+#include "app/clock_loop.h"
+#include "screens/parade.h"
+#include "program/program.h"
 #include "command_line.h"
 #include "hosts/headless_host.h"
 #include "platform/machine.h"

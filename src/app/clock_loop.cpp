@@ -1,14 +1,16 @@
-#include "app/frames.h"
-#include "app/main_screen.h"
-#include "app/parade.h"
-#include "app/program.h"
+#include "app/clock_loop.h"
+
 #include "platform/clock.h"
 #include "platform/error_trap.h"
 #include "platform/keyboard.h"
 #include "platform/picture_format.h"
 #include "platform/program_end.h"
 #include "platform/text_output.h"
+#include "program/program.h"
 #include "screens/help_screen.h"
+#include "screens/main_screen.h"
+#include "screens/parade.h"
+#include "views/frames.h"
 #include "views/house_view.h"
 
 namespace dc {
@@ -70,6 +72,11 @@ void clockTick(Program& program) {
   // A growth far beyond the chart puts the marker off the 16-bit range.
   step(machine, [&] { drawYearTip(program); });
   if (program.state.loop.panelMode != 0 && debt.debt > debt.nextCarDebt) advanceParade(program);
+}
+
+void mainScreen(Program& program) {
+  drawMainScreen(program);
+  clockLoop(program);
 }
 
 void clockLoop(Program& program) {

@@ -1,7 +1,7 @@
 #include "screens/background_screen.h"
 
-#include "app/debt_model.h"
-#include "app/program.h"
+#include "program/debt_model.h"
+#include "program/program.h"
 #include "platform/conversions.h"
 #include "platform/error_trap.h"
 #include "platform/line_input.h"

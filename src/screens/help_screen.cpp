@@ -1,9 +1,9 @@
 #include "screens/help_screen.h"
 
-#include "app/control_flow.h"
-#include "app/debt_model.h"
-#include "app/frames.h"
-#include "app/program.h"
+#include "program/control_flow.h"
+#include "program/debt_model.h"
+#include "views/frames.h"
+#include "program/program.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/keyboard.h"

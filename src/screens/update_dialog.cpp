@@ -1,12 +1,12 @@
 #include "screens/update_dialog.h"
 
-#include "app/debt_model.h"
-#include "app/frames.h"
-#include "app/program.h"
+#include "program/debt_model.h"
+#include "views/frames.h"
+#include "program/program.h"
 #include "platform/conversions.h"
 #include "platform/line_input.h"
 #include "platform/text_output.h"
-#include "screens/data_file.h"
+#include "program/data_file.h"
 
 namespace dc {
 
@@ -65,7 +65,8 @@ void runUpdateDialog(Program& program) {
   if (textEquals(answer, "y") || textEquals(answer, "Y")) writeDataFile(program);
 
   clearLowerArea(screen);
-  computeDebtModel(program);
+  updateDebtModel(program);
+  printModelTexts(program);
   drawLowerRightFrame(screen);
 }
 

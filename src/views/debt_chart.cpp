@@ -1,6 +1,6 @@
 #include "views/debt_chart.h"
 
-#include "app/program.h"
+#include "program/program.h"
 #include "platform/graphics.h"
 #include "platform/image_block.h"
 #include "platform/text_output.h"

@@ -1,6 +1,6 @@
 #include "views/earth_picture.h"
 
-#include "app/program.h"
+#include "program/program.h"
 #include "platform/conversions.h"
 #include "platform/run_time_error.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/debt_model.h"
-#include "app/frames.h"
-#include "app/program.h"
+#include "program/debt_model.h"
+#include "views/frames.h"
+#include "program/program.h"
 #include "platform/arc.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"

@@ -1,6 +1,6 @@
 #include "views/sprites.h"
 
-#include "app/program.h"
+#include "program/program.h"
 #include "platform/arc.h"
 #include "platform/flood_fill.h"
 #include "platform/graphics.h"

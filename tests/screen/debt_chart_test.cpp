@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "platform/text_output.h"
 #include "support/test_machine.h"
 #include "views/sprites.h"

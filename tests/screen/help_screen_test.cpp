@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "app/control_flow.h"
-#include "app/debt_model.h"
-#include "app/program.h"
+#include "program/control_flow.h"
+#include "program/debt_model.h"
+#include "program/program.h"
 #include "platform/text_output.h"
 #include "support/temp_directory.h"
 #include "support/test_machine.h"

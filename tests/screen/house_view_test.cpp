@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "command_line.h"
 #include "hosts/headless_host.h"
 #include "platform/conversions.h"

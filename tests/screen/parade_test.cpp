@@ -1,4 +1,4 @@
-#include "app/parade.h"
+#include "screens/parade.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "app/debt_model.h"
-#include "app/frames.h"
-#include "app/program.h"
+#include "program/debt_model.h"
+#include "views/frames.h"
+#include "program/program.h"
 #include "app/start_up.h"
 #include "platform/clock.h"
 #include "platform/image_block.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/debt_model.h"
-#include "app/program.h"
+#include "program/debt_model.h"
+#include "program/program.h"
 #include "app/start_up.h"
 #include "platform/error_trap.h"
-#include "screens/data_file.h"
+#include "program/data_file.h"
 #include "support/temp_directory.h"
 #include "support/test_machine.h"
 

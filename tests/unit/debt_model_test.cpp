@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/debt_model.h"
-#include "app/program.h"
+#include "program/debt_model.h"
+#include "program/program.h"
 
 namespace dc {
 namespace {

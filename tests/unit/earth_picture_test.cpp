@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "platform/graphics.h"
 #include "platform/image_block.h"
 #include "platform/text_output.h"

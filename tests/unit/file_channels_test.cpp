@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "app/start_up.h"
 #include "platform/error_trap.h"
 #include "platform/file_channels.h"
 #include "platform/run_time_error.h"
-#include "screens/data_file.h"
+#include "program/data_file.h"
 #include "support/temp_directory.h"
 #include "support/test_machine.h"
 

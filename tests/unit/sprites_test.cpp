@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "platform/image_block.h"
 #include "platform/screen_text.h"
 #include "platform/text_output.h"

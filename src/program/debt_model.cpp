@@ -1,13 +1,10 @@
-#include "app/debt_model.h"
+#include "program/debt_model.h"
 
 #include <string>
 
-#include "app/frames.h"
-#include "app/program.h"
+#include "program/program.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
-#include "platform/picture_format.h"
-#include "platform/text_output.h"
 
 namespace dc {
 
@@ -31,10 +28,8 @@ Evaluation evaluateDebt(const DebtState& inputs, int month, int year, int day, f
   return e;
 }
 
-void computeDebtModel(Program& program) {
-  Screen& screen = program.screen();
+void updateDebtModel(Program& program) {
   DebtState& s = program.state.debt;
-  setTextColour(screen, 10);
   const std::string d = dateText(program.machine);
   const int month = roundToInt16(parseNumber(leftText(d, 2)));
   const int year = roundToInt32(parseNumber(rightText(d, 2)));
@@ -48,13 +43,8 @@ void computeDebtModel(Program& program) {
   s.nextCarDebt = s.debt + 15'000;
   s.tickIncrement = e.tickIncrement;
   s.perTaxpayer = static_cast<float>(s.debt / s.taxpayers);
-  moveCursor(screen, 9, 5);
-  printText(screen, "Debt Burden per Taxpayer", PrintEnd::EndLine);
   s.population = populationCount;
-  drawLowerRightFrame(screen);
   s.perCapita = static_cast<float>(s.debt / s.population);
-  printPerCapitaLine(program);
-  setTextColour(screen, 14);
 }
 
 double automobileValue(double tickIncrement) { return 9.0 * tickIncrement; }

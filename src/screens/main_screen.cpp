@@ -1,8 +1,8 @@
-#include "app/main_screen.h"
+#include "screens/main_screen.h"
 
-#include "app/debt_model.h"
-#include "app/frames.h"
-#include "app/program.h"
+#include "program/debt_model.h"
+#include "views/frames.h"
+#include "program/program.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/graphics.h"
@@ -29,7 +29,7 @@ void printCaption(Screen& screen, const Caption& caption) {
 
 }  // namespace
 
-void mainScreen(Program& program) {
+void drawMainScreen(Program& program) {
   Machine& machine = program.machine;
   Screen& screen = program.screen();
   ProgramState& state = program.state;
@@ -39,7 +39,8 @@ void mainScreen(Program& program) {
   state.debt.population = populationCount;
   drawDebtChart(program);
   drawPanelFrame(screen);
-  computeDebtModel(program);
+  updateDebtModel(program);
+  printModelTexts(program);
   state.debt.perCapita = static_cast<float>(state.debt.debt / state.debt.population);
   printPerCapitaLine(program);
   setTextColour(screen, 15);
@@ -58,7 +59,6 @@ void mainScreen(Program& program) {
   state.parade.carX = 263;
   state.parade.paradeStart = secondsSinceMidnight(machine);
   state.loop.panelMode = 1;
-  clockLoop(program);
 }
 
 void drawYearTip(Program& program) {

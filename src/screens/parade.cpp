@@ -1,7 +1,7 @@
-#include "app/parade.h"
+#include "screens/parade.h"
 
-#include "app/frames.h"
-#include "app/program.h"
+#include "views/frames.h"
+#include "program/program.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/graphics.h"

@@ -11,9 +11,11 @@ inline constexpr double defaultBaseDebt = 4'217'332'692'117.0;
 inline constexpr float defaultTaxpayers = 112'492'216.0f;
 inline constexpr float populationCount = 248'709'872.0f;
 
-// Evaluates the model from the inputs and the clock, and prints its part of
-// the main screen. Leaves the text colour yellow.
-void computeDebtModel(Program& program);
+// Evaluates the model from the inputs and the clock: the running debt, its
+// tick increment, the next car's debt level and the per-taxpayer and
+// per-capita figures. The clock loop's next tick time becomes the reading
+// the evaluation used.
+void updateDebtModel(Program& program);
 
 // The figure of the evaluation itself, for a date and time of day.
 struct Evaluation {

@@ -14,6 +14,10 @@ void drawLowerRightFrame(Screen& screen);
 // Blanks the chart's area and the whole width below the panel.
 void clearLowerArea(Screen& screen);
 
+// What a fresh evaluation of the model prints: the per-taxpayer caption in
+// green, the lower right frame and the per-capita line. Leaves the text
+// colour yellow.
+void printModelTexts(Program& program);
 // "Debt Burden per Capita = " and perCapita at row 25, column 38, in the
 // current colour.
 void printPerCapitaLine(Program& program);

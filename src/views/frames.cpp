@@ -1,8 +1,8 @@
-#include "app/frames.h"
+#include "views/frames.h"
 
 #include <span>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "platform/graphics.h"
 #include "platform/picture_format.h"
 #include "platform/text_output.h"
@@ -64,6 +64,16 @@ void printPerCapitaLine(Program& program) {
   moveCursor(screen, 25, 38);
   printText(screen, "Debt Burden per Capita = ", PrintEnd::StayOnLine);
   printFormatted(screen, "$##,###.##", program.state.debt.perCapita, PrintEnd::EndLine);
+}
+
+void printModelTexts(Program& program) {
+  Screen& screen = program.screen();
+  setTextColour(screen, 10);
+  moveCursor(screen, 9, 5);
+  printText(screen, "Debt Burden per Taxpayer", PrintEnd::EndLine);
+  drawLowerRightFrame(screen);
+  printPerCapitaLine(program);
+  setTextColour(screen, 14);
 }
 
 void printParadeTitle(Screen& screen) {

@@ -11,7 +11,5 @@ struct Program;
 // One tick of the clock loop: the next tick time, the debt and its two
 // figures, the year marker and the parade's step.
 void clockTick(Program& program);
-// The blinking marker of the current fiscal year in the chart.
-void drawYearTip(Program& program);
 
 }  // namespace dc

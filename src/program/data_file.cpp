@@ -1,6 +1,6 @@
-#include "screens/data_file.h"
+#include "program/data_file.h"
 
-#include "app/program.h"
+#include "program/program.h"
 #include "platform/error_trap.h"
 #include "platform/file_channels.h"
 

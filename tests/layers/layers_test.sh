@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# The include check passes on the program's sources and, on a small tree with
+# includes planted across the layers, fails naming each one.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/check_layers.sh" "$here/../../src" || exit 1
+out=$("$here/check_layers.sh" "$here/planted") && { echo "planted includes were not caught"; exit 1; }
+diff <(echo "$out") "$here/planted/expected.txt" || { echo "the planted includes were reported otherwise"; exit 1; }
