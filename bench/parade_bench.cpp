@@ -4,16 +4,16 @@
 #include <memory>
 #include <sstream>
 
-#include "program/debt_model.h"
-#include "views/frames.h"
 #include "app/clock_loop.h"
-#include "screens/parade.h"
-#include "program/program.h"
 #include "command_line.h"
 #include "hosts/headless_host.h"
 #include "platform/machine.h"
 #include "platform/text_output.h"
+#include "program/debt_model.h"
+#include "program/program.h"
+#include "screens/parade.h"
 #include "views/debt_chart.h"
+#include "views/frames.h"
 #include "views/sprites.h"
 
 namespace dc {

@@ -2,17 +2,17 @@
 
 #include <memory>
 
-#include "program/control_flow.h"
-#include "program/debt_model.h"
 #include "app/clock_loop.h"
-#include "program/program.h"
 #include "platform/error_trap.h"
 #include "platform/fatal_report.h"
 #include "platform/file_channels.h"
 #include "platform/program_end.h"
 #include "platform/run_time_error.h"
 #include "platform/text_output.h"
+#include "program/control_flow.h"
 #include "program/data_file.h"
+#include "program/debt_model.h"
+#include "program/program.h"
 #include "views/earth_picture.h"
 #include "views/sprites.h"
 

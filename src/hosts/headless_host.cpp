@@ -27,8 +27,7 @@ void catchStopSignal(int signal, struct sigaction& previous) {
 
 HeadlessHost::HeadlessHost(Script script, std::optional<LocalTime> start, std::ostream& textOut,
                            std::ostream& errorOut)
-    : start_(start ? *start : realClockReading()),
-      player_(std::move(script), textOut, errorOut) {
+    : start_(start ? *start : realClockReading()), player_(std::move(script), textOut, errorOut) {
   stopSignal = 0;
   catchStopSignal(SIGINT, previousInterrupt_);
   catchStopSignal(SIGTERM, previousTerminate_);

@@ -36,7 +36,7 @@ class HeadlessHost final : public Host {
  private:
   LocalTime start_;
   int64_t steps_ = 0;
-  LocalTime reading_;       // the reading of step readingStep_
+  LocalTime reading_;  // the reading of step readingStep_
   int64_t readingStep_ = -1;
   ScriptPlayer player_;
   Screen* screen_ = nullptr;

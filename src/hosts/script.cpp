@@ -1,11 +1,11 @@
 #include "hosts/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
 #include <istream>
 #include <ostream>
-#include <algorithm>
 
 #include "hosts/png_file.h"
 #include "platform/keyboard.h"
@@ -27,13 +27,25 @@ constexpr char up[] = {0, scan::Up, 0}, down[] = {0, scan::Down, 0}, left[] = {0
                ctrlLeft[] = {0, scan::CtrlLeft, 0}, ctrlRight[] = {0, scan::CtrlRight, 0},
                ctrlHome[] = {0, scan::CtrlHome, 0}, ctrlEnd[] = {0, scan::CtrlEnd, 0};
 const NamedKey namedKeys[] = {
-    {"space", " "},        {"enter", "\r"},          {"esc", "\x1b"},
-    {"backspace", "\b"},   {"tab", "\t"},            {"up", ext(up)},
-    {"down", ext(down)},   {"left", ext(left)},      {"right", ext(right)},
-    {"home", ext(home)},   {"end", ext(end)},        {"ins", ext(ins)},
-    {"del", ext(del)},     {"pgup", ext(pgup)},      {"pgdn", ext(pgdn)},
-    {"ctrl+left", ext(ctrlLeft)},   {"ctrl+right", ext(ctrlRight)},
-    {"ctrl+home", ext(ctrlHome)},   {"ctrl+end", ext(ctrlEnd)},
+    {"space", " "},
+    {"enter", "\r"},
+    {"esc", "\x1b"},
+    {"backspace", "\b"},
+    {"tab", "\t"},
+    {"up", ext(up)},
+    {"down", ext(down)},
+    {"left", ext(left)},
+    {"right", ext(right)},
+    {"home", ext(home)},
+    {"end", ext(end)},
+    {"ins", ext(ins)},
+    {"del", ext(del)},
+    {"pgup", ext(pgup)},
+    {"pgdn", ext(pgdn)},
+    {"ctrl+left", ext(ctrlLeft)},
+    {"ctrl+right", ext(ctrlRight)},
+    {"ctrl+home", ext(ctrlHome)},
+    {"ctrl+end", ext(ctrlEnd)},
 };
 
 // Seconds as a decimal text, to whole microseconds; nothing when malformed.
@@ -155,9 +167,7 @@ void ScriptPlayer::reach(int64_t stepStart, const Screen& screen, KeyboardBuffer
          script_.events[next_].microseconds <= stepStart) {
     const ScriptEvent& event = script_.events[next_++];
     switch (event.action) {
-      case ScriptEvent::Action::Key:
-        keyboard.push(event.argument);
-        break;
+      case ScriptEvent::Action::Key: keyboard.push(event.argument); break;
       case ScriptEvent::Action::Type:
         for (char ch : event.argument) keyboard.push(std::string_view(&ch, 1));
         break;
@@ -173,9 +183,7 @@ void ScriptPlayer::reach(int64_t stepStart, const Screen& screen, KeyboardBuffer
           errorOut_ << "debtclock: screenshot at line " << event.line << ": " << error << '\n';
         break;
       }
-      case ScriptEvent::Action::End:
-        ended_ = true;
-        break;
+      case ScriptEvent::Action::End: ended_ = true; break;
     }
   }
 }

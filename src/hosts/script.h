@@ -15,8 +15,8 @@ struct ScriptEvent {
   enum class Action { Key, Type, Text, Screenshot, End };
   int64_t microseconds = 0;  // since the first clock reading
   Action action = Action::End;
-  std::string argument;      // key text, typed text or file name
-  std::string secondsText;   // the time as written, for the text dump header
+  std::string argument;     // key text, typed text or file name
+  std::string secondsText;  // the time as written, for the text dump header
   int line = 0;
 };
 

@@ -1,9 +1,5 @@
 #include "hosts/sdl_host.h"
 
-#include "hosts/local_clock.h"
-#include "hosts/sdl_library.h"
-
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -14,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/local_clock.h"
+#include "hosts/sdl_library.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
@@ -39,8 +37,8 @@ struct StepId {
   CivilDate date{0, 0, 0};
   int64_t step = -1;
   bool operator==(const StepId& other) const {
-    return step == other.step && date.year == other.date.year &&
-           date.month == other.date.month && date.day == other.date.day;
+    return step == other.step && date.year == other.date.year && date.month == other.date.month &&
+           date.day == other.date.day;
   }
 };
 
@@ -99,28 +97,17 @@ struct ExtendedKey {
   char withCtrl;
 };
 constexpr ExtendedKey extendedKeys[] = {
-    {SDLK_UP, scan::Up, scan::Up},
-    {SDLK_DOWN, scan::Down, scan::Down},
-    {SDLK_LEFT, scan::Left, scan::CtrlLeft},
-    {SDLK_RIGHT, scan::Right, scan::CtrlRight},
-    {SDLK_HOME, scan::Home, scan::CtrlHome},
-    {SDLK_END, scan::End, scan::CtrlEnd},
-    {SDLK_INSERT, scan::Ins, scan::Ins},
-    {SDLK_DELETE, scan::Del, scan::Del},
-    {SDLK_PAGEUP, scan::PgUp, scan::PgUp},
-    {SDLK_PAGEDOWN, scan::PgDn, scan::PgDn},
-    {SDLK_F1, scan::F1, scan::F1},
-    {SDLK_F2, scan::F1 + 1, scan::F1 + 1},
-    {SDLK_F3, scan::F1 + 2, scan::F1 + 2},
-    {SDLK_F4, scan::F1 + 3, scan::F1 + 3},
-    {SDLK_F5, scan::F1 + 4, scan::F1 + 4},
-    {SDLK_F6, scan::F1 + 5, scan::F1 + 5},
-    {SDLK_F7, scan::F1 + 6, scan::F1 + 6},
-    {SDLK_F8, scan::F1 + 7, scan::F1 + 7},
-    {SDLK_F9, scan::F1 + 8, scan::F1 + 8},
-    {SDLK_F10, scan::F10, scan::F10},
-    {SDLK_F11, scan::F11, scan::F11},
-    {SDLK_F12, scan::F12, scan::F12},
+    {SDLK_UP, scan::Up, scan::Up},           {SDLK_DOWN, scan::Down, scan::Down},
+    {SDLK_LEFT, scan::Left, scan::CtrlLeft}, {SDLK_RIGHT, scan::Right, scan::CtrlRight},
+    {SDLK_HOME, scan::Home, scan::CtrlHome}, {SDLK_END, scan::End, scan::CtrlEnd},
+    {SDLK_INSERT, scan::Ins, scan::Ins},     {SDLK_DELETE, scan::Del, scan::Del},
+    {SDLK_PAGEUP, scan::PgUp, scan::PgUp},   {SDLK_PAGEDOWN, scan::PgDn, scan::PgDn},
+    {SDLK_F1, scan::F1, scan::F1},           {SDLK_F2, scan::F1 + 1, scan::F1 + 1},
+    {SDLK_F3, scan::F1 + 2, scan::F1 + 2},   {SDLK_F4, scan::F1 + 3, scan::F1 + 3},
+    {SDLK_F5, scan::F1 + 4, scan::F1 + 4},   {SDLK_F6, scan::F1 + 5, scan::F1 + 5},
+    {SDLK_F7, scan::F1 + 6, scan::F1 + 6},   {SDLK_F8, scan::F1 + 7, scan::F1 + 7},
+    {SDLK_F9, scan::F1 + 8, scan::F1 + 8},   {SDLK_F10, scan::F10, scan::F10},
+    {SDLK_F11, scan::F11, scan::F11},        {SDLK_F12, scan::F12, scan::F12},
 };
 
 // Keys whose character is a control code; text input never delivers those.
@@ -142,7 +129,8 @@ std::string keyText(SDL_Keycode sym, bool ctrl) {
   for (const ControlKey& key : controlKeys) {
     if (key.sym == sym) return std::string(1, key.code);
   }
-  if (ctrl && sym >= SDLK_a && sym <= SDLK_z) return std::string(1, static_cast<char>(sym - SDLK_a + 1));
+  if (ctrl && sym >= SDLK_a && sym <= SDLK_z)
+    return std::string(1, static_cast<char>(sym - SDLK_a + 1));
   return {};
 }
 
@@ -159,9 +147,11 @@ Pixel fromMapped(Uint32 value) {
 template <>
 Pixel24 fromMapped<Pixel24>(Uint32 value) {
 #if SDL_BYTEORDER == SDL_LIL_ENDIAN
-  return {{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16)}};
+  return {{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+           static_cast<uint8_t>(value >> 16)}};
 #else
-  return {{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)}};
+  return {{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+           static_cast<uint8_t>(value)}};
 #endif
 }
 
@@ -196,9 +186,9 @@ struct Layout {
   int surfaceHeight = 0;
   Uint32 surfaceFormat = 0;
   SDL_Rect area{};
-  std::vector<uint16_t> sourceColumn;                // per column of the area
-  std::array<int, screenWidth + 1> firstColumn{};    // per screen column, its first in the area
-  std::array<int, screenHeight + 1> firstRow{};      // per screen row, its first in the area
+  std::vector<uint16_t> sourceColumn;              // per column of the area
+  std::array<int, screenWidth + 1> firstColumn{};  // per screen column, its first in the area
+  std::array<int, screenHeight + 1> firstRow{};    // per screen row, its first in the area
   std::array<Uint32, 16> colours{};
   Uint32 black = 0;
 
@@ -214,11 +204,14 @@ struct Layout {
     surfaceFormat = current->format->format;
     area = fitPicture(current->w, current->h);
     sourceColumn.resize(static_cast<size_t>(area.w));
-    for (int x = 0; x < area.w; ++x) sourceColumn[x] = static_cast<uint16_t>(x * screenWidth / area.w);
+    for (int x = 0; x < area.w; ++x)
+      sourceColumn[x] = static_cast<uint16_t>(x * screenWidth / area.w);
     // Each surface pixel shows the screen pixel it falls in, so screen row y
     // covers the surface rows from ceil(y * h / 480) up to the next one's.
-    for (int x = 0; x <= screenWidth; ++x) firstColumn[x] = (x * area.w + screenWidth - 1) / screenWidth;
-    for (int y = 0; y <= screenHeight; ++y) firstRow[y] = (y * area.h + screenHeight - 1) / screenHeight;
+    for (int x = 0; x <= screenWidth; ++x)
+      firstColumn[x] = (x * area.w + screenWidth - 1) / screenWidth;
+    for (int y = 0; y <= screenHeight; ++y)
+      firstRow[y] = (y * area.h + screenHeight - 1) / screenHeight;
     for (size_t i = 0; i < colours.size(); ++i) {
       colours[i] = sdl->MapRGB(current->format, palette[i].r, palette[i].g, palette[i].b);
     }
@@ -285,7 +278,8 @@ std::optional<std::pair<int, int>> changedColumns(const uint8_t* now, const uint
 // one in SDL_VIDEODRIVER gets it.
 bool windowIsInvisible(const char* driver) {
   constexpr std::string_view invisible[] = {"offscreen", "dummy", "evdev"};
-  return driver != nullptr && std::find(std::begin(invisible), std::end(invisible), driver) != std::end(invisible);
+  return driver != nullptr &&
+         std::find(std::begin(invisible), std::end(invisible), driver) != std::end(invisible);
 }
 
 int fittingScale() {
@@ -368,10 +362,12 @@ struct SdlHost::Impl {
     if (redrawAll) {
       sdl->FillRect(surface, nullptr, layout.black);
       drawBlock(*screen, layout, {0, screenHeight - 1, 0, screenWidth - 1});
-      for (int y = 0; y < screenHeight; ++y) std::memcpy(shown[y].data(), screen->row(y), screenWidth);
+      for (int y = 0; y < screenHeight; ++y)
+        std::memcpy(shown[y].data(), screen->row(y), screenWidth);
       if (SDL_MUSTLOCK(surface)) sdl->UnlockSurface(surface);
       sdl->UpdateWindowSurface(window);
-      if (timing.firstFrameMicroseconds < 0) timing.firstFrameMicroseconds = steadyMicroseconds() - launchedAt;
+      if (timing.firstFrameMicroseconds < 0)
+        timing.firstFrameMicroseconds = steadyMicroseconds() - launchedAt;
       redrawAll = false;
       return;
     }
@@ -404,7 +400,8 @@ struct SdlHost::Impl {
     }
     finish();
     if (SDL_MUSTLOCK(surface)) sdl->UnlockSurface(surface);
-    if (!changed.empty()) sdl->UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
+    if (!changed.empty())
+      sdl->UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
   }
 
   void toggleFullScreen() {
@@ -454,24 +451,16 @@ struct SdlHost::Impl {
         return true;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
-          case SDL_WINDOWEVENT_CLOSE:
-            ending = true;
-            return true;
+          case SDL_WINDOWEVENT_CLOSE: ending = true; return true;
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_RESTORED:
-            redrawAll = true;
-            return false;
-          default:
-            return false;
+          case SDL_WINDOWEVENT_RESTORED: redrawAll = true; return false;
+          default: return false;
         }
-      case SDL_KEYDOWN:
-        return keyDown(event.key);
-      case SDL_TEXTINPUT:
-        return textInput(event.text.text);
-      default:
-        return false;
+      case SDL_KEYDOWN: return keyDown(event.key);
+      case SDL_TEXTINPUT: return textInput(event.text.text);
+      default: return false;
     }
   }
 
@@ -492,7 +481,8 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlHostOptions& options, std::strin
     sdl->Quit();
     return nullptr;
   }
-  if (sdl->GetHint(SDL_HINT_VIDEODRIVER) == nullptr && windowIsInvisible(sdl->GetCurrentVideoDriver())) {
+  if (sdl->GetHint(SDL_HINT_VIDEODRIVER) == nullptr &&
+      windowIsInvisible(sdl->GetCurrentVideoDriver())) {
     error = "cannot open a window: no display found";
     sdl->Quit();
     return nullptr;
@@ -500,8 +490,9 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlHostOptions& options, std::strin
   const int scale = options.scale > 0 ? options.scale : fittingScale();
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = sdl->CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        screenWidth * scale, screenHeight * scale, flags);
+  SDL_Window* window =
+      sdl->CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                        screenWidth * scale, screenHeight * scale, flags);
   if (window == nullptr || sdl->GetWindowSurface(window) == nullptr) {
     error = std::string("cannot open a window: ") + sdl->GetError();
     if (window != nullptr) sdl->DestroyWindow(window);

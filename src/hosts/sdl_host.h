@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/clock_steps.h"
 #include "hosts/script.h"
+#include "platform/clock_steps.h"
 #include "platform/host.h"
 
 namespace dc {

@@ -14,7 +14,7 @@ const SdlLibrary* loadSdl(std::string& error) {
     return nullptr;
   }
   bool complete = true;
-#define DEBTCLOCK_SDL_RESOLVE(name)                                                        \
+#define DEBTCLOCK_SDL_RESOLVE(name)                                                     \
   library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, "SDL_" #name)); \
   complete = complete && library.name != nullptr;
   DEBTCLOCK_SDL_FUNCTIONS(DEBTCLOCK_SDL_RESOLVE)

@@ -33,8 +33,7 @@ int64_t positionOf(double t, int64_t r, int64_t n) {
 }  // namespace
 
 void drawArc(Screen& screen, int16_t cx, int16_t cy, double radius, int colour,
-             std::optional<double> start, std::optional<double> end,
-             std::optional<double> aspect) {
+             std::optional<double> start, std::optional<double> end, std::optional<double> aspect) {
   requireGraphicsMode(screen);
   const uint8_t c = drawingColour(screen, colour);
   if (radius < 0) raiseError(err::IllegalFunctionCall);

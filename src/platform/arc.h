@@ -17,8 +17,7 @@ namespace dc {
 // Error 5: text mode, colour outside -1..15, negative radius, an angle beyond
 // 2 pi in magnitude. Error 6: radius rounding above 32767.
 void drawArc(Screen& screen, int16_t cx, int16_t cy, double radius, int colour,
-             std::optional<double> start = std::nullopt,
-             std::optional<double> end = std::nullopt,
+             std::optional<double> start = std::nullopt, std::optional<double> end = std::nullopt,
              std::optional<double> aspect = std::nullopt);
 
 }  // namespace dc

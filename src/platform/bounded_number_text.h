@@ -24,8 +24,16 @@ class BoundedNumberText {
   std::string text() const;
 
  private:
-  enum class State { Leading, Mantissa, ExponentStart, Exponent, RadixPrefix, RadixDigits,
-                     AfterRadix, Ended };
+  enum class State {
+    Leading,
+    Mantissa,
+    ExponentStart,
+    Exponent,
+    RadixPrefix,
+    RadixDigits,
+    AfterRadix,
+    Ended
+  };
 
   void addMantissaDigit(char c);
   void addExponentDigit(char c);
@@ -37,8 +45,8 @@ class BoundedNumberText {
   bool point_ = false;
   bool digitsSeen_ = false;
   std::string significant_;
-  bool sticky_ = false;     // a non-zero digit was dropped after maxDigits
-  int64_t scale_ = 0;       // dropped integer digits minus fraction digits
+  bool sticky_ = false;  // a non-zero digit was dropped after maxDigits
+  int64_t scale_ = 0;    // dropped integer digits minus fraction digits
   int64_t exponent_ = 0;
   bool negativeExponent_ = false;
   // Radix form (&H, &O, & octal).

@@ -16,8 +16,7 @@ std::string dateText(Machine& machine) {
   const LocalTime t = machine.host.now();
   machine.checkEnd();
   char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.date.month, t.date.day,
-                t.date.year % 10000);
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.date.month, t.date.day, t.date.year % 10000);
   return text;
 }
 

@@ -39,7 +39,9 @@ int64_t floorDiv(Wide a, Wide b) {
 
 }  // namespace
 
-CivilDate addDays(CivilDate date, int64_t days) { return civilFromDays(daysFromCivil(date) + days); }
+CivilDate addDays(CivilDate date, int64_t days) {
+  return civilFromDays(daysFromCivil(date) + days);
+}
 
 int64_t stepsIn(int64_t microseconds) {
   return floorDiv(Wide{microseconds} * tickRate, stepTicks * 1'000'000);

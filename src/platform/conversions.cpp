@@ -44,9 +44,12 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int digitValue(char c, int radix) {
   int v = -1;
-  if (c >= '0' && c <= '9') v = c - '0';
-  else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-  else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+  if (c >= '0' && c <= '9')
+    v = c - '0';
+  else if (c >= 'A' && c <= 'F')
+    v = c - 'A' + 10;
+  else if (c >= 'a' && c <= 'f')
+    v = c - 'a' + 10;
   return v < radix ? v : -1;
 }
 
@@ -71,8 +74,8 @@ void scanRadix(std::string_view s, size_t i, NumberScan& r) {
   uint64_t value = 0;
   while (j < s.size() && digitValue(s[j], radix) >= 0) {
     r.found = true;
-    if (value <= 0xFFFFFFFFu) value = value * static_cast<uint64_t>(radix) +
-                                      static_cast<uint64_t>(digitValue(s[j], radix));
+    if (value <= 0xFFFFFFFFu)
+      value = value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(digitValue(s[j], radix));
     ++j;
   }
   r.end = j;
@@ -121,8 +124,7 @@ void scanDecimal(std::string_view s, size_t i, NumberScan& r) {
       negativeExponent = s[j] == '-';
       r.end = j + 1;
     }
-    for (j = skipIgnorable(s, r.end); j < s.size() && isDigit(s[j]);
-         j = skipIgnorable(s, r.end)) {
+    for (j = skipIgnorable(s, r.end); j < s.size() && isDigit(s[j]); j = skipIgnorable(s, r.end)) {
       // Far beyond any double already; stop growing so nothing wraps.
       if (exponent < 100000000) exponent = exponent * 10 + (s[j] - '0');
       r.end = j + 1;
@@ -147,9 +149,7 @@ void scanDecimal(std::string_view s, size_t i, NumberScan& r) {
 
 }  // namespace
 
-int16_t roundToInt16(double x) {
-  return static_cast<int16_t>(checkedRound(x, -32768.0, 32767.0));
-}
+int16_t roundToInt16(double x) { return static_cast<int16_t>(checkedRound(x, -32768.0, 32767.0)); }
 
 int32_t roundToInt32(double x) {
   return static_cast<int32_t>(checkedRound(x, -2147483648.0, 2147483647.0));

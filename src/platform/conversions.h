@@ -16,12 +16,12 @@ int32_t roundToInt32(double x);
 
 // The result of scanning one number with the machine's number syntax.
 struct NumberScan {
-  double value = 0;      // 0 when no number was found
-  size_t end = 0;        // index just past the number (and its type character)
-  bool found = false;    // digits (or a radix prefix with digits) were seen
-  char typeChar = 0;     // '!', '#', '%', '&' or 0
-  bool overflow = false; // beyond the double range (value is then +-infinity),
-                         // or a radix integer wider than 32 bits
+  double value = 0;           // 0 when no number was found
+  size_t end = 0;             // index just past the number (and its type character)
+  bool found = false;         // digits (or a radix prefix with digits) were seen
+  char typeChar = 0;          // '!', '#', '%', '&' or 0
+  bool overflow = false;      // beyond the double range (value is then +-infinity),
+                              // or a radix integer wider than 32 bits
   bool radixInteger = false;  // written as &H, &O or & octal
 };
 

@@ -59,15 +59,12 @@ Number convertNumber(const NumberScan& scan, ValueType type) {
     raiseError(err::TypeMismatch);
   if (scan.overflow) raiseError(err::Overflow);
   switch (type) {
-    case ValueType::Double:
-      return Number(v);
+    case ValueType::Double: return Number(v);
     case ValueType::Single:
       if (std::fabs(v) >= singleOverflow) raiseError(err::Overflow);
       return Number(static_cast<float>(v));
-    case ValueType::Integer16:
-      return Number(roundToInt16(v));
-    case ValueType::Text:
-      break;
+    case ValueType::Integer16: return Number(roundToInt16(v));
+    case ValueType::Text: break;
   }
   raiseError(err::TypeMismatch);  // a number never reads as a text
 }

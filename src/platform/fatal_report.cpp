@@ -29,8 +29,8 @@ std::string hex4(unsigned value) {
 void reportFatalError(Machine& machine, int errorNumber, int lineNumber, unsigned place) {
   std::string report = "\r\n";
   report += errorMessage(errorNumber);
-  report += " in line " + std::to_string(lineNumber) + " of module " + moduleName +
-            " at address " + hex4(codeSegment) + ":" + hex4(place) + "\r\n";
+  report += " in line " + std::to_string(lineNumber) + " of module " + moduleName + " at address " +
+            hex4(codeSegment) + ":" + hex4(place) + "\r\n";
   writeConsole(report);
   endAfterReport(machine);
 }

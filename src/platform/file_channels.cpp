@@ -32,8 +32,8 @@ struct Channel {
   // A save writes a temporary file beside the one it replaces and renames it
   // over that file only once the whole record is on the disk.
   std::string target;
-  std::string temporary;   // "" once renamed
-  bool failed = false;     // a write failed: the save is dropped at the close
+  std::string temporary;  // "" once renamed
+  bool failed = false;    // a write failed: the save is dropped at the close
 
   ~Channel() {
     if (fd >= 0) ::close(fd);
@@ -138,15 +138,17 @@ void openOutput(Channel& c, const std::string& name) {
   } else if (errno != ENOENT) {
     raiseError(openForOutputError(errno));
   }
-  const std::string stem =
-      directoryOf(c.target) + "/." + std::filesystem::path(c.target).filename().string() + "." +
-      std::to_string(::getpid()) + "-";
+  const std::string stem = directoryOf(c.target) + "/." +
+                           std::filesystem::path(c.target).filename().string() + "." +
+                           std::to_string(::getpid()) + "-";
   // A name left by an earlier run that died mid-save is simply skipped.
   for (int attempt = 0; attempt < 100 && c.fd < 0; ++attempt) {
     const std::string candidate = stem + std::to_string(attempt);
     c.fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (c.fd >= 0) c.temporary = candidate;
-    else if (errno != EEXIST) raiseError(openForOutputError(errno));
+    if (c.fd >= 0)
+      c.temporary = candidate;
+    else if (errno != EEXIST)
+      raiseError(openForOutputError(errno));
   }
   if (c.fd < 0) raiseError(err::TooManyFiles);
   if (replacing) ::fchmod(c.fd, keepMode);
@@ -232,8 +234,10 @@ void openSequential(FileChannels& channels, std::string_view name, int channel, 
   auto c = std::make_unique<Channel>();
   c->mode = mode;
   const std::string path(name);
-  if (mode == FileMode::ForInput) openInput(*c, path);
-  else openOutput(*c, path);
+  if (mode == FileMode::ForInput)
+    openInput(*c, path);
+  else
+    openOutput(*c, path);
   channels.slots[channel - 1] = std::move(c);
 }
 
@@ -241,8 +245,7 @@ Number readItem(FileChannels& channels, int channel, ValueType type) {
   Channel& c = openChannel(channels, channel);
   if (c.mode != FileMode::ForInput) raiseError(err::InputPastEndOfFile);
   if (peekByte(c) < 0) raiseError(err::InputPastEndOfFile);
-  while (takeIf(c, ' ')) {
-  }
+  while (takeIf(c, ' ')) {}
   BoundedNumberText item;
   for (int byte = peekByte(c); byte >= 0; byte = peekByte(c)) {
     takeByte(c);
@@ -252,8 +255,7 @@ Number readItem(FileChannels& channels, int channel, ValueType type) {
       break;
     }
     if (byte == ' ') {
-      while (takeIf(c, ' ')) {
-      }
+      while (takeIf(c, ' ')) {}
       if (!takeIf(c, ',') && takeIf(c, '\r')) takeIf(c, '\n');
       break;
     }
@@ -289,8 +291,7 @@ void closeAllChannels(FileChannels& channels) {
   for (int channel = 1; channel <= channelCount; ++channel) {
     try {
       closeChannel(channels, channel);
-    } catch (const RunTimeError&) {
-    }
+    } catch (const RunTimeError&) {}
   }
 }
 

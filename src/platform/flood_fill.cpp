@@ -21,7 +21,9 @@ struct Span {
 class Region {
  public:
   Region(Screen& screen, uint8_t fill, uint8_t border)
-      : screen_(screen), fill_(fill), border_(border),
+      : screen_(screen),
+        fill_(fill),
+        border_(border),
         filled_(static_cast<size_t>(screenWidth) * screenHeight, false) {}
 
   bool open(int x, int y) const {

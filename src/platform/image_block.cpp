@@ -78,8 +78,8 @@ uint64_t combine(uint64_t s, uint64_t b, RasterAction action) {
 // Combines one block row into the screen row, eight pixels at a time; the
 // bits after the last pixel are never drawn.
 template <RasterAction action>
-void drawRow(uint8_t* screenRow, const BlockBytes& block, size_t rowStart,
-             size_t bytesPerPlane, size_t width) {
+void drawRow(uint8_t* screenRow, const BlockBytes& block, size_t rowStart, size_t bytesPerPlane,
+             size_t width) {
   const size_t whole = width / 8;
   for (size_t j = 0; j < whole; ++j) {
     uint8_t* out = screenRow + j * 8;

@@ -12,8 +12,8 @@ struct Machine;
 // scan code.
 namespace scan {
 inline constexpr char F1 = 59, F10 = 68, F11 = static_cast<char>(133), F12 = static_cast<char>(134);
-inline constexpr char Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
-                      Down = 80, PgDn = 81, Ins = 82, Del = 83;
+inline constexpr char Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
+                      PgDn = 81, Ins = 82, Del = 83;
 inline constexpr char CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117, CtrlHome = 119;
 }  // namespace scan
 

@@ -15,8 +15,23 @@ namespace dc {
 namespace {
 
 enum class Edit {
-  Write, Enter, Backspace, Delete, Left, Right, Home, End, WordLeft, WordRight,
-  DeleteToEnd, Erase, ToggleInsert, Tab, Nothing, Break, Beep,
+  Write,
+  Enter,
+  Backspace,
+  Delete,
+  Left,
+  Right,
+  Home,
+  End,
+  WordLeft,
+  WordRight,
+  DeleteToEnd,
+  Erase,
+  ToggleInsert,
+  Tab,
+  Nothing,
+  Break,
+  Beep,
 };
 
 struct KeyEdit {
@@ -27,13 +42,13 @@ struct KeyEdit {
 // Control characters with an edit of their own; every other one is written
 // into the entry like a printable character.
 constexpr KeyEdit controlKeys[] = {
-    {'\r', Edit::Enter},        {'\b', Edit::Backspace},    {'\x1d', Edit::Left},
-    {'\x1c', Edit::Right},      {'\x0b', Edit::Home},       {'\x0e', Edit::End},
-    {'\x02', Edit::WordLeft},   {'\x06', Edit::WordRight},  {'\x05', Edit::DeleteToEnd},
-    {'\x1b', Edit::Erase},      {'\x15', Edit::Erase},      {'\x12', Edit::ToggleInsert},
-    {'\t', Edit::Tab},          {'\n', Edit::Nothing},      {'\x14', Edit::Nothing},
-    {'\x03', Edit::Break},      {'\x1e', Edit::Beep},       {'\x1f', Edit::Beep},
-    {'\x07', Edit::Beep},       {'\x0c', Edit::Beep},
+    {'\r', Edit::Enter},      {'\b', Edit::Backspace},   {'\x1d', Edit::Left},
+    {'\x1c', Edit::Right},    {'\x0b', Edit::Home},      {'\x0e', Edit::End},
+    {'\x02', Edit::WordLeft}, {'\x06', Edit::WordRight}, {'\x05', Edit::DeleteToEnd},
+    {'\x1b', Edit::Erase},    {'\x15', Edit::Erase},     {'\x12', Edit::ToggleInsert},
+    {'\t', Edit::Tab},        {'\n', Edit::Nothing},     {'\x14', Edit::Nothing},
+    {'\x03', Edit::Break},    {'\x1e', Edit::Beep},      {'\x1f', Edit::Beep},
+    {'\x07', Edit::Beep},     {'\x0c', Edit::Beep},
 };
 
 // Keys without a character, by scan code; the rest do nothing.
@@ -118,15 +133,13 @@ void EntryEditor::write(char c) {
 bool EntryEditor::apply(Machine& machine, std::string_view key) {
   const size_t length = entry_.size();
   switch (editFor(key)) {
-    case Edit::Write:
-      write(key[0]);
-      break;
-    case Edit::Enter:
-      placeCursor();
-      return false;
+    case Edit::Write: write(key[0]); break;
+    case Edit::Enter: placeCursor(); return false;
     case Edit::Backspace:
-      if (cursor_ > 0) entry_.erase(--cursor_, 1);
-      else if (length > 0) entry_.erase(0, 1);
+      if (cursor_ > 0)
+        entry_.erase(--cursor_, 1);
+      else if (length > 0)
+        entry_.erase(0, 1);
       break;
     case Edit::Delete:
       if (cursor_ < length) entry_.erase(cursor_, 1);
@@ -135,15 +148,13 @@ bool EntryEditor::apply(Machine& machine, std::string_view key) {
       if (cursor_ > 0) --cursor_;
       break;
     case Edit::Right:
-      if (cursor_ < length) ++cursor_;
-      else write(' ');
+      if (cursor_ < length)
+        ++cursor_;
+      else
+        write(' ');
       break;
-    case Edit::Home:
-      cursor_ = 0;
-      break;
-    case Edit::End:
-      cursor_ = length;
-      break;
+    case Edit::Home: cursor_ = 0; break;
+    case Edit::End: cursor_ = length; break;
     case Edit::WordLeft:
       while (cursor_ > 0 && !isWordChar(entry_[cursor_ - 1])) --cursor_;
       while (cursor_ > 0 && isWordChar(entry_[cursor_ - 1])) --cursor_;
@@ -152,16 +163,12 @@ bool EntryEditor::apply(Machine& machine, std::string_view key) {
       while (cursor_ < length && isWordChar(entry_[cursor_])) ++cursor_;
       while (cursor_ < length && !isWordChar(entry_[cursor_])) ++cursor_;
       break;
-    case Edit::DeleteToEnd:
-      entry_.resize(cursor_);
-      break;
+    case Edit::DeleteToEnd: entry_.resize(cursor_); break;
     case Edit::Erase:
       entry_.clear();
       cursor_ = 0;
       break;
-    case Edit::ToggleInsert:
-      insert_ = !insert_;
-      break;
+    case Edit::ToggleInsert: insert_ = !insert_; break;
     case Edit::Tab:
       do {
         const size_t before = cursor_;
@@ -169,14 +176,9 @@ bool EntryEditor::apply(Machine& machine, std::string_view key) {
         if (cursor_ == before) break;  // the entry is full
       } while (cursor_ % 8 != 0);
       break;
-    case Edit::Nothing:
-      break;
-    case Edit::Break:
-      reportBreak(machine);
-      throw EndProgram{};
-    case Edit::Beep:
-      ringBell();
-      break;
+    case Edit::Nothing: break;
+    case Edit::Break: reportBreak(machine); throw EndProgram{};
+    case Edit::Beep: ringBell(); break;
   }
   show();
   return true;
@@ -223,8 +225,7 @@ void EntryEditor::show() {
 
 std::string editLine(Machine& machine) {
   EntryEditor editor(machine.screen);
-  while (editor.apply(machine, waitForKey(machine))) {
-  }
+  while (editor.apply(machine, waitForKey(machine))) {}
   return editor.entry();
 }
 

@@ -135,8 +135,7 @@ std::string formatField(const PictureField& field, Number value) {
 
   const bool negative = value.value < 0;
   const DecimalDigits exact = digitsOf(value);
-  const DecimalDigits rounded =
-      roundHalfUp(exact, exact.pointPosition + field.decimalPlaces);
+  const DecimalDigits rounded = roundHalfUp(exact, exact.pointPosition + field.decimalPlaces);
 
   const int integerDigits =
       !rounded.digits.empty() && rounded.pointPosition > 0 ? rounded.pointPosition : 0;

@@ -1,8 +1,8 @@
 #include "program/data_file.h"
 
-#include "program/program.h"
 #include "platform/error_trap.h"
 #include "platform/file_channels.h"
+#include "program/program.h"
 
 namespace dc {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "program/program.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
+#include "program/program.h"
 
 namespace dc {
 

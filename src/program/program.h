@@ -1,9 +1,8 @@
 #pragma once
-#include <cstdint>
-#include <string>
-
 #include <array>
+#include <cstdint>
 #include <span>
+#include <string>
 
 #include "platform/image_block.h"
 #include "platform/machine.h"
@@ -12,12 +11,12 @@ namespace dc {
 
 // The clock's figures, all money in dollars.
 struct DebtState {
-  double deficit = 0;      // deficit of the fiscal year
-  double baseDebt = 0;     // debt at the start of the fiscal year
+  double deficit = 0;   // deficit of the fiscal year
+  double baseDebt = 0;  // debt at the start of the fiscal year
   float taxpayers = 0;
-  double debtAtBase = 0;   // baseDebt as of the last evaluation
+  double debtAtBase = 0;  // baseDebt as of the last evaluation
   float population = 0;
-  double debt = 0;         // the running debt
+  double debt = 0;  // the running debt
   float perCapita = 0;
   float perTaxpayer = 0;
   double tickIncrement = 0;
@@ -60,7 +59,7 @@ struct HelpState {
 };
 
 struct DialogState {
-  std::string saveAnswer;  // the update dialog's save question
+  std::string saveAnswer;     // the update dialog's save question
   int16_t continueValue = 0;  // the background page's closing entry
 };
 

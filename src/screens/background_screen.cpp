@@ -1,12 +1,12 @@
 #include "screens/background_screen.h"
 
-#include "program/debt_model.h"
-#include "program/program.h"
 #include "platform/conversions.h"
 #include "platform/error_trap.h"
 #include "platform/line_input.h"
 #include "platform/picture_format.h"
 #include "platform/text_output.h"
+#include "program/debt_model.h"
+#include "program/program.h"
 
 namespace dc {
 

@@ -1,17 +1,17 @@
 #include "screens/help_screen.h"
 
-#include "program/control_flow.h"
-#include "program/debt_model.h"
-#include "views/frames.h"
-#include "program/program.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/keyboard.h"
 #include "platform/picture_format.h"
 #include "platform/text_output.h"
+#include "program/control_flow.h"
+#include "program/debt_model.h"
+#include "program/program.h"
 #include "screens/background_screen.h"
 #include "screens/update_dialog.h"
 #include "views/debt_chart.h"
+#include "views/frames.h"
 
 namespace dc {
 
@@ -80,8 +80,8 @@ void showHelpScreen(Program& program) {
   drawLowerRightFrame(screen);
   setTextColour(screen, 14);
   printPerCapitaLine(program);
-  help.helpSeconds = static_cast<float>(static_cast<double>(secondsSinceMidnight(machine)) -
-                                        help.helpStartTime);
+  help.helpSeconds =
+      static_cast<float>(static_cast<double>(secondsSinceMidnight(machine)) - help.helpStartTime);
   program.state.parade.paradeStart = addSeconds(program.state.parade.paradeStart, help.helpSeconds);
   drawDebtChart(program);
 }

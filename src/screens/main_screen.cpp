@@ -1,15 +1,15 @@
 #include "screens/main_screen.h"
 
-#include "program/debt_model.h"
-#include "views/frames.h"
-#include "program/program.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/graphics.h"
 #include "platform/picture_format.h"
 #include "platform/random.h"
 #include "platform/text_output.h"
+#include "program/debt_model.h"
+#include "program/program.h"
 #include "views/debt_chart.h"
+#include "views/frames.h"
 
 namespace dc {
 

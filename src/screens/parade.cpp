@@ -1,7 +1,5 @@
 #include "screens/parade.h"
 
-#include "views/frames.h"
-#include "program/program.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/graphics.h"
@@ -9,6 +7,8 @@
 #include "platform/picture_format.h"
 #include "platform/random.h"
 #include "platform/text_output.h"
+#include "program/program.h"
+#include "views/frames.h"
 #include "views/sprites.h"
 
 namespace dc {

@@ -1,12 +1,12 @@
 #include "screens/update_dialog.h"
 
-#include "program/debt_model.h"
-#include "views/frames.h"
-#include "program/program.h"
 #include "platform/conversions.h"
 #include "platform/line_input.h"
 #include "platform/text_output.h"
 #include "program/data_file.h"
+#include "program/debt_model.h"
+#include "program/program.h"
+#include "views/frames.h"
 
 namespace dc {
 
@@ -20,14 +20,12 @@ struct Question {
   ValueType type;
 };
 constexpr Question debtQuestion{"Enter National Debt [Default = 4217332692117]",
-                                "                               _____________",
-                                ValueType::Double};
+                                "                               _____________", ValueType::Double};
 constexpr Question deficitQuestion{"Enter   Deficit     [Default = 483000000000]",
                                    "                               ____________",
                                    ValueType::Double};
 constexpr Question taxpayerQuestion{"Enter   Taxpayers   [Default = 112492218]",
-                                    "                               _________",
-                                    ValueType::Single};
+                                    "                               _________", ValueType::Single};
 
 EntryValue ask(Program& program, const Question& question) {
   Screen& screen = program.screen();

@@ -1,9 +1,9 @@
 #include "views/debt_chart.h"
 
-#include "program/program.h"
 #include "platform/graphics.h"
 #include "platform/image_block.h"
 #include "platform/text_output.h"
+#include "program/program.h"
 #include "views/sprites.h"
 
 namespace dc {
@@ -89,7 +89,8 @@ void drawDebtChart(Program& program) {
   fillBox(screen, background.x1, background.y1, background.x2, background.y2, background.colour);
   // In the current colour, which is the frame's, so the frame looks unbroken.
   for (int16_t y : gridLineYs) drawLine(screen, frame.x1, y, frame.x2, y, -1);
-  for (const Bar& b : bars) fillBox(screen, b.left, b.top, b.left + barWidth - 1, barBottom, b.colour);
+  for (const Bar& b : bars)
+    fillBox(screen, b.left, b.top, b.left + barWidth - 1, barBottom, b.colour);
   printCaption(screen, axisTitle, PrintEnd::EndLine);
   setTextColour(screen, 14);
 }

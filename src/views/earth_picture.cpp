@@ -1,8 +1,8 @@
 #include "views/earth_picture.h"
 
-#include "program/program.h"
 #include "platform/conversions.h"
 #include "platform/run_time_error.h"
+#include "program/program.h"
 
 namespace dc {
 
@@ -30,7 +30,8 @@ uint16_t readPictureItem(EarthState& earth) {
 
 void loadEarthPicture(Program& program) {
   EarthState& earth = program.state.earth;
-  for (size_t i = 0; i < earthPictureItemCount; ++i) earth.earthPicture.words[i] = readPictureItem(earth);
+  for (size_t i = 0; i < earthPictureItemCount; ++i)
+    earth.earthPicture.words[i] = readPictureItem(earth);
 }
 
 }  // namespace dc

@@ -2,10 +2,10 @@
 
 #include <span>
 
-#include "program/program.h"
 #include "platform/graphics.h"
 #include "platform/picture_format.h"
 #include "platform/text_output.h"
+#include "program/program.h"
 
 namespace dc {
 
@@ -28,19 +28,17 @@ void drawBoxes(Screen& screen, std::span<const Box> boxes) {
 
 // Each black field has a green outline and a red edge showing right and below.
 constexpr Box figureBoxes[] = {
-    {24, 60, 237, 116, 9, false},   {34, 70, 227, 106, 13, false},
-    {45, 80, 222, 99, 4, false},    {43, 78, 218, 95, 0, false},
-    {43, 78, 219, 96, 2, true},     {24, 156, 237, 212, 9, false},
-    {34, 166, 227, 202, 13, false}, {83, 176, 175, 195, 4, false},
-    {81, 174, 171, 191, 0, false},  {81, 174, 172, 192, 2, true},
+    {24, 60, 237, 116, 9, false},   {34, 70, 227, 106, 13, false}, {45, 80, 222, 99, 4, false},
+    {43, 78, 218, 95, 0, false},    {43, 78, 219, 96, 2, true},    {24, 156, 237, 212, 9, false},
+    {34, 166, 227, 202, 13, false}, {83, 176, 175, 195, 4, false}, {81, 174, 171, 191, 0, false},
+    {81, 174, 172, 192, 2, true},
 };
 // A cyan box (250, 55)-(620, 300) with a dark grey box (254, 59)-(616, 295)
 // over it, drawn as the four cyan edges and the interior: the same pixels,
 // each set once, as the parade repaints the panel every twenty cars.
 constexpr Box panelFrame[] = {
-    {250, 55, 620, 58, 3, false},  {250, 296, 620, 300, 3, false},
-    {250, 59, 253, 295, 3, false}, {617, 59, 620, 295, 3, false},
-    {254, 59, 616, 295, 8, false},
+    {250, 55, 620, 58, 3, false},  {250, 296, 620, 300, 3, false}, {250, 59, 253, 295, 3, false},
+    {617, 59, 620, 295, 3, false}, {254, 59, 616, 295, 8, false},
 };
 constexpr Box lowerRightFrame[] = {
     {258, 302, 635, 479, 0, false},

@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "program/debt_model.h"
-#include "views/frames.h"
-#include "program/program.h"
 #include "platform/arc.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
@@ -15,6 +12,9 @@
 #include "platform/picture_format.h"
 #include "platform/random.h"
 #include "platform/text_output.h"
+#include "program/debt_model.h"
+#include "program/program.h"
+#include "views/frames.h"
 
 namespace dc {
 
@@ -108,7 +108,8 @@ constexpr Caption captions[] = {
 };
 
 void drawRings(Screen& screen) {
-  for (const Ring& r : rings) drawArc(screen, r.cx, r.cy, r.radius, ringColour, r.start, r.end, r.aspect);
+  for (const Ring& r : rings)
+    drawArc(screen, r.cx, r.cy, r.radius, ringColour, r.start, r.end, r.aspect);
 }
 
 void printFigure(Program& program, Figure figure, double miles, int16_t aroundEarth) {

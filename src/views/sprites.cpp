@@ -1,10 +1,10 @@
 #include "views/sprites.h"
 
-#include "program/program.h"
 #include "platform/arc.h"
 #include "platform/flood_fill.h"
 #include "platform/graphics.h"
 #include "platform/text_output.h"
+#include "program/program.h"
 
 namespace dc {
 
@@ -151,7 +151,7 @@ struct Rect {
 };
 // One black row above and below the shape's y 4..24.
 constexpr Rect carCapture{0, 3, 72, 25};
-constexpr Rect digitCapture{8, 0, 16, 16};      // a blank column and row to the right and below
+constexpr Rect digitCapture{8, 0, 16, 16};  // a blank column and row to the right and below
 constexpr Rect digitTenCapture{8, 0, 32, 16};
 
 }  // namespace

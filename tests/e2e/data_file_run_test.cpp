@@ -41,8 +41,8 @@ ClockRun runAsOrdinaryUser(const fs::path& dir) {
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 ||
-                             ::setuid(nobody) != 0))
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
       ::_exit(121);
     ::execl(DEBTCLOCK_BINARY, DEBTCLOCK_BINARY, "--headless", "--clock", "1993-03-15 12:00:00",
             "--script", "script.txt", static_cast<char*>(nullptr));

@@ -56,9 +56,9 @@ struct FinishedRun {
 FinishedRun runScript(const fs::path& outputs, const std::string& script,
                       SpawnedClock::Options options = {}) {
   std::ofstream(outputs / "script.txt") << script;
-  SpawnedClock clock(outputs,
-                     {"--headless", "--clock", clockStart, "--script", (outputs / "script.txt").string()},
-                     options);
+  SpawnedClock clock(
+      outputs, {"--headless", "--clock", clockStart, "--script", (outputs / "script.txt").string()},
+      options);
   FinishedRun run;
   if (!clock.waitForEnd(60s)) return run;
   run.exitStatus = clock.exitStatus;
@@ -76,8 +76,7 @@ TEST(StopSignal, EndsAHeadlessRunWithStatusZeroAndLeavesTheDataFile) {
   };
   const Case places[] = {
       {"main screen", "2 text\n", 0, "                         U.S. NATIONAL DEBT - 1993"},
-      {"update dialog, a figure half typed",
-       "0.5 key H\n1 key U\n1.5 type 41000\n2 text\n", 21,
+      {"update dialog, a figure half typed", "0.5 key H\n1 key U\n1.5 type 41000\n2 text\n", 21,
        "   Enter National Debt [Default = 4217332692117]"},
   };
   const int signals[] = {SIGINT, SIGTERM};
@@ -100,8 +99,8 @@ TEST(StopSignal, EndsAHeadlessRunWithStatusZeroAndLeavesTheDataFile) {
       EXPECT_EQ(clock.exitStatus, 0) << what << ": " << clock.err();
       EXPECT_EQ(clock.err(), "") << what;
       EXPECT_EQ(fileText(dir / "KORVALDT.DAT"), oldRecord) << what;
-      EXPECT_EQ(namesIn(dir), (std::set<std::string>{"KORVALDT.DAT", "script.txt", "stdout.txt",
-                                                      "stderr.txt"}))
+      EXPECT_EQ(namesIn(dir),
+                (std::set<std::string>{"KORVALDT.DAT", "script.txt", "stdout.txt", "stderr.txt"}))
           << what;
       fs::remove_all(dir);
     }
@@ -116,7 +115,9 @@ std::string saveScript(const std::string& answer) {
          "1.5 type 4300000000000\n1.6 key enter\n"
          "2 type 600000000000\n2.1 key enter\n"
          "2.5 type 120000000\n2.6 key enter\n"
-         "3 type " + answer + "\n3.1 key enter\n"
+         "3 type " +
+         answer +
+         "\n3.1 key enter\n"
          "4 text\n"
          "4.5 key H\n5 key B\n5.5 key enter\n"
          "6.5 text\n7 key q\n";
@@ -170,8 +171,8 @@ TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
       EXPECT_EQ(st.st_mode & 07777, 0u) << c.what;
       EXPECT_EQ(fileText(data), oldRecord) << c.what;
     }
-    EXPECT_EQ(namesIn(dirs[0]), (std::set<std::string>{"KORVALDT.DAT", "script.txt", "stdout.txt",
-                                                        "stderr.txt"}))
+    EXPECT_EQ(namesIn(dirs[0]),
+              (std::set<std::string>{"KORVALDT.DAT", "script.txt", "stdout.txt", "stderr.txt"}))
         << c.what;
     for (const fs::path& dir : dirs) {
       ::chmod((dir / "KORVALDT.DAT").c_str(), 0700);
@@ -184,8 +185,10 @@ TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
 struct SmallDisk {
   explicit SmallDisk(const fs::path& at) : path(at) {
     fs::create_directories(path);
-    if (::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0) mounted = true;
-    else error = std::strerror(errno);
+    if (::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0)
+      mounted = true;
+    else
+      error = std::strerror(errno);
   }
   ~SmallDisk() {
     if (mounted) ::umount2(path.c_str(), MNT_DETACH);
@@ -203,8 +206,7 @@ bool fill(const fs::path& dir) {
   {
     std::ofstream filler(dir / "filler", std::ios::binary);
     const std::string block(4096, 'x');
-    for (int i = 0; i < 1024 && filler.write(block.data(), block.size()); ++i) {
-    }
+    for (int i = 0; i < 1024 && filler.write(block.data(), block.size()); ++i) {}
   }
   const fs::path probe = dir / "probe";
   std::FILE* f = std::fopen(probe.c_str(), "wb");
@@ -216,13 +218,15 @@ bool fill(const fs::path& dir) {
 }
 
 TEST(DataFileFaults, ASaveOnAFullDiskKeepsThePreviousFile) {
-  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root; the full disk goes untested";
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "mounting a small tmpfs needs root; the full disk goes untested";
   const fs::path outputs = freshDirectory("full-disk");
   const fs::path control = freshDirectory("full-disk-control");
   {
     const SmallDisk disk(outputs / "disk");
     if (!disk.mounted)
-      GTEST_SKIP() << "cannot mount a small tmpfs (" << disk.error << "); the full disk goes untested";
+      GTEST_SKIP() << "cannot mount a small tmpfs (" << disk.error
+                   << "); the full disk goes untested";
     std::ofstream(disk.path / "KORVALDT.DAT", std::ios::binary) << oldRecord;
     ASSERT_TRUE(fill(disk.path)) << "the small disk did not fill up";
     std::ofstream(control / "KORVALDT.DAT", std::ios::binary) << oldRecord;

@@ -91,7 +91,7 @@ AxisDigits axisDigits(const IndexedImage& image, int colour) {
 std::string lowerScreenDifference(const IndexedImage& a, const IndexedImage& b) {
   for (int y = 220; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
-      if (y <= 300 && x >= 250) continue;           // the panel
+      if (y <= 300 && x >= 250) continue;              // the panel
       if (x >= 185 && x <= 190 && y <= 428) continue;  // the year marker
       if (a.at(x, y) != b.at(x, y))
         return "(" + std::to_string(x) + ", " + std::to_string(y) + ") was " +
@@ -112,11 +112,20 @@ TEST(HelpRun, ShowsItsTextAndAnyOtherKeyRestoresTheLowerScreen) {
   struct Case {
     const char* key;
   };
-  const Case cases[] = {{"x"}, {"7"}, {"enter"}, {"esc"}, {"up"}, {"f1"}, {"pgdn"},
+  const Case cases[] = {{"x"},
+                        {"7"},
+                        {"enter"},
+                        {"esc"},
+                        {"up"},
+                        {"f1"},
+                        {"pgdn"},
                         // Code 0 then "B" and code 0 then "u": whole texts differ.
-                        {"f8"}, {"ctrl+end"},
+                        {"f8"},
+                        {"ctrl+end"},
                         // Neither toggles the panel nor reopens help, nor quits.
-                        {"t"}, {"h"}, {"q"}};
+                        {"t"},
+                        {"h"},
+                        {"q"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     const fs::path dir = freshDirectory("help-key");
@@ -124,10 +133,12 @@ TEST(HelpRun, ShowsItsTextAndAnyOtherKeyRestoresTheLowerScreen) {
                                   "2.4 screenshot before.png\n"
                                   "2.5 key h\n"
                                   "2.8 text\n"
-                                  "3 key " + std::string(c.key) + "\n"
-                                  "3.5 text\n"
-                                  "3.5 screenshot after.png\n"
-                                  "5 text\n");
+                                  "3 key " +
+                                      std::string(c.key) +
+                                      "\n"
+                                      "3.5 text\n"
+                                      "3.5 screenshot after.png\n"
+                                      "5 text\n");
     EXPECT_EQ(run.exitStatus, 0) << run.err;
 
     const Rows help = screenOf(run, "2.8");
@@ -191,7 +202,10 @@ TEST(HelpRun, WhatHelpBlankedAndDoesNotPrintAgainStaysBlank) {
       // The first cycle ends at 19.71 s; the next not before 39 s.
       {"parade statistics", "20.5 text\n21 key h\n21.5 key x\n22 text\n", "20.5", "22", {21, 22}},
       // The house view's animation is over before 7 s.
-      {"house view texts", "1 key t\n6.9 text\n7 key h\n7.5 key x\n8 text\n", "6.9", "8",
+      {"house view texts",
+       "1 key t\n6.9 text\n7 key h\n7.5 key x\n8 text\n",
+       "6.9",
+       "8",
        {21, 22, 23, 24, 26, 27}},
   };
   for (const Case& c : cases) {
@@ -244,10 +258,10 @@ TEST(HelpRun, TheTimeInHelpIsLeftOutOfTheParadeCycle) {
     const std::string done = std::to_string(c.leaveAt + 20);
     const fs::path dir = freshDirectory("help-parade");
     const std::vector<std::string> args = {"--headless", "--clock", c.clock};
-    const ClockRun run = runClock(dir, args,
-                                  "4.9 text\n5 key h\n" + leave + " key x\n" + leave +
-                                      ".2 text\n" + leave + ".6 text\n" + leave + ".6 key q\n" +
-                                      done + " text\n");
+    const ClockRun run =
+        runClock(dir, args,
+                 "4.9 text\n5 key h\n" + leave + " key x\n" + leave + ".2 text\n" + leave +
+                     ".6 text\n" + leave + ".6 key q\n" + done + " text\n");
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     // The debt stood still in help, and ticks and keys go on at once after it.
     const double before = debtOf(screenOf(run, "4.9"));
@@ -258,8 +272,7 @@ TEST(HelpRun, TheTimeInHelpIsLeftOutOfTheParadeCycle) {
     EXPECT_GT(on, back);
     EXPECT_TRUE(run.screenAt(done).empty()) << "q after the return was not read";
 
-    const ClockRun full =
-        runClock(dir, args, "5 key h\n" + leave + " key x\n" + done + " text\n");
+    const ClockRun full = runClock(dir, args, "5 key h\n" + leave + " key x\n" + done + " text\n");
     EXPECT_EQ(full.exitStatus, 0) << full.err;
     const Rows rows = screenOf(full, done);
     EXPECT_EQ(from(rows, 21, 42), " 20 Cars in 19 seconds.");
@@ -304,15 +317,24 @@ TEST(UpdateDialogRun, AsksTheFourQuestionsAndWritesTheRecord) {
   // 14,472,006 s x deficit / 31536000) / taxpayers.
   const Case cases[] = {
       // (4217332692117 + 221,650,7xx,xxx) / 112492216 = 39,460.3x
-      {"Enter at every question", nullptr, {"", "", "", "Y"},
-       "483000000000,4217332692117,1.124922E+08\r\n", "$39,460."},
+      {"Enter at every question",
+       nullptr,
+       {"", "", "", "Y"},
+       "483000000000,4217332692117,1.124922E+08\r\n",
+       "$39,460."},
       // (4.2e12 + 229,454,4xx,xxx) / 112e6 = 39,548.6x
-      {"other figures", nullptr, {"4200000000000", "500000000000", "112000000", "y"},
-       "500000000000,4200000000000,1.12E+08\r\n", "$39,548."},
+      {"other figures",
+       nullptr,
+       {"4200000000000", "500000000000", "112000000", "y"},
+       "500000000000,4200000000000,1.12E+08\r\n",
+       "$39,548."},
       // Enter and 0 mean the built-in figure, not the one read from the file:
       // (4217332692117 + 3.2) / 112492216 = 37,489.9957.
-      {"Enter and 0 after a data file", "1,2,3\r\n", {"", "7", "0", "y"},
-       "7,4217332692117,1.124922E+08\r\n", "$37,490.00"},
+      {"Enter and 0 after a data file",
+       "1,2,3\r\n",
+       {"", "7", "0", "y"},
+       "7,4217332692117,1.124922E+08\r\n",
+       "$37,490.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -411,10 +433,17 @@ TEST(UpdateDialogRun, RepeatedRefusalsScrollTheWholeTextArea) {
   const Dialog d = runDialog(dir, {"abc", "abc", "abc", ""});
   EXPECT_EQ(d.run.exitStatus, 0) << d.run.err;
   const Rows rows = screenOf(d.run, d.answerTimes[3]);
-  const Rows rows19to29 = {
-      "   Enter National Debt [Default = 4217332692117]",
-      std::string(32, ' ') + "? abc" + std::string(10, '_'),
-      "", "Redo from start", "? abc", "", "Redo from start", "? abc", "", "Redo from start", "?"};
+  const Rows rows19to29 = {"   Enter National Debt [Default = 4217332692117]",
+                           std::string(32, ' ') + "? abc" + std::string(10, '_'),
+                           "",
+                           "Redo from start",
+                           "? abc",
+                           "",
+                           "Redo from start",
+                           "? abc",
+                           "",
+                           "Redo from start",
+                           "?"};
   for (int k = 0; k < 11; ++k) EXPECT_EQ(rows[18 + k], rows19to29[k]) << "row " << 19 + k;
   EXPECT_EQ(rows[0], "");
   EXPECT_EQ(rows[2].substr(0, 8), "      $4") << "the debt from row 6: " << rows[2];
@@ -433,13 +462,8 @@ TEST(UpdateDialogRun, OnlyYSavesWithBlanksAroundIt) {
     std::string fileAfter;
   };
   const Case cases[] = {
-      {{"  y  "}, saved},
-      {{"Y"}, saved},
-      {{"y,n", "y"}, saved},
-      {{"yes"}, previous},
-      {{"n"}, previous},
-      {{"N"}, previous},
-      {{""}, previous},
+      {{"  y  "}, saved}, {{"Y"}, saved},    {{"y,n", "y"}, saved}, {{"yes"}, previous},
+      {{"n"}, previous},  {{"N"}, previous}, {{""}, previous},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("\"" + c.saveAnswers.front() + "\"");
@@ -500,7 +524,9 @@ TEST(BackgroundRun, ThePageThenAFreshMainScreenWithYellowAxisDigits) {
       {"Enter alone", {""}, {"", "Press Enter to Continue", "?", "", ""}},
       {"a whole number", {"123"}, {"", "Press Enter to Continue", "? 123", "", ""}},
       // From row 27: Redo from start on 29, then the area scrolls a row.
-      {"a refused entry", {"abc", ""}, {"Press Enter to Continue", "? abc", "", "Redo from start", "?"}},
+      {"a refused entry",
+       {"abc", ""},
+       {"Press Enter to Continue", "? abc", "", "Redo from start", "?"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -520,12 +546,14 @@ TEST(BackgroundRun, ThePageThenAFreshMainScreenWithYellowAxisDigits) {
     // The first car of the fresh parade comes nine ticks, about a second, on.
     const std::string fresh = std::to_string(t - 1) + ".7";
     const std::string oneCar = std::to_string(t + 1);
-    script += fresh + " text\n" + fresh + " screenshot fresh.png\n" + oneCar + " screenshot car.png\n";
+    script +=
+        fresh + " text\n" + fresh + " screenshot fresh.png\n" + oneCar + " screenshot car.png\n";
     const ClockRun run = runClock(dir, atNoon, script);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
 
     const Rows page = screenOf(run, "3.5");
-    for (int row = 1; row <= 30; ++row) EXPECT_EQ(page[row - 1], pageRows[row - 1]) << "row " << row;
+    for (int row = 1; row <= 30; ++row)
+      EXPECT_EQ(page[row - 1], pageRows[row - 1]) << "row " << row;
     const IndexedImage pageImage = shot(dir / "page.png");
     for (int column : {30, 44}) EXPECT_EQ(cellColour(pageImage, 1, column), 14);
     EXPECT_EQ(cellColour(pageImage, 27, 1), 14);

@@ -52,7 +52,8 @@ TEST(HeadlessRun, TShowsTheHouseViewAndTAgainThePanelOfCars) {
   // The Earth at rest: picture row 15 at y 155, stars showing through in
   // 15 XOR the colour.
   const std::string row15 =
-      "00000000000000000000016f7fffdfff75f1111111111101111022200266666995f5f55555ff710000000000000000000000";
+      "00000000000000000000016f7fffdfff75f1111111111101111022200266666995f5f55555ff7100000000000000"
+      "00000000";
   for (int x = 0; x < 100; ++x) {
     const int c = std::stoi(row15.substr(x, 1), nullptr, 16);
     const int shown = image->at(340 + x, 155);

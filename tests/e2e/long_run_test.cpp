@@ -57,7 +57,8 @@ struct Reading {
 Reading readingAt(int64_t step) {
   const int64_t total = startHundredths + step * stepTicks * 100 / tickRate;
   const int64_t days = total / (secondsPerDay * 100);
-  return {year_month_day{sys_days{startDate} + std::chrono::days{days}}, total % (secondsPerDay * 100)};
+  return {year_month_day{sys_days{startDate} + std::chrono::days{days}},
+          total % (secondsPerDay * 100)};
 }
 
 struct Figures {
@@ -154,7 +155,8 @@ Day scheduleOf(int n) {
   const std::string checkAt = secondsText(stepStartMicroseconds(restartStep + 2));
   s << secondsText(stepStartMicroseconds(restartStep)) << " key enter\n";
   s << checkAt << " text\n";
-  return {s.str(), {std::stod(deficit), std::stod(debt), std::stof(taxpayers)}, restartStep, checkAt};
+  return {
+      s.str(), {std::stod(deficit), std::stod(debt), std::stof(taxpayers)}, restartStep, checkAt};
 }
 
 struct Finished {
@@ -210,7 +212,8 @@ TEST(LongRun, EveryScreenEachDayAndTheDebtAfterEachRestartIsTheModels) {
     const double debt = modelDebt(day.figures, reading, 1);
     // Shown to the cent.
     EXPECT_NEAR(dollars(rows[5]), debt, 0.011) << "day " << n << ", " << rows[5];
-    EXPECT_NEAR(dollars(rows[11]), debt / day.figures.taxpayers, 0.011) << "day " << n << ", " << rows[11];
+    EXPECT_NEAR(dollars(rows[11]), debt / day.figures.taxpayers, 0.011)
+        << "day " << n << ", " << rows[11];
   }
   // The last restart comes after the last midnight.
   const Reading last = readingAt(schedule.back().restartStep);

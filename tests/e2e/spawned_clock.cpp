@@ -29,7 +29,8 @@ SpawnedClock::SpawnedClock(const std::filesystem::path& dir, const std::vector<s
   pointers.push_back(nullptr);
   const std::string outPath = (dir / "stdout.txt").string();
   const std::string errPath = (dir / "stderr.txt").string();
-  const std::string cwd = (options.workingDirectory.empty() ? dir : options.workingDirectory).string();
+  const std::string cwd =
+      (options.workingDirectory.empty() ? dir : options.workingDirectory).string();
   pid_ = ::fork();
   if (pid_ != 0) return;
   // The child: only async-signal-safe calls from here on.

@@ -43,9 +43,9 @@ class SpawnedClock {
 
   // Set once the program has ended.
   bool ended = false;
-  int exitStatus = -1;      // -1 unless it exited on its own
-  int killedBy = 0;         // the signal that ended it, 0 if none
-  long peakKilobytes = 0;   // its peak resident memory
+  int exitStatus = -1;     // -1 unless it exited on its own
+  int killedBy = 0;        // the signal that ended it, 0 if none
+  long peakKilobytes = 0;  // its peak resident memory
 
  private:
   std::filesystem::path dir_;

@@ -170,7 +170,8 @@ void recordReadsBack(const uint8_t* data, size_t size) {
     check(got.error == 0);
     const double tolerance = std::fabs(f.written) * f.relative;
     const double smallest = f.type == dc::ValueType::Single ? 1.5e-45 : 5e-324;
-    check(std::fabs(got.value - f.written) <= tolerance || std::fabs(got.value - f.written) <= smallest);
+    check(std::fabs(got.value - f.written) <= tolerance ||
+          std::fabs(got.value - f.written) <= smallest);
   }
   const Outcome past = outcomeOf([&] { return dc::readItem(channels, 1, dc::ValueType::Double); });
   check(past.error == dc::err::InputPastEndOfFile);

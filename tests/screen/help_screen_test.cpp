@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/text_output.h"
 #include "program/control_flow.h"
 #include "program/debt_model.h"
 #include "program/program.h"
-#include "platform/text_output.h"
 #include "support/temp_directory.h"
 #include "support/test_machine.h"
 #include "views/sprites.h"
@@ -62,8 +62,7 @@ TEST(HelpScreen, TheTimeInHelpIsHandedBackToTheParadeMidnightIncluded) {
   const Case cases[] = {
       {"a minute at noon", "1993-03-15 12:00:00", "60 key x", 43'190.0f, 60.03125f, 43'250.03125f},
       // The clock starts again from 0: no correction, paradeStart goes down.
-      {"across midnight", "1993-03-15 23:59:55", "10 key x", 86'390.0f, -86'389.953125f,
-       0.046875f},
+      {"across midnight", "1993-03-15 23:59:55", "10 key x", 86'390.0f, -86'389.953125f, 0.046875f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

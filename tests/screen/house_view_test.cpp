@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "program/program.h"
 #include "command_line.h"
 #include "hosts/headless_host.h"
 #include "platform/conversions.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/text_output.h"
+#include "program/program.h"
 #include "support/test_machine.h"
 #include "views/earth_picture.h"
 
@@ -24,7 +24,8 @@ namespace {
 
 // Row 50 of the picture, the one the watcher looks for.
 constexpr const char* pictureRow50 =
-    "00001456666666666661111111111101111111111133111212013551112a22222266292252266622b6268a55d23214100000";
+    "00001456666666666661111111111101111111111133111212013551112a22222266292252266622b6268a55d23214"
+    "100000";
 
 int hexDigit(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
 
@@ -79,8 +80,8 @@ struct HouseView : ::testing::Test {
   void show(const std::string& clock, const std::string& script = "") {
     std::string error;
     std::istringstream in(script + "\n1000000 end\n");
-    headless = std::make_unique<HeadlessHost>(*parseScript(in, "test", error), parseClockText(clock),
-                                              out, err);
+    headless = std::make_unique<HeadlessHost>(*parseScript(in, "test", error),
+                                              parseClockText(clock), out, err);
     watcher = std::make_unique<WatchingHost>(*headless);
     machine = std::make_unique<Machine>(*watcher);
     program = std::make_unique<Program>(*machine);
@@ -190,10 +191,10 @@ TEST_F(HouseView, RingsHaveTheirGaps) {
     bool drawn;
   };
   const Sample samples[] = {
-      {1, 1.0, true},  {1, 3.5, true},   {1, 5.2, false}, {1, 5.4, false}, {1, 5.5, false},
-      {2, 0.0, true},  {2, 4.71, true},  {2, 1.57, false}, {3, 1.57, false}, {4, 1.57, false},
-      {5, 1.57, false}, {5, 1.3, false}, {5, 0.9, true},  {6, 3.2, true},  {6, 4.0, true},
-      {6, 0.0, false}, {6, 1.0, false},  {6, 5.5, false},
+      {1, 1.0, true},   {1, 3.5, true},  {1, 5.2, false},  {1, 5.4, false},  {1, 5.5, false},
+      {2, 0.0, true},   {2, 4.71, true}, {2, 1.57, false}, {3, 1.57, false}, {4, 1.57, false},
+      {5, 1.57, false}, {5, 1.3, false}, {5, 0.9, true},   {6, 3.2, true},   {6, 4.0, true},
+      {6, 0.0, false},  {6, 1.0, false}, {6, 5.5, false},
   };
   for (const Sample& s : samples) {
     SCOPED_TRACE(::testing::Message() << "ring " << s.ring << " at angle " << s.angle);
@@ -219,11 +220,10 @@ TEST_F(HouseView, HouseOnItsLawnOverRingOne) {
     int x, y, colour;
   };
   const Pixel pixels[] = {
-      {480, 155, 10}, {620, 155, 10}, {495, 150, 2},  {610, 150, 2},
-      {555, 122, 15}, {555, 100, 7},  {507, 82, 4},   {535, 99, 15},  {529, 103, 1},
-      {578, 99, 15},  {531, 110, 15}, {535, 110, 1},  {579, 110, 1},  {515, 130, 7},
-      {523, 130, 1},  {530, 130, 7},  {565, 130, 1},  {587, 130, 1},  {595, 130, 7},
-      {541, 140, 7},  {544, 132, 1},  {545, 146, 4},
+      {480, 155, 10}, {620, 155, 10}, {495, 150, 2}, {610, 150, 2}, {555, 122, 15}, {555, 100, 7},
+      {507, 82, 4},   {535, 99, 15},  {529, 103, 1}, {578, 99, 15}, {531, 110, 15}, {535, 110, 1},
+      {579, 110, 1},  {515, 130, 7},  {523, 130, 1}, {530, 130, 7}, {565, 130, 1},  {587, 130, 1},
+      {595, 130, 7},  {541, 140, 7},  {544, 132, 1}, {545, 146, 4},
   };
   for (const Pixel& p : pixels) EXPECT_TRUE(test::pixelIs(screen(), p.x, p.y, p.colour));
   // Ring 1 runs through here; the fill, bounded by light green only, covers it.

@@ -6,14 +6,14 @@
 #include <set>
 #include <string>
 
-#include "program/debt_model.h"
-#include "views/frames.h"
-#include "program/program.h"
 #include "app/start_up.h"
 #include "platform/clock.h"
 #include "platform/image_block.h"
 #include "platform/text_output.h"
+#include "program/debt_model.h"
+#include "program/program.h"
 #include "support/test_machine.h"
+#include "views/frames.h"
 #include "views/sprites.h"
 
 namespace dc {
@@ -67,7 +67,8 @@ TEST_F(Parade, CarsFillTheSlotsInOrderInXorColoursAndTheNextCycleEmptiesThePanel
   for (int car = 0; car < 41; ++car) {
     const int k = car % 20;
     const Slot slot = slotOf(k);
-    SCOPED_TRACE(::testing::Message() << "car " << car + 1 << " at (" << slot.x << ", " << slot.y << ")");
+    SCOPED_TRACE(::testing::Message()
+                 << "car " << car + 1 << " at (" << slot.x << ", " << slot.y << ")");
     *before = screen();
     advanceParade(*program);
     const int type = parade().carType;
@@ -76,7 +77,8 @@ TEST_F(Parade, CarsFillTheSlotsInOrderInXorColoursAndTheNextCycleEmptiesThePanel
     typesSeen.insert(type);
 
     // Every sprite pixel c shows as c XOR 8 over the dark grey interior.
-    const auto sprite = spriteOnBlack(carSprite(program->state.sprites, static_cast<int16_t>(type)));
+    const auto sprite =
+        spriteOnBlack(carSprite(program->state.sprites, static_cast<int16_t>(type)));
     int wrong = 0;
     for (int y = 0; y < 23; ++y)
       for (int x = 0; x < 73; ++x)
@@ -96,9 +98,8 @@ TEST_F(Parade, CarsFillTheSlotsInOrderInXorColoursAndTheNextCycleEmptiesThePanel
     for (int y = 55; y <= 300; ++y)
       for (int x = 250; x <= 620; ++x) {
         if (x >= slot.x && x < slot.x + 73 && y >= slot.y && y < slot.y + 23) continue;
-        const int expected = k == 0 && x >= 254 && x <= 616 && y >= 59 && y <= 295
-                                 ? 8
-                                 : before->pixel(x, y);
+        const int expected =
+            k == 0 && x >= 254 && x <= 616 && y >= 59 && y <= 295 ? 8 : before->pixel(x, y);
         if (screen().pixel(x, y) != expected) {
           ADD_FAILURE() << test::pixelIs(screen(), x, y, expected).message();
           y = 301;
@@ -126,11 +127,13 @@ TEST_F(Parade, StatisticsLinesAfterTheTwentiethCar) {
     const char* row22;  // from column 43
   };
   const Case cases[] = {
-      {"1993-03-15 00:00:30", 30 - 19.8f, " 20 Cars in 19 seconds.     x", " 3,636 Cars per hour   x"},
+      {"1993-03-15 00:00:30", 30 - 19.8f, " 20 Cars in 19 seconds.     x",
+       " 3,636 Cars per hour   x"},
       // The clock fell back to 0 at midnight during the cycle.
       {"1993-03-16 00:00:05", 86'390, " 20 Cars in 15 seconds.     x", " 4,800 Cars per hour   x"},
       // Twenty ticks, as with a deficit of zero.
-      {"1993-03-15 00:00:30", 30 - 2.2f, " 20 Cars in 2 seconds.     x", "32,727 Cars per hour   x"},
+      {"1993-03-15 00:00:30", 30 - 2.2f, " 20 Cars in 2 seconds.     x",
+       "32,727 Cars per hour   x"},
       {"1993-03-15 23:59:59", 0, " 20 Cars in 86399 seconds.     x", "     0 Cars per hour   x"},
   };
   for (const Case& c : cases) {
@@ -175,8 +178,8 @@ TEST_F(Parade, NineIncrementsOfDebtPerCar) {
   };
   // Below an eighth of a dollar, zero and negative increments included, a car
   // comes on every tick.
-  const Case cases[] = {{defaultIncrement, 9}, {1, 9}, {0.5, 8}, {0.125, 2},
-                        {0.1, 1},              {0, 1}, {-5, 1}};
+  const Case cases[] = {
+      {defaultIncrement, 9}, {1, 9}, {0.5, 8}, {0.125, 2}, {0.1, 1}, {0, 1}, {-5, 1}};
   for (const Case& c : cases) {
     program->state.debt.tickIncrement = c.increment;
     EXPECT_EQ(ticksBetweenCars(*program), c.ticks) << "increment " << c.increment;

@@ -10,16 +10,16 @@ TestMachine::TestMachine(const std::string& clock, const std::string& scriptText
   std::istringstream in(scriptText + "\n1000000 end\n");
   auto script = parseScript(in, "test", error);
   if (!script) throw std::runtime_error(error);
-  host = std::make_unique<HeadlessHost>(std::move(*script), parseClockText(clock), textOut,
-                                        errorOut);
+  host =
+      std::make_unique<HeadlessHost>(std::move(*script), parseClockText(clock), textOut, errorOut);
   machine = std::make_unique<Machine>(*host);
 }
 
 ::testing::AssertionResult pixelIs(const Screen& screen, int x, int y, int colour) {
   const int actual = screen.pixel(x, y);
   if (actual == colour) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is colour " << actual
-                                       << ", expected " << colour;
+  return ::testing::AssertionFailure()
+         << "pixel (" << x << ", " << y << ") is colour " << actual << ", expected " << colour;
 }
 
 ::testing::AssertionResult textAt(const Screen& screen, int row, int column,

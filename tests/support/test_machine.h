@@ -30,7 +30,6 @@ struct TestMachine {
 ::testing::AssertionResult textAt(const Screen& screen, int row, int column,
                                   const std::string& text);
 // Every pixel of the rectangle (corners inclusive) has the colour.
-::testing::AssertionResult areaIs(const Screen& screen, int x1, int y1, int x2, int y2,
-                                  int colour);
+::testing::AssertionResult areaIs(const Screen& screen, int x1, int y1, int x2, int y2, int colour);
 
 }  // namespace dc::test

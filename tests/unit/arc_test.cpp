@@ -37,12 +37,13 @@ TEST(ArcShape, HalfAxesFollowTheAspectIn256ths) {
     int halfWidth, halfHeight;
   };
   const AxisCase cases[] = {
-      {120, 0.28, 120, 34}, {34, 0.18, 34, 6}, {27, 0.26, 27, 7}, {80, 0.2, 80, 16},
+      {120, 0.28, 120, 34},    {34, 0.18, 34, 6}, {27, 0.26, 27, 7}, {80, 0.2, 80, 16},
       {5, std::nullopt, 5, 5}, {40, 1.0, 40, 40}, {40, 2.0, 20, 40}, {4.6, std::nullopt, 5, 5},
   };
   const int cx = 320, cy = 240;
   for (const AxisCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "radius " << c.radius << " aspect " << c.aspect.value_or(-1));
+    SCOPED_TRACE(testing::Message()
+                 << "radius " << c.radius << " aspect " << c.aspect.value_or(-1));
     auto screen = graphicsScreen();
     drawArc(*screen, cx, cy, c.radius, 14, std::nullopt, std::nullopt, c.aspect);
     const Pixels lit = litPixels(*screen);
@@ -54,7 +55,8 @@ TEST(ArcShape, HalfAxesFollowTheAspectIn256ths) {
       top = std::min(top, y);
       bottom = std::max(bottom, y);
       // The trace is symmetric about both axes through the centre.
-      EXPECT_TRUE(lit.count({2 * cx - x, y}) && lit.count({x, 2 * cy - y})) << "(" << x << ", " << y << ")";
+      EXPECT_TRUE(lit.count({2 * cx - x, y}) && lit.count({x, 2 * cy - y}))
+          << "(" << x << ", " << y << ")";
     }
     EXPECT_EQ(left, cx - c.halfWidth);
     EXPECT_EQ(right, cx + c.halfWidth);
@@ -97,7 +99,8 @@ TEST(ArcAngles, InnerRingsLeaveTheirTopGapOpen) {
     int cy;
     double start, end;
   };
-  const RingCase rings[] = {{174, 2.05, 1.17}, {178, 2.1, 1.14}, {182, 2.12, 1.12}, {186, 2.13, 1.1}};
+  const RingCase rings[] = {
+      {174, 2.05, 1.17}, {178, 2.1, 1.14}, {182, 2.12, 1.12}, {186, 2.13, 1.1}};
   const int cx = 392;
   for (const RingCase& ring : rings) {
     SCOPED_TRACE(testing::Message() << "start " << ring.start << " end " << ring.end);

@@ -1,6 +1,7 @@
+#include "platform/clock.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
 #include "platform/clock_steps.h"
 #include "platform/random.h"
 #include "support/test_machine.h"
@@ -15,8 +16,8 @@ TEST(ClockSteps, ReadingsAdvanceInWholeStepsWithHundredthsRoundedDown) {
     int32_t hundredths;
   };
   // One step is 0.054925...s; 18 steps 0.98866s; 1573040 steps a whole day.
-  const Case cases[] = {{0, 4'320'000}, {1, 4'320'005}, {2, 4'320'010}, {18, 4'320'098},
-                        {19, 4'320'104}, {65544, 4'680'003}};
+  const Case cases[] = {{0, 4'320'000},  {1, 4'320'005},  {2, 4'320'010},
+                        {18, 4'320'098}, {19, 4'320'104}, {65544, 4'680'003}};
   for (const Case& c : cases)
     EXPECT_EQ(readingAfter(noon, c.steps).hundredths, c.hundredths) << c.steps << " steps";
 }
@@ -33,7 +34,7 @@ TEST(ClockSteps, DateRunsOnAcrossMidnightAndMonthEnds) {
 }
 
 TEST(ClockSteps, RealClockCountsStepsFromMidnight) {
-  EXPECT_EQ(readingFromMidnight({2000, 1, 1}, 54'925).hundredths, 0);   // just before step 1
+  EXPECT_EQ(readingFromMidnight({2000, 1, 1}, 54'925).hundredths, 0);  // just before step 1
   EXPECT_EQ(readingFromMidnight({2000, 1, 1}, 54'926).hundredths, 5);
   EXPECT_EQ(readingFromMidnight({2000, 1, 1}, 86'400'000'000 - 1).hundredths, 8'639'999);
   EXPECT_EQ(stepStartMicroseconds(1), 54'926);

@@ -1,3 +1,5 @@
+#include "program/data_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "program/debt_model.h"
-#include "program/program.h"
 #include "app/start_up.h"
 #include "platform/error_trap.h"
-#include "program/data_file.h"
+#include "program/debt_model.h"
+#include "program/program.h"
 #include "support/temp_directory.h"
 #include "support/test_machine.h"
 

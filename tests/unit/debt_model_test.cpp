@@ -1,8 +1,9 @@
+#include "program/debt_model.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "program/debt_model.h"
 #include "program/program.h"
 
 namespace dc {

@@ -8,10 +8,10 @@
 #include <regex>
 #include <string>
 
-#include "program/program.h"
 #include "platform/graphics.h"
 #include "platform/image_block.h"
 #include "platform/text_output.h"
+#include "program/program.h"
 #include "support/test_machine.h"
 
 namespace dc {
@@ -46,7 +46,8 @@ TEST(EarthPictureData, LinesOfEightHexItemsAsBuiltIn) {
     const size_t items = i + 1 < earthPictureData.size() ? 8 : 2;
     ASSERT_EQ(line.size(), items * 7 - 1) << "line " << i + 1 << ": " << line;
     for (size_t k = 0; k < items; ++k) {
-      EXPECT_TRUE(std::regex_match(line.substr(k * 7, 6), item)) << "line " << i + 1 << ": " << line;
+      EXPECT_TRUE(std::regex_match(line.substr(k * 7, 6), item))
+          << "line " << i + 1 << ": " << line;
       if (k + 1 < items) {
         EXPECT_EQ(line[k * 7 + 6], ',') << "line " << i + 1;
       }
@@ -69,7 +70,8 @@ TEST_F(EarthPicture, WordsAreA100By100BlockWithItsTrailingBits) {
   for (size_t i = 2602; i < 5204; ++i) ASSERT_EQ(picture().words[i], 0) << "word " << i + 1;
   for (int y = 0; y < 100; ++y)
     for (int plane = 0; plane < 4; ++plane)
-      ASSERT_EQ(planeByte(y, plane, 12) & 0x0F, plane == 0 ? 0x0F : 0) << "row " << y << ", plane " << plane;
+      ASSERT_EQ(planeByte(y, plane, 12) & 0x0F, plane == 0 ? 0x0F : 0)
+          << "row " << y << ", plane " << plane;
 }
 
 TEST_F(EarthPicture, ListedRowsPixelForPixel) {
@@ -78,13 +80,27 @@ TEST_F(EarthPicture, ListedRowsPixelForPixel) {
     const char* pixels;
   };
   const Row rows[] = {
-      {5, "0000000000000000000000000000000000000000000111111111111100000000000000000000000000000000000000000000"},
-      {15, "00000000000000000000016f7fffdfff75f1111111111101111022200266666995f5f55555ff710000000000000000000000"},
-      {30, "000000000165335351f1f11111f1000100100118666f6666665666666666d65d5f666666ff6ef94195525525210000000000"},
-      {50, "00001456666666666661111111111101111111111133111212013551112a22222266292252266622b6268a55d23214100000"},
-      {70, "00000000010010111111166152312140fff1111f11111111111110103222222222252222982a941001131328b10000000000"},
-      {85, "0000000000000000000001b78781111111f1f11ffff1ff1fffffdcb8a11111d1111131111183710000000000000000000000"},
-      {95, "0000000000000000000000000000000000000000000011111111111100000000000000000000000000000000000000000000"},
+      {5,
+       "0000000000000000000000000000000000000000000111111111111100000000000000000000000000000000000"
+       "000000000"},
+      {15,
+       "00000000000000000000016f7fffdfff75f1111111111101111022200266666995f5f55555ff710000000000000"
+       "000000000"},
+      {30,
+       "000000000165335351f1f11111f1000100100118666f6666665666666666d65d5f666666ff6ef94195525525210"
+       "000000000"},
+      {50,
+       "00001456666666666661111111111101111111111133111212013551112a22222266292252266622b6268a55d23"
+       "214100000"},
+      {70,
+       "00000000010010111111166152312140fff1111f11111111111110103222222222252222982a941001131328b10"
+       "000000000"},
+      {85,
+       "0000000000000000000001b78781111111f1f11ffff1ff1fffffdcb8a11111d1111131111183710000000000000"
+       "000000000"},
+      {95,
+       "0000000000000000000000000000000000000000000011111111111100000000000000000000000000000000000"
+       "000000000"},
   };
   for (const Row& r : rows) {
     std::string actual;
@@ -97,8 +113,8 @@ TEST_F(EarthPicture, DiscExtentsOnBlack) {
   struct Extent {
     int firstRow, lastRow, first, last;
   };
-  const Extent extents[] = {{5, 5, 43, 55},  {10, 10, 28, 70}, {20, 20, 15, 83}, {30, 30, 9, 89},
-                            {40, 40, 5, 93}, {44, 56, 4, 94},  {60, 60, 5, 93},  {70, 70, 9, 89},
+  const Extent extents[] = {{5, 5, 43, 55},   {10, 10, 28, 70}, {20, 20, 15, 83}, {30, 30, 9, 89},
+                            {40, 40, 5, 93},  {44, 56, 4, 94},  {60, 60, 5, 93},  {70, 70, 9, 89},
                             {80, 80, 15, 83}, {90, 90, 28, 70}, {95, 95, 44, 55}};
   for (const Extent& e : extents) {
     for (int y = e.firstRow; y <= e.lastRow; ++y) {
@@ -120,8 +136,8 @@ TEST_F(EarthPicture, DiscExtentsOnBlack) {
 }
 
 TEST_F(EarthPicture, ColourCounts) {
-  const std::array<int, 16> expected = {3854, 2385, 840, 144, 95,  321, 1090, 133,
-                                        68,   123,  86,  84,  53,  78,  23,   623};
+  const std::array<int, 16> expected = {3854, 2385, 840, 144, 95, 321, 1090, 133,
+                                        68,   123,  86,  84,  53, 78,  23,   623};
   std::array<int, 16> counts{};
   int blackInsideDisc = 0;
   for (int y = 0; y < 100; ++y) {

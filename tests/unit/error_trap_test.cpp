@@ -1,3 +1,5 @@
+#include "platform/error_trap.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <termios.h>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/error_trap.h"
 #include "platform/fatal_report.h"
 #include "platform/file_channels.h"
 #include "platform/program_end.h"

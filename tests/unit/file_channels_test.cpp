@@ -1,3 +1,5 @@
+#include "platform/file_channels.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "program/program.h"
 #include "app/start_up.h"
 #include "platform/error_trap.h"
-#include "platform/file_channels.h"
 #include "platform/run_time_error.h"
 #include "program/data_file.h"
+#include "program/program.h"
 #include "support/temp_directory.h"
 #include "support/test_machine.h"
 
@@ -46,20 +47,48 @@ TEST(FileChannels, ChannelAndOpenErrors) {
     int error;
   };
   const auto input = [&](const char* name) {
-    return [&d, name](FileChannels& c) { openSequential(c, (d / name).string(), 1, FileMode::ForInput); };
+    return [&d, name](FileChannels& c) {
+      openSequential(c, (d / name).string(), 1, FileMode::ForInput);
+    };
   };
   const auto output = [&](const char* name) {
-    return [&d, name](FileChannels& c) { openSequential(c, (d / name).string(), 1, FileMode::ForOutput); };
+    return [&d, name](FileChannels& c) {
+      openSequential(c, (d / name).string(), 1, FileMode::ForOutput);
+    };
   };
   const Case cases[] = {
-      {"channel 0", [&](FileChannels& c) { openSequential(c, (d / "data").string(), 0, FileMode::ForInput); }, 52},
-      {"channel 256", [&](FileChannels& c) { openSequential(c, (d / "data").string(), 256, FileMode::ForInput); }, 52},
-      {"channel in use", [&](FileChannels& c) { input("data")(c); input("data")(c); }, 55},
+      {"channel 0",
+       [&](FileChannels& c) { openSequential(c, (d / "data").string(), 0, FileMode::ForInput); },
+       52},
+      {"channel 256",
+       [&](FileChannels& c) { openSequential(c, (d / "data").string(), 256, FileMode::ForInput); },
+       52},
+      {"channel in use",
+       [&](FileChannels& c) {
+         input("data")(c);
+         input("data")(c);
+       },
+       55},
       {"read, not open", [](FileChannels& c) { readItem(c, 1, ValueType::Double); }, 52},
       {"write, not open", [](FileChannels& c) { writeRecord(c, 1, {1.0}); }, 52},
-      {"read from output", [&](FileChannels& c) { output("new")(c); readItem(c, 1, ValueType::Double); }, 62},
-      {"write to input", [&](FileChannels& c) { input("data")(c); writeRecord(c, 1, {1.0}); }, 54},
-      {"close, not open", [](FileChannels& c) { closeChannel(c, 1); closeChannel(c, 255); }, 0},
+      {"read from output",
+       [&](FileChannels& c) {
+         output("new")(c);
+         readItem(c, 1, ValueType::Double);
+       },
+       62},
+      {"write to input",
+       [&](FileChannels& c) {
+         input("data")(c);
+         writeRecord(c, 1, {1.0});
+       },
+       54},
+      {"close, not open",
+       [](FileChannels& c) {
+         closeChannel(c, 1);
+         closeChannel(c, 255);
+       },
+       0},
       {"missing file", input("absent"), 53},
       {"missing directory", input("no-such-dir/data"), 76},
       {"file as directory", input("data/data"), 76},
@@ -84,13 +113,24 @@ TEST(FileChannels, RefusedAccessIsError75AndLeavesTheFile) {
   FileChannels channels;
   {
     AsOrdinaryUser user;
-    EXPECT_EQ(errorOf([&] { openSequential(channels, (dir.path / "secret").string(), 1, FileMode::ForInput); }), 75);
-    EXPECT_EQ(errorOf([&] { openSequential(channels, (dir.path / "secret").string(), 1, FileMode::ForOutput); }), 75);
-    EXPECT_EQ(errorOf([&] { openSequential(channels, (dir.path / "locked/data").string(), 1, FileMode::ForOutput); }), 75);
+    EXPECT_EQ(errorOf([&] {
+                openSequential(channels, (dir.path / "secret").string(), 1, FileMode::ForInput);
+              }),
+              75);
+    EXPECT_EQ(errorOf([&] {
+                openSequential(channels, (dir.path / "secret").string(), 1, FileMode::ForOutput);
+              }),
+              75);
+    EXPECT_EQ(errorOf([&] {
+                openSequential(channels, (dir.path / "locked/data").string(), 1,
+                               FileMode::ForOutput);
+              }),
+              75);
   }
   EXPECT_FALSE(channels.isOpen(1));
   EXPECT_EQ(readFile(dir.path / "locked" / "data"), "old\r\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path / "locked"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path / "locked"), fs::directory_iterator()),
+            1);
 }
 
 TEST(FileChannels, OutputClosedWithoutWritingLeavesAnEmptyFile) {
@@ -120,7 +160,10 @@ TEST(FileChannels, ItemsSplitAtCommasBlanksAndLineEnds) {
       {"  12abc , 3 ,4\r\n", {12, 3, 4}, 62},
       {"1   \r\n2", {1, 2}, 62},
       {"1,\r\n", {1, 0}, 62},
-      {"7\x1a" "8,9", {7}, 62},
+      {"7\x1a"
+       "8,9",
+       {7},
+       62},
       {"\r\n\r\n", {0, 0}, 62},
       {"1,2,1e400", {1, 2}, 6},
       {"2.5%", {}, 13},
@@ -173,8 +216,11 @@ TEST(DataFileRead, BadFilesGiveTheTabulatedFigures) {
       {"only commas", Setup::Content, ",,,", {0, 0, 0}, {}},
       {"only blanks", Setup::Content, "   ", {0, 8, 9}, {62}},
       {"only line ends", Setup::Content, "\r\n\r\n", {0, 0, 9}, {62}},
-      {"the program's record", Setup::Content, "483000000000,4217332692117,1.124922E+08\r\n",
-       {483000000000, 4217332692117, 112492200.0f}, {}},
+      {"the program's record",
+       Setup::Content,
+       "483000000000,4217332692117,1.124922E+08\r\n",
+       {483000000000, 4217332692117, 112492200.0f},
+       {}},
       {"two numbers", Setup::Content, "1,2", {1, 2, 9}, {62}},
       {"three lines", Setup::Content, "1\r\n2\r\n3\r\n", {1, 2, 3}, {}},
       {"a blank line first", Setup::Content, "\r\n1\r\n2\r\n3\r\n", {0, 1, 2}, {}},
@@ -186,8 +232,11 @@ TEST(DataFileRead, BadFilesGiveTheTabulatedFigures) {
       {"too large for a double", Setup::Content, "1E400,2,3", before, {6}},
       {"too large in the middle", Setup::Content, "1,1D309,3", {1, 8, 9}, {6}},
       {"too large for a single", Setup::Content, "1,2,1E39", {1, 2, 9}, {6}},
-      {"exponent forms", Setup::Content, "4.83D+11,4.217332692117e12,1.12E8",
-       {483000000000, 4217332692117, 112000000}, {}},
+      {"exponent forms",
+       Setup::Content,
+       "4.83D+11,4.217332692117e12,1.12E8",
+       {483000000000, 4217332692117, 112000000},
+       {}},
       {"&H, &O and octal", Setup::Content, "&H10,&O17,&777", {16, 15, 511}, {}},
       {"&H in 16 bits", Setup::Content, "&HFFFF,&H7FFF,&H8000", {-1, 32767, -32768}, {}},
       {"&H wider than 32 bits", Setup::Content, "&H123456789,2,3", before, {6}},

@@ -32,7 +32,9 @@ void expectPicture(const Screen& screen, const std::vector<std::string>& rows) {
     std::string actual;
     for (size_t x = 0; x < rows[y].size(); ++x) {
       const int c = screen.pixel(static_cast<int>(x), static_cast<int>(y));
-      actual += c == 0 ? '.' : c <= 9 ? static_cast<char>('0' + c) : static_cast<char>('a' + c - 10);
+      actual += c == 0   ? '.'
+                : c <= 9 ? static_cast<char>('0' + c)
+                         : static_cast<char>('a' + c - 10);
     }
     EXPECT_EQ(actual, rows[y]) << "row " << y;
   }
@@ -49,19 +51,39 @@ struct FillCase {
 TEST(FloodFillRegion, FillsTheFourConnectedRegionUpToTheBorder) {
   const FillCase cases[] = {
       {"fill colour is the border",
-       {"........", ".4444...", ".4..4...", ".4..4...", ".4444...", "........"}, 2, 2, 4, -1,
+       {"........", ".4444...", ".4..4...", ".4..4...", ".4444...", "........"},
+       2,
+       2,
+       4,
+       -1,
        {"........", ".4444...", ".4444...", ".4444...", ".4444...", "........"}},
       {"diagonal steps do not leak",
-       {"...4....", "..4.4...", ".4...4..", "..4.4...", "...4....", "........"}, 3, 2, 4, 4,
+       {"...4....", "..4.4...", ".4...4..", "..4.4...", "...4....", "........"},
+       3,
+       2,
+       4,
+       4,
        {"...4....", "..444...", ".44444..", "..444...", "...4....", "........"}},
       {"the region turns back up past the seed",
-       {"aaaaaaaaaa", "a..a.....a", "a..a.aaa.a", "a..a.a.a.a", "a....aaa.a", "aaaaaaaaaa"}, 1, 1, 2, 10,
+       {"aaaaaaaaaa", "a..a.....a", "a..a.aaa.a", "a..a.a.a.a", "a....aaa.a", "aaaaaaaaaa"},
+       1,
+       1,
+       2,
+       10,
        {"aaaaaaaaaa", "a22a22222a", "a22a2aaa2a", "a22a2a.a2a", "a2222aaa2a", "aaaaaaaaaa"}},
       {"fill colour already inside is crossed",
-       {"aaaaaa", "a.2..a", "a222.a", "a..2.a", "aaaaaa"}, 1, 1, 2, 10,
+       {"aaaaaa", "a.2..a", "a222.a", "a..2.a", "aaaaaa"},
+       1,
+       1,
+       2,
+       10,
        {"aaaaaa", "a2222a", "a2222a", "a2222a", "aaaaaa"}},
       {"seed on the border changes nothing",
-       {"........", ".4444...", ".4..4...", ".4444...", "........"}, 1, 1, 2, 4,
+       {"........", ".4444...", ".4..4...", ".4444...", "........"},
+       1,
+       1,
+       2,
+       4,
        {"........", ".4444...", ".4..4...", ".4444...", "........"}},
   };
   for (const FillCase& c : cases) {
@@ -69,8 +91,8 @@ TEST(FloodFillRegion, FillsTheFourConnectedRegionUpToTheBorder) {
     auto screen = graphicsScreen();
     // A frame of the border colour keeps the fill inside the fixture.
     const int frameColour = c.border == -1 ? c.fill : c.border;
-    drawBox(*screen, -1, -1, static_cast<int>(c.before[0].size()), static_cast<int>(c.before.size()),
-            frameColour);
+    drawBox(*screen, -1, -1, static_cast<int>(c.before[0].size()),
+            static_cast<int>(c.before.size()), frameColour);
     paint(*screen, c.before);
     floodFill(*screen, c.x, c.y, c.fill, c.border);
     expectPicture(*screen, c.after);
@@ -110,7 +132,8 @@ TEST(FloodFillRegion, TextModeAndBadColoursRaiseError5) {
     bool graphicsMode;
     int fill, border;
   };
-  for (const ErrorCase& c : {ErrorCase{false, 2, 10}, {true, 16, 10}, {true, 2, -2}, {true, -3, -1}}) {
+  for (const ErrorCase& c :
+       {ErrorCase{false, 2, 10}, {true, 16, 10}, {true, 2, -2}, {true, -3, -1}}) {
     auto screen = std::make_unique<Screen>();
     screen->graphicsMode = c.graphicsMode;
     try {

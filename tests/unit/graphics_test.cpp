@@ -34,18 +34,30 @@ struct LineCase {
 
 TEST(GraphicsLine, LightsQuarterPixelRuleInBothDirections) {
   const LineCase cases[] = {
-      {0, 0, 10, 3, {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 3}, {9, 3}, {10, 3}}},
+      {0,
+       0,
+       10,
+       3,
+       {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 3}, {9, 3}, {10, 3}}},
       {0, 0, 4, 1, {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}},
-      {0, 0, 3, 10, {{0, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 5}, {2, 6}, {2, 7}, {3, 8}, {3, 9}, {3, 10}}},
-      {0, 3, 10, 0, {{0, 3}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 1}, {6, 1}, {7, 1}, {8, 0}, {9, 0}, {10, 0}}},
+      {0,
+       0,
+       3,
+       10,
+       {{0, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 5}, {2, 6}, {2, 7}, {3, 8}, {3, 9}, {3, 10}}},
+      {0,
+       3,
+       10,
+       0,
+       {{0, 3}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 1}, {6, 1}, {7, 1}, {8, 0}, {9, 0}, {10, 0}}},
       {2, 0, 0, 2, {{0, 2}, {1, 1}, {2, 0}}},
       {5, 7, 5, 7, {{5, 7}}},
   };
   for (const LineCase& c : cases) {
     const Pixels expected(c.expected.begin(), c.expected.end());
     for (bool reversed : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "(" << c.x1 << "," << c.y1 << ")-(" << c.x2 << ","
-                                      << c.y2 << ")" << (reversed ? " reversed" : ""));
+      SCOPED_TRACE(testing::Message() << "(" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2
+                                      << ")" << (reversed ? " reversed" : ""));
       auto screen = graphicsScreen();
       if (reversed) {
         drawLine(*screen, c.x2, c.y2, c.x1, c.y1, 4);
@@ -67,8 +79,8 @@ TEST(GraphicsLine, LineToContinuesFromLastPoint) {
   drawLineTo(*screen, 4, 5, 2);
   plotPoint(*screen, 10, 10, 2);
   drawLineTo(*screen, 12, 10, 2);
-  Pixels expected{{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 2}, {4, 3},
-                  {4, 4}, {4, 5}, {10, 10}, {11, 10}, {12, 10}};
+  Pixels expected{{0, 0}, {1, 1}, {2, 1}, {3, 1},   {4, 1},   {4, 2},
+                  {4, 3}, {4, 4}, {4, 5}, {10, 10}, {11, 10}, {12, 10}};
   EXPECT_EQ(litPixels(*screen), expected);
   EXPECT_EQ(screen->lastPointX, 12);
   EXPECT_EQ(screen->lastPointY, 10);
@@ -81,22 +93,24 @@ TEST(GraphicsLine, ClippingKeepsThePixelsOfTheWholeLine) {
     int x1, y1, x2, y2, shiftX, shiftY;
   };
   const ClipCase cases[] = {
-      {-10, 100, 30, 106, 100, 0},   // off the left edge
-      {600, 100, 660, 110, -100, 0}, // off the right edge
-      {100, -20, 103, 20, 0, 100},   // steep, off the top
-      {100, 500, 104, 440, 0, -100}, // steep, traced upwards from below
-      {110, 500, 104, 440, 0, -100}, // steep, traced downwards off the bottom
-      {-7, -20, 13, 2, 50, 50},      // off two edges at once
+      {-10, 100, 30, 106, 100, 0},    // off the left edge
+      {600, 100, 660, 110, -100, 0},  // off the right edge
+      {100, -20, 103, 20, 0, 100},    // steep, off the top
+      {100, 500, 104, 440, 0, -100},  // steep, traced upwards from below
+      {110, 500, 104, 440, 0, -100},  // steep, traced downwards off the bottom
+      {-7, -20, 13, 2, 50, 50},       // off two edges at once
   };
   for (const ClipCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "(" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ")");
+    SCOPED_TRACE(testing::Message()
+                 << "(" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ")");
     auto clipped = graphicsScreen();
     drawLine(*clipped, c.x1, c.y1, c.x2, c.y2, 7);
     auto whole = graphicsScreen();
     drawLine(*whole, c.x1 + c.shiftX, c.y1 + c.shiftY, c.x2 + c.shiftX, c.y2 + c.shiftY, 7);
     Pixels expected;
     for (auto [x, y] : litPixels(*whole)) {
-      if (clipped->onScreen(x - c.shiftX, y - c.shiftY)) expected.insert({x - c.shiftX, y - c.shiftY});
+      if (clipped->onScreen(x - c.shiftX, y - c.shiftY))
+        expected.insert({x - c.shiftX, y - c.shiftY});
     }
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(litPixels(*clipped), expected);
@@ -193,8 +207,8 @@ TEST(GraphicsErrors, TextModeAndBadColoursDrawNothing) {
   const ErrorCase cases[] = {{false, 4}, {false, -1}, {true, -2}, {true, 16}};
   for (const auto& [name, operation] : everyOperation()) {
     for (const ErrorCase& c : cases) {
-      SCOPED_TRACE(testing::Message() << name << " colour " << c.colour
-                                      << (c.graphicsMode ? "" : " in text mode"));
+      SCOPED_TRACE(testing::Message()
+                   << name << " colour " << c.colour << (c.graphicsMode ? "" : " in text mode"));
       auto screen = std::make_unique<Screen>();
       screen->graphicsMode = c.graphicsMode;
       screen->lastPointX = 1;

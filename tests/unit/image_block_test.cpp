@@ -54,11 +54,8 @@ TEST(ImageBlockCapture, StoresSizeInTheFirstWordsAndNeedsRoom) {
     size_t bytes;
   };
   const SizeCase cases[] = {
-      {0, 3, 72, 25, 73, 23, 924},
-      {72, 25, 0, 3, 73, 23, 924},
-      {8, 0, 16, 16, 9, 17, 140},
-      {8, 0, 32, 16, 25, 17, 276},
-      {0, 0, 99, 99, 100, 100, 5204},
+      {0, 3, 72, 25, 73, 23, 924}, {72, 25, 0, 3, 73, 23, 924},    {8, 0, 16, 16, 9, 17, 140},
+      {8, 0, 32, 16, 25, 17, 276}, {0, 0, 99, 99, 100, 100, 5204},
   };
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
@@ -97,13 +94,15 @@ TEST(ImageBlockCapture, TextModeAndRectanglesBeyondTheScreenFail) {
     int16_t x1, y1, x2, y2;
   };
   const BadCase cases[] = {
-      {false, 0, 0, 7, 7}, {true, -1, 0, 7, 7}, {true, 0, -1, 7, 7}, {true, 633, 0, 640, 7}, {true, 0, 473, 7, 480},
+      {false, 0, 0, 7, 7},    {true, -1, 0, 7, 7},    {true, 0, -1, 7, 7},
+      {true, 633, 0, 640, 7}, {true, 0, 473, 7, 480},
   };
   for (const BadCase& c : cases) {
     auto screen = std::make_unique<Screen>();
     screen->graphicsMode = c.graphicsMode;
     ImageBlock<100> block;
-    expectError(err::IllegalFunctionCall, [&] { captureBlock(*screen, c.x1, c.y1, c.x2, c.y2, block); });
+    expectError(err::IllegalFunctionCall,
+                [&] { captureBlock(*screen, c.x1, c.y1, c.x2, c.y2, block); });
     EXPECT_EQ(blockWidth(block), 0);
   }
 }
@@ -115,7 +114,7 @@ TEST(ImageBlockDraw, CombinesByEachRasterAction) {
   };
   // Screen 1010 under block 0110.
   const ActionCase cases[] = {
-      {RasterAction::Or, 14},   {RasterAction::And, 2}, {RasterAction::InvertedCopy, 9},
+      {RasterAction::Or, 14},  {RasterAction::And, 2},  {RasterAction::InvertedCopy, 9},
       {RasterAction::Copy, 6}, {RasterAction::Xor, 12},
   };
   EXPECT_EQ(static_cast<int>(RasterAction::Or), 0);
@@ -145,7 +144,8 @@ TEST(ImageBlockDraw, CopyReproducesTheCapturedPixels) {
   drawBlock(*screen, 300, 200, block, RasterAction::Copy);
   for (int y = 0; y < 23; ++y) {
     for (int x = 0; x < 73; ++x) {
-      ASSERT_EQ(screen->pixel(300 + x, 200 + y), screen->pixel(x, 3 + y)) << "block pixel " << x << ", " << y;
+      ASSERT_EQ(screen->pixel(300 + x, 200 + y), screen->pixel(x, 3 + y))
+          << "block pixel " << x << ", " << y;
     }
   }
   EXPECT_EQ(screen->pixel(299, 200), 0);
@@ -173,7 +173,7 @@ TEST(ImageBlockDraw, XorTwiceRestoresTheScreenAlsoOverWhitePoints) {
 
   drawBlock(*screen, 340, 140, picture, RasterAction::Xor);
   EXPECT_EQ(screen->pixel(350, 148), 15 ^ before->pixel(10, 8));  // a white point under colour c
-  EXPECT_EQ(screen->pixel(350, 150), 15);                        // under a black block pixel
+  EXPECT_EQ(screen->pixel(350, 150), 15);                         // under a black block pixel
   drawBlock(*screen, 340, 140, picture, RasterAction::Xor);
   EXPECT_TRUE(sameScreen(*screen, *before));
 }
@@ -198,7 +198,8 @@ TEST(ImageBlockDraw, FailsWithoutDrawingUnlessWhollyOnTheScreen) {
       drawBlock(*screen, c.x, c.y, car, RasterAction::Xor);
       drawBlock(*screen, c.x, c.y, car, RasterAction::Xor);
     } else {
-      expectError(err::IllegalFunctionCall, [&] { drawBlock(*screen, c.x, c.y, car, RasterAction::Xor); });
+      expectError(err::IllegalFunctionCall,
+                  [&] { drawBlock(*screen, c.x, c.y, car, RasterAction::Xor); });
     }
     EXPECT_TRUE(sameScreen(*screen, *before));
   }
@@ -207,8 +208,10 @@ TEST(ImageBlockDraw, FailsWithoutDrawingUnlessWhollyOnTheScreen) {
 TEST(ImageBlockDraw, TextModeAndBlocksShorterThanTheirSizeFail) {
   auto screen = graphicsScreen();
   const std::array<uint16_t, 10> claimsTooMuch{100, 100};
-  expectError(err::IllegalFunctionCall, [&] { drawBlock(*screen, 0, 0, claimsTooMuch, RasterAction::Copy); });
-  expectError(err::IllegalFunctionCall, [&] { drawBlock(*screen, 0, 0, std::span<const uint16_t>{}, RasterAction::Copy); });
+  expectError(err::IllegalFunctionCall,
+              [&] { drawBlock(*screen, 0, 0, claimsTooMuch, RasterAction::Copy); });
+  expectError(err::IllegalFunctionCall,
+              [&] { drawBlock(*screen, 0, 0, std::span<const uint16_t>{}, RasterAction::Copy); });
 
   const ImageBlock<500> empty;  // as a restart leaves it: 0 x 0, draws nothing
   drawBlock(*screen, 10, 10, empty, RasterAction::Xor);

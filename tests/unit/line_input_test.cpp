@@ -1,3 +1,5 @@
+#include "platform/line_input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "platform/entry_conversion.h"
 #include "platform/keyboard.h"
-#include "platform/line_input.h"
 #include "platform/program_end.h"
 #include "platform/screen_text.h"
 #include "platform/text_output.h"
@@ -60,7 +61,8 @@ TEST(LineInput, EditingKeys) {
       {"Ctrl+Left", {"one two", ctrlLeft, "X"}, "one Xwo"},
       {"Ctrl+B over blanks and commas", {"one, two  ", "\x02", "\x02", "X"}, "Xne, two  "},
       {"Ctrl+Right", {"one two", home, ctrlRight, "X"}, "one Xwo"},
-      {"Ctrl+F at the last word goes to the end", {"one two", home, "\x06", "\x06", "X"},
+      {"Ctrl+F at the last word goes to the end",
+       {"one two", home, "\x06", "\x06", "X"},
        "one twoX"},
       {"Ctrl+End deletes to the end", {"abcdef", home, right, right, ctrlEnd}, "ab"},
       {"Ctrl+E deletes to the end", {"abcdef", left, left, "\x05"}, "abcd"},
@@ -120,25 +122,65 @@ TEST(LineInput, RefusedEntriesAreAskedAgainOnTheRowsBelow) {
     ValueType type;
     std::vector<std::string> keys;
     EntryValue value;
-    int firstRow;                   // where the rows below begin, after any scrolling
+    int firstRow;  // where the rows below begin, after any scrolling
     std::vector<std::string> rows;
-    int endRow;                     // the cursor's row afterwards, at column 1
+    int endRow;  // the cursor's row afterwards, at column 1
   };
   const Case cases[] = {
-      {"shape refused", 5, "", ValueType::Double, {"12abc\r", "7\r"}, 7.0, 5,
-       {"? 12abc", "", "Redo from start", "? 7", ""}, 9},
-      {"overflow", 5, "", ValueType::Integer16, {"40000\r", "2.5\r"}, int16_t{2}, 5,
-       {"? 40000", "", "Overflow", "Redo from start", "? 2.5", ""}, 10},
-      {"type mismatch", 5, "", ValueType::Integer16, {"2.5%\r", "3.5\r"}, int16_t{4}, 5,
-       {"? 2.5%", "", "Type mismatch", "Redo from start", "? 3.5"}, 10},
-      {"at the bottom the area scrolls", 28, "", ValueType::Double, {"x\r", "5\r"}, 5.0, 25,
-       {"? x", "", "Redo from start", "? 5", ""}, 29},
-      {"the save question", 5, "Save new data to KORVALDT.DAT file ? [Y or N]",
-       ValueType::Text, {"  y  \r"}, std::string("y"), 5,
-       {"Save new data to KORVALDT.DAT file ? [Y or N]?   y", ""}, 6},
-      {"Enter on the first row of a long entry", 5, "", ValueType::Text,
-       {std::string(100, 'z'), home, "\r"}, std::string(100, 'z'), 5,
-       {"? " + std::string(78, 'z'), std::string(22, 'z')}, 6},
+      {"shape refused",
+       5,
+       "",
+       ValueType::Double,
+       {"12abc\r", "7\r"},
+       7.0,
+       5,
+       {"? 12abc", "", "Redo from start", "? 7", ""},
+       9},
+      {"overflow",
+       5,
+       "",
+       ValueType::Integer16,
+       {"40000\r", "2.5\r"},
+       int16_t{2},
+       5,
+       {"? 40000", "", "Overflow", "Redo from start", "? 2.5", ""},
+       10},
+      {"type mismatch",
+       5,
+       "",
+       ValueType::Integer16,
+       {"2.5%\r", "3.5\r"},
+       int16_t{4},
+       5,
+       {"? 2.5%", "", "Type mismatch", "Redo from start", "? 3.5"},
+       10},
+      {"at the bottom the area scrolls",
+       28,
+       "",
+       ValueType::Double,
+       {"x\r", "5\r"},
+       5.0,
+       25,
+       {"? x", "", "Redo from start", "? 5", ""},
+       29},
+      {"the save question",
+       5,
+       "Save new data to KORVALDT.DAT file ? [Y or N]",
+       ValueType::Text,
+       {"  y  \r"},
+       std::string("y"),
+       5,
+       {"Save new data to KORVALDT.DAT file ? [Y or N]?   y", ""},
+       6},
+      {"Enter on the first row of a long entry",
+       5,
+       "",
+       ValueType::Text,
+       {std::string(100, 'z'), home, "\r"},
+       std::string(100, 'z'),
+       5,
+       {"? " + std::string(78, 'z'), std::string(22, 'z')},
+       6},
   };
   for (const Case& c : cases) {
     TestMachine tm;
@@ -198,8 +240,7 @@ TEST(LineInput, EntryConversion) {
       {"\",\"", {T::Text}, {std::string(",")}, 0},
       {"\"a,b", {T::Text}, {std::string("a,b")}, 0},
       {"\"a\"b", {T::Text}, {}, 0},
-      {"1.5, x ,3", {T::Double, T::Text, T::Integer16},
-       {1.5, std::string("x"), int16_t{3}}, 0},
+      {"1.5, x ,3", {T::Double, T::Text, T::Integer16}, {1.5, std::string("x"), int16_t{3}}, 0},
       {"1", {T::Double, T::Double}, {}, 0},
       {"1,", {T::Double}, {}, 0},
   };

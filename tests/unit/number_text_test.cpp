@@ -57,8 +57,7 @@ TEST(NumberToText, PlainPrintingForms) {
       {std::numeric_limits<double>::max(), " 1.797693134862316D+308"},
       {std::numeric_limits<double>::denorm_min(), " 4.940656458412465D-324"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(numberToText(c.value), c.text) << "value " << c.value.value;
+  for (const auto& c : cases) EXPECT_EQ(numberToText(c.value), c.text) << "value " << c.value.value;
 }
 
 TEST(NumberToText, NonFiniteValuesHaveTexts) {

@@ -78,7 +78,7 @@ TEST(FormatPicture, SignAndLeadingZero) {
       {"$##,###.##", -37490.5, "$%-37,490.50"},
       {"$##,###.##", -0.004, "$    -0.00"},
       {"##,###", int16_t{-32768}, "%-32,768"},
-      {".##", 0.25, ".25"},     // no spare position, so no "0"
+      {".##", 0.25, ".25"},  // no spare position, so no "0"
       {"#.##", 0.25, "0.25"},
       {"#.##", -0.25, "-.25"},  // the "-" takes the only position
       {".##", -0.25, "%-.25"},
@@ -118,8 +118,8 @@ TEST(FormatPicture, LiteralsAroundTheField) {
 }
 
 TEST(FormatPicture, RefusesPicturesWithoutAUsableField) {
-  for (const char* picture : {"", "$", "abc", ",.", "#########################",
-                              "############.############"}) {
+  for (const char* picture :
+       {"", "$", "abc", ",.", "#########################", "############.############"}) {
     try {
       formatPicture(picture, 1.0);
       ADD_FAILURE() << "no error for \"" << picture << '"';

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "program/program.h"
 #include "platform/image_block.h"
 #include "platform/screen_text.h"
 #include "platform/text_output.h"
+#include "program/program.h"
 #include "support/test_machine.h"
 
 namespace dc {

@@ -1,3 +1,5 @@
+#include "platform/text_output.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 #include "platform/graphics.h"
 #include "platform/run_time_error.h"
 #include "platform/screen_text.h"
-#include "platform/text_output.h"
 #include "support/test_machine.h"
 
 namespace dc {
@@ -50,7 +51,7 @@ TEST_F(TextOutput, PendingWrapAtColumnEightyAndScrollOfRowThirty) {
 }
 
 TEST_F(TextOutput, ScrollMovesGraphicsAndKeepsRowThirty) {
-  fillBox(screen, 0, 16, 9, 20, 9);   // in row 2
+  fillBox(screen, 0, 16, 9, 20, 9);    // in row 2
   fillBox(screen, 0, 470, 9, 471, 2);  // in row 30
   moveCursor(screen, 29, 1);
   printText(screen, "", PrintEnd::EndLine);
@@ -70,7 +71,7 @@ TEST_F(TextOutput, RoomRuleForItems) {
       {60, 25, {6, 26}},  // does not fit: starts the next row
       {60, 21, {5, 81}},  // fits exactly: pending wrap
       {1, 80, {5, 81}},
-      {1, 90, {6, 11}},   // an item from column 1 is never moved
+      {1, 90, {6, 11}},  // an item from column 1 is never moved
   };
   for (const Case& c : cases) {
     moveCursor(screen, 5, c.column);
@@ -92,8 +93,9 @@ TEST_F(TextOutput, PlainNumbersTakeASignPositionAndATrailingBlank) {
 }
 
 TEST_F(TextOutput, BadArgumentsRaiseIllegalFunctionCall) {
-  for (auto call : {+[](Screen& s) { setTextColour(s, 16); }, +[](Screen& s) { moveCursor(s, 0, 1); },
-                    +[](Screen& s) { moveCursor(s, 31, 1); }, +[](Screen& s) { moveCursor(s, 1, 81); }}) {
+  for (auto call :
+       {+[](Screen& s) { setTextColour(s, 16); }, +[](Screen& s) { moveCursor(s, 0, 1); },
+        +[](Screen& s) { moveCursor(s, 31, 1); }, +[](Screen& s) { moveCursor(s, 1, 81); }}) {
     try {
       call(screen);
       ADD_FAILURE() << "no error raised";
