@@ -29,9 +29,11 @@ void writeStats(const std::string& path, const dc::SdlHostTiming& t, int64_t tic
   std::fprintf(file,
                "first_frame_ms %.1f\nticks %lld\nsteps_seen %lld\nsteps_skipped %lld\n"
                "max_step_lateness_ms %.2f\nrun_seconds %.2f\n",
-               t.firstFrameMicroseconds / 1000.0, static_cast<long long>(ticks),
-               static_cast<long long>(t.stepsSeen), static_cast<long long>(t.stepsSkipped),
-               t.maxLatenessMicroseconds / 1000.0, t.runMicroseconds / 1e6);
+               static_cast<double>(t.firstFrameMicroseconds) / 1000.0,
+               static_cast<long long>(ticks), static_cast<long long>(t.stepsSeen),
+               static_cast<long long>(t.stepsSkipped),
+               static_cast<double>(t.maxLatenessMicroseconds) / 1000.0,
+               static_cast<double>(t.runMicroseconds) / 1e6);
   std::fclose(file);
 }
 

@@ -26,8 +26,10 @@ int64_t nearest(double value) { return static_cast<int64_t>(std::nearbyint(value
 int64_t positionOf(double t, int64_t r, int64_t n) {
   const int64_t k = static_cast<int64_t>(std::floor(t * 1.2732395));
   const bool sine = k == 0 || k == 3 || k == 4 || k == 7 || k == 8;
-  const double f = r * std::fabs(sine ? std::sin(t) : std::cos(t));
-  return nearest(k % 2 == 0 ? k * n + f : (k + 1) * n - f);
+  const double f = static_cast<double>(r) * std::fabs(sine ? std::sin(t) : std::cos(t));
+  // Step counts and radii are small: the products are exact in a double.
+  return nearest(k % 2 == 0 ? static_cast<double>(k * n) + f
+                            : static_cast<double>((k + 1) * n) - f);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ double modelDebt(const Figures& f, const Reading& r, int ticks) {
   if (yy == 94) m += 14;
   const int d = static_cast<int>(static_cast<unsigned>(r.date.day()));
   const int dayIndex = static_cast<int>(std::nearbyint(d + m * static_cast<double>(30.41666f)));
-  const float t = static_cast<float>(r.hundredths / 100.0);
+  const float t = static_cast<float>(static_cast<double>(r.hundredths) / 100.0);
   const double accrued = (static_cast<double>(t) + dayIndex * 86'400) * f.deficit / 31'536'000;
   const double tickIncrement = (f.deficit / 31'536'000) * static_cast<double>(0.11f);
   return f.baseDebt + accrued + ticks * tickIncrement;

@@ -96,7 +96,7 @@ TEST(ArcAngles, StartAboveEndRunsThroughZero) {
 
 TEST(ArcAngles, InnerRingsLeaveTheirTopGapOpen) {
   struct RingCase {
-    int cy;
+    int16_t cy;
     double start, end;
   };
   const RingCase rings[] = {
