@@ -40,14 +40,6 @@ void printLines(Screen& screen, std::span<const HelpLine> lines) {
   }
 }
 
-std::string waitForKey(Machine& machine) {
-  for (;;) {
-    std::string key = pollKey(machine);
-    if (!key.empty()) return key;
-    machine.idle();
-  }
-}
-
 }  // namespace
 
 void showHelpScreen(Program& program) {
