@@ -1,11 +1,11 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "platform/conversions.h"
 #include "platform/run_time_error.h"
 
 namespace dc {
@@ -147,8 +147,7 @@ void plotPoint(Screen& screen, int x, int y, int colour) {
 }
 
 int16_t pixelCoordinate(double value) {
-  // nearbyint rounds half-way values to even under the default rounding mode.
-  const double rounded = std::nearbyint(value);
+  const double rounded = roundHalfEven(value);
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) raiseError(err::Overflow);
   return static_cast<int16_t>(rounded);
 }

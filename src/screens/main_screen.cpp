@@ -8,6 +8,7 @@
 #include "platform/text_output.h"
 #include "program/debt_model.h"
 #include "program/program.h"
+#include "views/caption.h"
 #include "views/debt_chart.h"
 #include "views/frames.h"
 
@@ -15,17 +16,8 @@ namespace dc {
 
 namespace {
 
-struct Caption {
-  int16_t row, column;
-  const char* text;
-};
 constexpr Caption title{1, 26, "U.S. NATIONAL DEBT - 1993"};
 constexpr Caption realTimeTitle{3, 4, "Debt Increase in Real Time"};
-
-void printCaption(Screen& screen, const Caption& caption) {
-  moveCursor(screen, caption.row, caption.column);
-  printText(screen, caption.text, PrintEnd::EndLine);
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/image_block.h"
 #include "platform/text_output.h"
 #include "program/program.h"
+#include "views/caption.h"
 #include "views/sprites.h"
 
 namespace dc {
@@ -35,10 +36,6 @@ constexpr int16_t legendRow = 29;
 constexpr int16_t swatchTop = 452;
 constexpr int16_t swatchSize = 7;
 
-struct Caption {
-  int16_t row, column;
-  const char* text;
-};
 constexpr Caption yearLabels{28, 1, "FY 80 82 84 86 88 90 92 94 96 98"};
 constexpr Caption axisTitle{18, 5, "< Trillions of Dollars"};
 
@@ -66,11 +63,6 @@ constexpr Bar bars[] = {
     {197, 326, 4},  {220, 296, 4},  {243, 259, 4},
 };
 
-void printCaption(Screen& screen, const Caption& caption, PrintEnd end) {
-  moveCursor(screen, caption.row, caption.column);
-  printText(screen, caption.text, end);
-}
-
 }  // namespace
 
 void drawDebtChart(Program& program) {
@@ -84,14 +76,14 @@ void drawDebtChart(Program& program) {
             e.colour);
     printText(screen, e.text, PrintEnd::StayOnLine);
   }
-  printCaption(screen, yearLabels, PrintEnd::EndLine);
+  printCaption(screen, yearLabels);
   drawBox(screen, frame.x1, frame.y1, frame.x2, frame.y2, frame.colour);
   fillBox(screen, background.x1, background.y1, background.x2, background.y2, background.colour);
   // In the current colour, which is the frame's, so the frame looks unbroken.
   for (int16_t y : gridLineYs) drawLine(screen, frame.x1, y, frame.x2, y, -1);
   for (const Bar& b : bars)
     fillBox(screen, b.left, b.top, b.left + barWidth - 1, barBottom, b.colour);
-  printCaption(screen, axisTitle, PrintEnd::EndLine);
+  printCaption(screen, axisTitle);
   setTextColour(screen, 14);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/picture_format.h"
 #include "platform/text_output.h"
 #include "program/program.h"
+#include "views/caption.h"
 
 namespace dc {
 
@@ -75,8 +76,7 @@ void printModelTexts(Program& program) {
 }
 
 void printParadeTitle(Screen& screen) {
-  moveCursor(screen, 3, 35);
-  printText(screen, "Debt Increase in Automobile Equivalents", PrintEnd::EndLine);
+  printCaption(screen, {3, 35, "Debt Increase in Automobile Equivalents"});
 }
 
 void printKeyPrompt(Screen& screen) {

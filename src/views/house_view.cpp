@@ -83,7 +83,7 @@ constexpr HouseStep house[] = {
 
 // The figures of the moment the view is drawn.
 enum class Figure : uint8_t { None, Homes, Miles, Times, Days };
-struct Caption {
+struct FigureCaption {
   int16_t row, column;
   const char* before;
   Figure figure;
@@ -92,7 +92,7 @@ struct Caption {
 };
 // Rows 10 to 15 stand in the panel beside the Earth and under the house,
 // rows 21 to 27 in the lower-right frame.
-constexpr Caption captions[] = {
+constexpr FigureCaption captions[] = {
     {3, 35, "   National Debt in House Equivalents   ", Figure::None, "", PrintEnd::EndLine},
     {11, 64, "", Figure::Homes, "Million", PrintEnd::StayOnLine},
     {12, 67, "Homes", Figure::None, "", PrintEnd::EndLine},
@@ -126,7 +126,8 @@ void printFigure(Program& program, Figure figure, double miles, int16_t aroundEa
 }
 
 // The line end goes with the text after the figure, even an empty one.
-void printCaption(Program& program, const Caption& c, double miles, int16_t aroundEarth) {
+void printFigureCaption(Program& program, const FigureCaption& c, double miles,
+                        int16_t aroundEarth) {
   Screen& screen = program.screen();
   moveCursor(screen, c.row, c.column);
   printText(screen, c.before, PrintEnd::StayOnLine);
@@ -195,7 +196,7 @@ void showHouseView(Program& program) {
   drawRings(screen);
   drawHouse(screen);
   drawLowerRightFrame(screen);
-  for (const Caption& c : captions) printCaption(program, c, miles, aroundEarth);
+  for (const FigureCaption& c : captions) printFigureCaption(program, c, miles, aroundEarth);
 }
 
 }  // namespace dc
