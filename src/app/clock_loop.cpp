@@ -50,7 +50,7 @@ void togglePanel(Program& program) {
   resetParade(program);
   drawLowerRightFrame(screen);
   drawPanelFrame(screen);
-  setTextColour(screen, 14);
+  setTextColour(screen, Colour::Yellow);
   printPerCapitaLine(program);
   printParadeTitle(screen);
 }

@@ -31,7 +31,7 @@ int64_t positionOf(double t, int64_t r, int64_t n) {
 
 }  // namespace
 
-void drawArc(Screen& screen, int16_t cx, int16_t cy, double radius, int colour,
+void drawArc(Screen& screen, int16_t cx, int16_t cy, double radius, Colour colour,
              std::optional<double> start, std::optional<double> end, std::optional<double> aspect) {
   requireGraphicsMode(screen);
   const uint8_t c = drawingColour(screen, colour);
@@ -73,7 +73,7 @@ void drawArc(Screen& screen, int16_t cx, int16_t cy, double radius, int colour,
     const int64_t oy = nearest(static_cast<double>(r) * std::sin(t));
     const int64_t ex = ox < 0 ? -offsetX(-ox) : offsetX(ox);
     const int64_t ey = oy < 0 ? -offsetY(-oy) : offsetY(oy);
-    drawLine(screen, cx, cy, static_cast<int>(cx + ex), static_cast<int>(cy - ey), c);
+    drawLine(screen, cx, cy, static_cast<int>(cx + ex), static_cast<int>(cy - ey), colour);
   }
   screen.lastPointX = cx;
   screen.lastPointY = cy;

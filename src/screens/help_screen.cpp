@@ -60,7 +60,7 @@ void showHelpScreen(Program& program) {
 
   printKeyPrompt(screen);
   drawLowerRightFrame(screen);
-  setTextColour(screen, 14);
+  setTextColour(screen, Colour::Yellow);
   printPerCapitaLine(program);
   help.helpSeconds =
       static_cast<float>(static_cast<double>(secondsSinceMidnight(machine)) - help.helpStartTime);

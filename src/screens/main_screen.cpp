@@ -35,15 +35,15 @@ void drawMainScreen(Program& program) {
   printModelTexts(program);
   state.debt.perCapita = static_cast<float>(state.debt.debt / state.debt.population);
   printPerCapitaLine(program);
-  setTextColour(screen, 15);
+  setTextColour(screen, Colour::White);
   printCaption(screen, title);
-  setTextColour(screen, 10);
+  setTextColour(screen, Colour::LightGreen);
   printCaption(screen, realTimeTitle);
   printParadeTitle(screen);
   printKeyPrompt(screen);
-  setTextColour(screen, 10);
+  setTextColour(screen, Colour::LightGreen);
   drawFigureBoxes(screen);
-  setTextColour(screen, 14);
+  setTextColour(screen, Colour::Yellow);
   printRunningFigure(screen, 12, 12, "$##,###.##", state.debt.perTaxpayer,
                      state.loop.perTaxpayerTextLength);
   state.loop.nextTickTime = addSeconds(secondsSinceMidnight(machine), 0.01f);
@@ -70,11 +70,13 @@ void drawYearTip(Program& program) {
   const double rise = floorOf((debt.debt - debt.debtAtBase) * 3 / 100'000'000'000.0);
   if (phase == 0) {
     const float top = static_cast<float>(347 - rise);
-    fillBox(program.screen(), 185, pixelCoordinate(top), 190, pixelCoordinate(top + 2.0f), 15);
+    fillBox(program.screen(), 185, pixelCoordinate(top), 190, pixelCoordinate(top + 2.0f),
+            Colour::White);
     phase = 1;
   } else {
     const float top = static_cast<float>(346 - rise);
-    fillBox(program.screen(), 185, pixelCoordinate(top), 190, pixelCoordinate(top + 3.0f), 8);
+    fillBox(program.screen(), 185, pixelCoordinate(top), 190, pixelCoordinate(top + 3.0f),
+            Colour::DarkGrey);
     phase = 0;
   }
 }
