@@ -1,0 +1,180 @@
+#include "hosts/browser_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "platform/keyboard.h"
+#include "platform/text_output.h"
+
+// The page's side of the host (index.html): Module.page shows pixels on the
+// canvas and waits for the next clock step or a key.
+EM_JS(void, showOnCanvas, (const uint32_t* pixels, int left, int top, int width, int height),
+      { Module.page.show(pixels, left, top, width, height); });
+EM_ASYNC_JS(void, waitOnPage, (double milliseconds), { await Module.page.wait(milliseconds); });
+
+namespace dc {
+
+namespace {
+
+BrowserHost* current = nullptr;
+
+int64_t steadyMicroseconds() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// How long a catching-up program runs before the page gets a turn.
+constexpr int64_t catchUpSliceMicroseconds = 100'000;
+
+uint32_t canvasColour(const Rgb& colour) {
+  return colour.r | uint32_t{colour.g} << 8 | uint32_t{colour.b} << 16 | 0xFF000000u;
+}
+const std::array<uint32_t, 16> canvasColours = [] {
+  std::array<uint32_t, 16> colours{};
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = canvasColour(palette[i]);
+  return colours;
+}();
+
+}  // namespace
+
+BrowserHost::BrowserHost(std::optional<LocalTime> start)
+    : clock_(start), firstReading_(steadyMicroseconds()) {
+  seen_ = clock_.position(localMomentNow(), 0);
+  current = this;
+}
+
+BrowserHost::~BrowserHost() {
+  if (current == this) current = nullptr;
+}
+
+void BrowserHost::attach(Screen& screen, KeyboardBuffer& keyboard) {
+  screen_ = &screen;
+  keyboard_ = &keyboard;
+}
+
+LocalTime BrowserHost::now() { return seen_.reading; }
+
+void BrowserHost::idle() {
+  for (;;) {
+    const StepPosition now =
+        clock_.position(localMomentNow(), steadyMicroseconds() - *firstReading_);
+    if (!(now.id == seen_.id)) {
+      seen_ = nextStepToRead(clock_, seen_, now);
+      if (seen_.id == now.id) {
+        present();
+      } else if (steadyMicroseconds() - lastTurn_ > catchUpSliceMicroseconds) {
+        present();
+        wait(0);
+      }
+      return;
+    }
+    present();
+    if (!keys_.empty()) return;
+    wait(now.untilNextStep);
+    if (!keys_.empty()) return;
+  }
+}
+
+void BrowserHost::pollInput() {
+  while (!keys_.empty()) {
+    keyboard_->push(keys_.front());
+    keys_.pop_front();
+  }
+}
+
+void BrowserHost::present() {
+  if (console_) return;
+  if (screen_ != nullptr) show(*screen_, false);
+}
+
+void BrowserHost::writeConsole(std::string_view text) {
+  const bool first = !console_;
+  if (first) {
+    console_.emplace();
+    setDisplayMode(*console_);
+    setTextColour(*console_, Colour::LightGrey);
+  }
+  Screen& console = *console_;
+  for (char ch : text) {
+    if (ch == '\r')
+      console.cursorColumn = 1;
+    else if (ch == '\n')
+      newLine(console);
+    else
+      putChar(console, ch);
+  }
+  show(console, first);
+}
+
+void BrowserHost::waitForKeyOrClick() {
+  keys_.clear();
+  clickedSinceWait_ = false;
+  while (keys_.empty() && !clickedSinceWait_) wait(60'000'000);
+  keys_.clear();
+}
+
+bool BrowserHost::keyDown(const BrowserKey& press) {
+  std::string text = pcKeyText(press);
+  if (text.empty()) return false;
+  keys_.push_back(std::move(text));
+  return true;
+}
+
+void BrowserHost::clicked() { clickedSinceWait_ = true; }
+
+void BrowserHost::show(Screen& screen, bool whole) {
+  DirtyBand band = screen.takeDirty();
+  if (whole) band = {0, screenHeight - 1};
+  // The changed rows in runs, each sent as one rectangle over the columns
+  // that changed in any of its rows.
+  int top = -1, left = screenWidth, right = -1;
+  auto finish = [&](int bottom) {
+    if (top >= 0) showOnCanvas(canvas_.data(), left, top, right - left + 1, bottom - top + 1);
+    top = -1;
+    left = screenWidth;
+    right = -1;
+  };
+  for (int y = band.top; y <= band.bottom; ++y) {
+    const uint8_t* row = screen.row(y);
+    uint8_t* before = shown_[static_cast<size_t>(y)].data();
+    int first = 0, last = screenWidth - 1;
+    if (!whole) {
+      if (std::memcmp(row, before, screenWidth) == 0) {
+        finish(y - 1);
+        continue;
+      }
+      while (row[first] == before[first]) ++first;
+      while (row[last] == before[last]) --last;
+    }
+    std::memcpy(before + first, row + first, static_cast<size_t>(last - first + 1));
+    uint32_t* out = canvas_.data() + static_cast<size_t>(y) * screenWidth;
+    // A pixel has four bit planes; nothing above them reaches the display.
+    for (int x = first; x <= last; ++x) out[x] = canvasColours[row[x] & 0x0f];
+    if (top < 0) top = y;
+    left = std::min(left, first);
+    right = std::max(right, last);
+  }
+  finish(band.bottom);
+}
+
+void BrowserHost::wait(int64_t microseconds) {
+  waitOnPage(static_cast<double>(microseconds) / 1000.0);
+  lastTurn_ = steadyMicroseconds();
+}
+
+}  // namespace dc
+
+// Called by the page for each keydown it does not keep for itself; true
+// when the key went to the program, and the browser should do nothing more.
+extern "C" EMSCRIPTEN_KEEPALIVE int debtclockKeyDown(const char* key, const char* code, int ctrl,
+                                                     int alt) {
+  if (dc::current == nullptr) return 0;
+  return dc::current->keyDown({key, code, ctrl != 0, alt != 0}) ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void debtclockClicked() {
+  if (dc::current != nullptr) dc::current->clicked();
+}
