@@ -14,6 +14,12 @@
 EM_JS(void, showOnCanvas, (const uint32_t* pixels, int left, int top, int width, int height),
       { Module.page.show(pixels, left, top, width, height); });
 EM_ASYNC_JS(void, waitOnPage, (double milliseconds), { await Module.page.wait(milliseconds); });
+// What the canvas shows: the clock step the program stands in (steps since
+// the first reading, or since midnight), and whether the program runs.
+EM_JS(void, noteStep, (double step), { Module.page.step = step; });
+EM_JS(void, noteRunning, (int running), { Module.page.noteRunning(running); });
+// A key the program was given, at the step it reached the keyboard buffer.
+EM_JS(void, noteKey, (int code, double step), { Module.page.noteKey(code, step); });
 
 namespace dc {
 
@@ -28,6 +34,12 @@ int64_t steadyMicroseconds() {
 
 // How long a catching-up program runs before the page gets a turn.
 constexpr int64_t catchUpSliceMicroseconds = 100'000;
+
+// A key text as one number: the character code, or 256 + the scan code.
+int pcKeyCode(const std::string& text) {
+  return text.size() == 1 ? static_cast<unsigned char>(text[0])
+                          : 256 + static_cast<unsigned char>(text[1]);
+}
 
 uint32_t canvasColour(const Rgb& colour) {
   return colour.r | uint32_t{colour.g} << 8 | uint32_t{colour.b} << 16 | 0xFF000000u;
@@ -53,6 +65,7 @@ BrowserHost::~BrowserHost() {
 void BrowserHost::attach(Screen& screen, KeyboardBuffer& keyboard) {
   screen_ = &screen;
   keyboard_ = &keyboard;
+  noteRunning(1);
 }
 
 LocalTime BrowserHost::now() { return seen_.reading; }
@@ -79,20 +92,23 @@ void BrowserHost::idle() {
 }
 
 void BrowserHost::pollInput() {
-  while (!keys_.empty()) {
-    keyboard_->push(keys_.front());
-    keys_.pop_front();
+  for (; !keys_.empty(); keys_.pop_front()) {
+    const std::string& key = keys_.front();
+    keyboard_->push(key);
+    noteKey(pcKeyCode(key), static_cast<double>(seen_.id.step));
   }
 }
 
 void BrowserHost::present() {
-  if (console_) return;
-  if (screen_ != nullptr) show(*screen_, false);
+  if (console_ || screen_ == nullptr) return;
+  show(*screen_, false);
+  noteStep(static_cast<double>(seen_.id.step));
 }
 
 void BrowserHost::writeConsole(std::string_view text) {
   const bool first = !console_;
   if (first) {
+    noteRunning(0);
     console_.emplace();
     setDisplayMode(*console_);
     setTextColour(*console_, Colour::LightGrey);
@@ -116,17 +132,19 @@ void BrowserHost::waitForKeyOrClick() {
   keys_.clear();
 }
 
-bool BrowserHost::keyDown(const BrowserKey& press) {
+std::string BrowserHost::keyDown(const BrowserKey& press) {
   std::string text = pcKeyText(press);
-  if (text.empty()) return false;
-  keys_.push_back(std::move(text));
-  return true;
+  if (!text.empty()) keys_.push_back(text);
+  return text;
 }
 
 void BrowserHost::clicked() { clickedSinceWait_ = true; }
 
 void BrowserHost::show(Screen& screen, bool whole) {
   DirtyBand band = screen.takeDirty();
+  // The canvas outlives the host: what an earlier run left there goes too.
+  whole = whole || firstShow_;
+  firstShow_ = false;
   if (whole) band = {0, screenHeight - 1};
   // The changed rows in runs, each sent as one rectangle over the columns
   // that changed in any of its rows.
@@ -167,12 +185,23 @@ void BrowserHost::wait(int64_t microseconds) {
 
 }  // namespace dc
 
-// Called by the page for each keydown it does not keep for itself; true
-// when the key went to the program, and the browser should do nothing more.
-extern "C" EMSCRIPTEN_KEEPALIVE int debtclockKeyDown(const char* key, const char* code, int ctrl,
-                                                     int alt) {
+// The page writes a key's KeyboardEvent key and code here, as UTF-8, and
+// then calls debtclockKeyDown.
+extern "C" EMSCRIPTEN_KEEPALIVE char* debtclockKeyBuffer() {
+  static char buffer[128];
+  return buffer;
+}
+
+// Called by the page for each keydown it does not keep for itself: 1 when
+// the key goes to the program, 0 when it means nothing to it and the browser
+// may use it.
+extern "C" EMSCRIPTEN_KEEPALIVE int debtclockKeyDown(int ctrl, int alt) {
+  const char* buffer = debtclockKeyBuffer();
   if (dc::current == nullptr) return 0;
-  return dc::current->keyDown({key, code, ctrl != 0, alt != 0}) ? 1 : 0;
+  const std::string text = dc::current->keyDown(
+      {std::string_view(buffer, strnlen(buffer, 63)),
+       std::string_view(buffer + 64, strnlen(buffer + 64, 63)), ctrl != 0, alt != 0});
+  return text.empty() ? 0 : 1;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void debtclockClicked() {

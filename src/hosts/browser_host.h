@@ -48,8 +48,8 @@ class BrowserHost final : public Host {
   // Waits, without a clock, for a key or a click on the page.
   void waitForKeyOrClick();
 
-  // From the page.
-  bool keyDown(const BrowserKey& press);
+  // From the page. The key text the press gave the program, "" for none.
+  std::string keyDown(const BrowserKey& press);
   void clicked();
 
  private:
@@ -70,6 +70,7 @@ class BrowserHost final : public Host {
   // What the canvas shows, as colour indices and as its RGBA pixels.
   std::array<std::array<uint8_t, screenWidth>, screenHeight> shown_{};
   std::array<uint32_t, screenWidth * screenHeight> canvas_{};
+  bool firstShow_ = true;
   int64_t lastTurn_ = 0;  // steady microseconds when the page last had a turn
 };
 
