@@ -1,4 +1,5 @@
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -55,6 +56,8 @@ void writeStats(const std::string& path, int64_t steps, int64_t ticks) {
 int main(int argc, char** argv) {
   using namespace dc;
   const auto launchedAt = std::chrono::steady_clock::now();
+  // A closed pipe on standard output is a write error to report, not an end.
+  std::signal(SIGPIPE, SIG_IGN);
   std::string error;
   const auto options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
@@ -70,13 +73,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   Script script;
+  const std::shared_ptr<ScriptOutcome> outcome = script.outcome;
   if (options->scriptPath) {
-    auto loaded = loadScript(*options->scriptPath, error);
+    auto loaded = loadScript(*options->scriptPath, options->headless, error);
     if (!loaded) {
       std::fprintf(stderr, "debtclock: %s\n", error.c_str());
       return 2;
     }
     script = std::move(*loaded);
+    script.outcome = outcome;
   }
   std::unique_ptr<Host> host;
   if (options->headless) {
@@ -98,5 +103,8 @@ int main(int argc, char** argv) {
     writeStats(*options->statsPath, static_cast<HeadlessHost&>(*host).steps(), machine->ticks);
   else if (options->statsPath)
     writeStats(*options->statsPath, static_cast<SdlHost&>(*host).timing(), machine->ticks);
+  // A bad line read as the script played, or an output that was lost.
+  if (outcome->badLine) return 2;
+  if (outcome->outputFailed) return 3;
   return status;
 }
