@@ -63,7 +63,7 @@ void clockTick(Program& program) {
   Screen& screen = program.screen();
   DebtState& debt = program.state.debt;
   program.state.loop.nextTickTime = addSeconds(secondsSinceMidnight(machine), 0.1f);
-  ++machine.ticks;
+  ++program.ticks;
   debt.debt += debt.tickIncrement;
   moveCursor(screen, 12, 12);
   printFormatted(screen, "$##,###.##", debt.debt / debt.taxpayers, PrintEnd::EndLine);

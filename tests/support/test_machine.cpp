@@ -12,7 +12,7 @@ TestMachine::TestMachine(const std::string& clock, const std::string& scriptText
   if (!script) throw std::runtime_error(error);
   host =
       std::make_unique<HeadlessHost>(std::move(*script), parseClockText(clock), textOut, errorOut);
-  machine = std::make_unique<Machine>(*host);
+  machine = std::make_unique<Machine>(*host, console, files);
 }
 
 ::testing::AssertionResult pixelIs(const Screen& screen, int x, int y, int colour) {

@@ -6,12 +6,15 @@
 #include <string>
 
 #include "hosts/headless_host.h"
+#include "hosts/posix_console.h"
+#include "hosts/posix_file_system.h"
 #include "platform/machine.h"
 #include "platform/screen_text.h"
 
 namespace dc::test {
 
-// A headless machine at a fixed first reading, with an optional script.
+// A headless machine at a fixed first reading, with an optional script, on
+// the real console and files.
 // Without a script it runs until the routine under test stops idling.
 struct TestMachine {
   explicit TestMachine(const std::string& clock = "1993-03-15 12:00:00",
@@ -19,6 +22,8 @@ struct TestMachine {
 
   std::ostringstream textOut;
   std::ostringstream errorOut;
+  PosixConsole console;
+  PosixFileSystem files;
   std::unique_ptr<HeadlessHost> host;
   std::unique_ptr<Machine> machine;
 

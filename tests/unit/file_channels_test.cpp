@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/start_up.h"
+#include "hosts/posix_file_system.h"
 #include "platform/error_trap.h"
 #include "platform/run_time_error.h"
 #include "program/data_file.h"
@@ -98,7 +99,8 @@ TEST(FileChannels, ChannelAndOpenErrors) {
       {"output, missing directory", output("no-such-dir/data"), 76},
   };
   for (const Case& c : cases) {
-    FileChannels channels;
+    PosixFileSystem files;
+    FileChannels channels(files);
     EXPECT_EQ(errorOf([&] { c.call(channels); }), c.error) << c.what;
   }
 }
@@ -110,7 +112,8 @@ TEST(FileChannels, RefusedAccessIsError75AndLeavesTheFile) {
   fs::create_directory(dir.path / "locked");
   writeFile(dir.path / "locked" / "data", "old\r\n");
   ::chmod((dir.path / "locked").c_str(), 0555);
-  FileChannels channels;
+  PosixFileSystem files;
+  FileChannels channels(files);
   {
     AsOrdinaryUser user;
     EXPECT_EQ(errorOf([&] {
@@ -138,7 +141,8 @@ TEST(FileChannels, OutputClosedWithoutWritingLeavesAnEmptyFile) {
   const std::string name = (dir.path / "data").string();
   for (const bool existed : {false, true}) {
     if (existed) writeFile(name, "1,2,3\r\n");
-    FileChannels channels;
+    PosixFileSystem files;
+    FileChannels channels(files);
     openSequential(channels, name, 1, FileMode::ForOutput);
     closeChannel(channels, 1);
     EXPECT_TRUE(fs::exists(name));
@@ -172,7 +176,8 @@ TEST(FileChannels, ItemsSplitAtCommasBlanksAndLineEnds) {
   const std::string name = (dir.path / "items").string();
   for (const Case& c : cases) {
     writeFile(name, c.content);
-    FileChannels channels;
+    PosixFileSystem files;
+    FileChannels channels(files);
     openSequential(channels, name, 1, FileMode::ForInput);
     for (double expected : c.values)
       EXPECT_EQ(readItem(channels, 1, ValueType::Double).value, expected) << c.content;
@@ -304,7 +309,8 @@ TEST(DataFileRead, AHugeFirstItemIsNotHeldInMemory) {
     out << "E-" << megabytes * (1 << 20) << ",2\r\n";
   }
   const long peakBefore = peakKilobytes();
-  FileChannels channels;
+  PosixFileSystem files;
+  FileChannels channels(files);
   openSequential(channels, file.string(), 1, FileMode::ForInput);
   // The run of ones times 10^-length is 0.111...: every digit counted, few kept.
   EXPECT_EQ(readItem(channels, 1, ValueType::Double).value, 0.11111111111111111111111111);
