@@ -14,16 +14,16 @@
 namespace dc::test {
 
 // A headless machine at a fixed first reading, with an optional script, on
-// the real console and files.
+// the real console and on `files`, the real files without one.
 // Without a script it runs until the routine under test stops idling.
 struct TestMachine {
   explicit TestMachine(const std::string& clock = "1993-03-15 12:00:00",
-                       const std::string& scriptText = "");
+                       const std::string& scriptText = "", FileSystem* files = nullptr);
 
   std::ostringstream textOut;
   std::ostringstream errorOut;
   PosixConsole console;
-  PosixFileSystem files;
+  PosixFileSystem realFiles;
   std::unique_ptr<HeadlessHost> host;
   std::unique_ptr<Machine> machine;
 
