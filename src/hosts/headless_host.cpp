@@ -38,7 +38,7 @@ HeadlessHost::~HeadlessHost() {
   ::sigaction(SIGTERM, &previousTerminate_, nullptr);
 }
 
-void HeadlessHost::start(Screen& screen, KeyboardBuffer& keyboard) {
+void HeadlessHost::start(const Screen& screen, KeyboardBuffer& keyboard) {
   player_.reach(stepStartMicroseconds(steps_), screen, keyboard);
 }
 

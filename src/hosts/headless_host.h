@@ -24,7 +24,7 @@ class HeadlessHost final : public Host {
   HeadlessHost& operator=(const HeadlessHost&) = delete;
 
   // Plays the script's events at time 0.
-  void start(Screen& screen, KeyboardBuffer& keyboard) override;
+  void start(const Screen& screen, KeyboardBuffer& keyboard) override;
   // The reading of the virtual clock; it moves only in idle().
   LocalTime now(const Screen& screen, KeyboardBuffer& keyboard) override;
   // Moves the clock one step on and plays the events due by its start.

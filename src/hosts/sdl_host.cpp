@@ -504,7 +504,7 @@ SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SdlHost::~SdlHost() = default;
 
-void SdlHost::start(Screen&, KeyboardBuffer&) {}
+void SdlHost::start(const Screen&, KeyboardBuffer&) {}
 
 LocalTime SdlHost::now(const Screen& screen, KeyboardBuffer& keyboard) {
   const ClockPosition position = impl_->clock.position();

@@ -50,7 +50,7 @@ class SdlHost final : public Host {
   SdlHost& operator=(const SdlHost&) = delete;
 
   // Nothing: the window's clock starts at the first reading.
-  void start(Screen& screen, KeyboardBuffer& keyboard) override;
+  void start(const Screen& screen, KeyboardBuffer& keyboard) override;
   // The reading of the current clock step. The first call fixes the moment
   // the clock (and a script's time) counts from. The first reading in a step
   // notes the step for timing() and plays the script's events due by then.

@@ -17,7 +17,7 @@ class Host {
   // Called once, as the machine is made, before any other method: what the
   // host has for that first moment takes effect here (a script's events at
   // time 0 on a virtual clock).
-  virtual void start(Screen& screen, KeyboardBuffer& keyboard) = 0;
+  virtual void start(const Screen& screen, KeyboardBuffer& keyboard) = 0;
 
   // The local date and time of day of the current clock step. Readings change
   // only from one whole step to the next. A host whose clock runs on by

@@ -36,7 +36,9 @@ int hexDigit(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
 class WatchingHost final : public Host {
  public:
   explicit WatchingHost(HeadlessHost& inner) : inner_(inner) {}
-  void start(Screen& screen, KeyboardBuffer& keyboard) override { inner_.start(screen, keyboard); }
+  void start(const Screen& screen, KeyboardBuffer& keyboard) override {
+    inner_.start(screen, keyboard);
+  }
   LocalTime now(const Screen& screen, KeyboardBuffer& keyboard) override {
     return inner_.now(screen, keyboard);
   }
