@@ -20,17 +20,19 @@ class Host {
   virtual void start(const Screen& screen, KeyboardBuffer& keyboard) = 0;
 
   // The local date and time of day of the current clock step. Readings change
-  // only from one whole step to the next. A host whose clock runs on by
-  // itself learns here as well as in idle() that a new step has begun: at the
-  // first reading in a step it may note the step for its run's figures, and
-  // the script events due by the step's start take effect before the reading
-  // is returned (keys into `keyboard`, text dumps and screenshots of
-  // `screen`, the end of the run). Nothing else happens in a reading.
+  // only from one whole step to the next. Not a pure read on a clock that
+  // runs by itself: the very first reading may fix the moment that clock
+  // counts from, and the first reading in a new step is where the host may
+  // learn that the step has begun, as idle() does. It then notes the step for
+  // its run's figures, and a script's events due by the step's start take
+  // effect before the reading is returned (keys into `keyboard`, text dumps
+  // and screenshots of `screen`, the end of the run). Nothing else happens.
   virtual LocalTime now(const Screen& screen, KeyboardBuffer& keyboard) = 0;
 
   // Called by every busy wait between two clock readings. Shows what changed
   // on the screen and lets time pass, until the next clock step or the next
-  // input at the latest; input that arrives goes into `keyboard`.
+  // input at the latest; input that arrives goes into `keyboard`. A step
+  // begun here is noted, and its script events take effect, as in now().
   virtual void idle(Screen& screen, KeyboardBuffer& keyboard) = 0;
 
   // Moves input that has arrived into the keyboard buffer, without waiting.
