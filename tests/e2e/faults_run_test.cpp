@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "e2e/run_clock.h"
@@ -22,13 +21,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* clockStart = "1993-03-15 12:00:00";
 constexpr const char* oldRecord = "500000000000,4200000000000,1.12E+08\r\n";
-
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::set<std::string> namesIn(const fs::path& dir) {
   std::set<std::string> names;
