@@ -5,12 +5,15 @@
 #include <functional>
 #include <memory>
 
+#include "platform/colour.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "platform/text_output.h"
 
 namespace dc {
 namespace {
+
+constexpr Colour colour(int index) { return static_cast<Colour>(index); }
 
 struct Cells : ::testing::Test {
   std::unique_ptr<Screen> owned = std::make_unique<Screen>();
@@ -28,17 +31,17 @@ TEST_F(Cells, OneGlyphInOneColourIsThatCharacterAndAnythingElseHalfBlocks) {
     std::function<void(Screen&)> draw;
     TerminalCell expected;
   };
-  auto print = [](char ch, int colour) {
+  auto print = [](char ch, int ink) {
     return [=](Screen& s) {
-      setTextColour(s, colour);
+      setTextColour(s, colour(ink));
       moveCursor(s, 3, 5);
       putChar(s, ch);
     };
   };
   auto halves = [](int upper, int lower) {
     return [=](Screen& s) {
-      fillBox(s, left, top, left + 7, top + 7, upper);
-      fillBox(s, left, top + 8, left + 7, top + 15, lower);
+      fillBox(s, left, top, left + 7, top + 7, colour(upper));
+      fillBox(s, left, top + 8, left + 7, top + 15, colour(lower));
     };
   };
   const Case cases[] = {
@@ -47,30 +50,30 @@ TEST_F(Cells, OneGlyphInOneColourIsThatCharacterAndAnythingElseHalfBlocks) {
       {"the last glyph", print('~', 3), {'~', 3, 0}},
       {"a printed blank over a box", print(' ', 10), {' ', 0, 0}},
       {"a filled cell",
-       [](Screen& s) { fillBox(s, left, top, left + 7, top + 15, 4); },
+       [](Screen& s) { fillBox(s, left, top, left + 7, top + 15, colour(4)); },
        {' ', 4, 4}},
       {"two halves", halves(9, 2), {block.code, 9, 2}},
       {"the most common colour of each half",
        [&](Screen& s) {
          halves(3, 12)(s);
-         fillBox(s, left, top, left + 7, top + 2, 1);  // 3 of the 8 top rows
-         plotPoint(s, left, top + 15, 5);
+         fillBox(s, left, top, left + 7, top + 2, colour(1));  // 3 of the 8 top rows
+         plotPoint(s, left, top + 15, colour(5));
        },
        {block.code, 3, 12}},
       {"an even split goes to the lower index",
        [](Screen& s) {
-         fillBox(s, left, top, left + 3, top + 15, 6);
-         fillBox(s, left + 4, top, left + 7, top + 15, 2);
+         fillBox(s, left, top, left + 3, top + 15, colour(6));
+         fillBox(s, left + 4, top, left + 7, top + 15, colour(2));
        },
        {' ', 2, 2}},
       {"a letter with one pixel of another colour is no letter",
        [&](Screen& s) {
          print('A', 14)(s);
-         plotPoint(s, left + 7, top + 15, 4);
+         plotPoint(s, left + 7, top + 15, colour(4));
        },
        {' ', 0, 0}},
       {"a band through the top half",
-       [](Screen& s) { fillBox(s, left, top + 2, left + 7, top + 7, 7); },
+       [](Screen& s) { fillBox(s, left, top + 2, left + 7, top + 7, colour(7)); },
        {block.code, 7, 0}},
       {"bits above the four planes do not show",
        [&](Screen& s) {

@@ -6,11 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/colour.h"
 #include "platform/graphics.h"
 #include "platform/text_output.h"
 
 namespace dc {
 namespace {
+
+constexpr Colour colour(int index) { return static_cast<Colour>(index); }
 
 // Just enough of a terminal to replay what the frame writes: cursor
 // positions, forward moves, colours, clears, ASCII and the half block; any
@@ -137,11 +140,11 @@ struct Frame : ::testing::TestWithParam<ColourMode> {
 
   void SetUp() override {
     setDisplayMode(screen);
-    setTextColour(screen, 10);
+    setTextColour(screen, colour(10));
     moveCursor(screen, 6, 7);
     printText(screen, "$4,438,983,385,472.21", PrintEnd::StayOnLine);
-    fillBox(screen, 100, 200, 300, 300, 4);
-    drawBox(screen, 0, 0, 639, 479, 9);
+    fillBox(screen, 100, 200, 300, 300, colour(4));
+    drawBox(screen, 0, 0, 639, 479, colour(9));
     screen.takeDirty();
   }
   // What one frame writes after the drawing.
@@ -191,15 +194,15 @@ TEST_P(Frame, OnlyTheCellsThatChangedWithTheLeastMovesAndColours) {
 TEST_P(Frame, TheTerminalFollowsEveryKindOfChange) {
   next();
   const auto steps = {
-      +[](Screen& s) { fillBox(s, 8, 8, 100, 40, 14); },
-      +[](Screen& s) { drawLine(s, 0, 479, 639, 0, 13); },
+      +[](Screen& s) { fillBox(s, 8, 8, 100, 40, colour(14)); },
+      +[](Screen& s) { drawLine(s, 0, 479, 639, 0, colour(13)); },
       +[](Screen& s) {
-        setTextColour(s, 3);
+        setTextColour(s, colour(3));
         moveCursor(s, 30, 1);
         printText(s, "Press [H]elp, [Q]uit, [T]oggle", PrintEnd::StayOnLine);
       },
-      +[](Screen& s) { fillBox(s, 632, 464, 639, 479, 5); },  // the last cell
-      +[](Screen& s) { fillBox(s, 0, 0, 639, 479, 0); },
+      +[](Screen& s) { fillBox(s, 632, 464, 639, 479, colour(5)); },  // the last cell
+      +[](Screen& s) { fillBox(s, 0, 0, 639, 479, colour(0)); },
   };
   for (const auto& step : steps) {
     step(screen);
