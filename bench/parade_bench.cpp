@@ -35,7 +35,7 @@ struct Bench {
     program = std::make_unique<Program>(*machine);
     Screen& screen = machine->screen;
     setDisplayMode(screen);
-    setTextColour(screen, 10);
+    setTextColour(screen, Colour::LightGreen);
     prepareCarSprites(*program);
     prepareDigitSprites(*program);
     drawDebtChart(*program);

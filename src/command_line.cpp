@@ -23,17 +23,6 @@ const char* const usageText =
     "screenshot FILE, end. The figures are kept in KORVALDT.DAT in the current\n"
     "directory.\n";
 
-namespace {
-
-bool validDate(int year, int month, int day) {
-  static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= lengths[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
-}  // namespace
-
 std::optional<LocalTime> parseClockText(const std::string& text) {
   int year, month, day, hour, minute, second, consumed = 0;
   if (text.size() != 19 ||
@@ -41,8 +30,8 @@ std::optional<LocalTime> parseClockText(const std::string& text) {
                   &second, &consumed) != 6 ||
       consumed != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ')
     return std::nullopt;
-  if (!validDate(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-      second < 0 || second > 59)
+  if (year < 1 || year > 9999 || !isRealDate({year, month, day}) || hour < 0 || hour > 23 ||
+      minute < 0 || minute > 59 || second < 0 || second > 59)
     return std::nullopt;
   return LocalTime{{year, month, day}, ((hour * 60 + minute) * 60 + second) * 100};
 }

@@ -3,7 +3,6 @@
 #include "platform/clock.h"
 #include "platform/error_trap.h"
 #include "platform/keyboard.h"
-#include "platform/picture_format.h"
 #include "platform/program_end.h"
 #include "platform/text_output.h"
 #include "program/program.h"
@@ -51,7 +50,7 @@ void togglePanel(Program& program) {
   resetParade(program);
   drawLowerRightFrame(screen);
   drawPanelFrame(screen);
-  setTextColour(screen, 14);
+  setTextColour(screen, Colour::Yellow);
   printPerCapitaLine(program);
   printParadeTitle(screen);
 }
@@ -62,16 +61,16 @@ void clockTick(Program& program) {
   Machine& machine = program.machine;
   Screen& screen = program.screen();
   DebtState& debt = program.state.debt;
-  program.state.loop.nextTickTime = addSeconds(secondsSinceMidnight(machine), 0.1f);
+  ClockLoopState& loop = program.state.loop;
+  loop.nextTickTime = addSeconds(secondsSinceMidnight(machine), 0.1f);
   ++machine.ticks;
   debt.debt += debt.tickIncrement;
-  moveCursor(screen, 12, 12);
-  printFormatted(screen, "$##,###.##", debt.debt / debt.taxpayers, PrintEnd::EndLine);
-  moveCursor(screen, 6, 7);
-  printFormatted(screen, "$#,###,###,###,###.##", debt.debt, PrintEnd::EndLine);
+  printRunningFigure(screen, 12, 12, "$##,###.##", debt.debt / debt.taxpayers,
+                     loop.perTaxpayerTextLength);
+  printRunningFigure(screen, 6, 7, "$#,###,###,###,###.##", debt.debt, loop.debtTextLength);
   // A growth far beyond the chart puts the marker off the 16-bit range.
   step(machine, [&] { drawYearTip(program); });
-  if (program.state.loop.panelMode != 0 && debt.debt > debt.nextCarDebt) advanceParade(program);
+  if (loop.panelMode != 0 && debt.debt > debt.nextCarDebt) advanceParade(program);
 }
 
 void mainScreen(Program& program) {

@@ -26,7 +26,7 @@ int startUp(Machine& machine) {
   try {
     clearScreen(machine.screen);
     setDisplayMode(machine.screen);
-    setTextColour(machine.screen, 10);
+    setTextColour(machine.screen, Colour::LightGreen);
     failingLine = 10;
     for (;;) {
       try {

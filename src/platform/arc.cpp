@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/conversions.h"
 #include "platform/graphics.h"
+#include "platform/integer_division.h"
 #include "platform/run_time_error.h"
 
 namespace dc {
@@ -14,12 +16,7 @@ namespace {
 // Single-precision 2 pi: the largest angle magnitude accepted.
 constexpr double fullTurn = 6.2831855;
 
-int64_t floorDiv(int64_t a, int64_t b) {
-  const int64_t quotient = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? quotient - 1 : quotient;
-}
-
-int64_t nearest(double value) { return static_cast<int64_t>(std::nearbyint(value)); }
+int64_t nearest(double value) { return static_cast<int64_t>(roundHalfEven(value)); }
 
 // Where angle t (0..2 pi) falls along the trace, in the same steps as the
 // positions of the traced points: n steps per eighth of the circle.
@@ -34,7 +31,7 @@ int64_t positionOf(double t, int64_t r, int64_t n) {
 
 }  // namespace
 
-void drawArc(Screen& screen, int16_t cx, int16_t cy, double radius, int colour,
+void drawArc(Screen& screen, int16_t cx, int16_t cy, double radius, Colour colour,
              std::optional<double> start, std::optional<double> end, std::optional<double> aspect) {
   requireGraphicsMode(screen);
   const uint8_t c = drawingColour(screen, colour);
@@ -42,7 +39,7 @@ void drawArc(Screen& screen, int16_t cx, int16_t cy, double radius, int colour,
   if ((start && std::fabs(*start) > fullTurn) || (end && std::fabs(*end) > fullTurn)) {
     raiseError(err::IllegalFunctionCall);
   }
-  const double rounded = std::nearbyint(radius);
+  const double rounded = roundHalfEven(radius);
   if (!(rounded <= 32767.0)) raiseError(err::Overflow);
   const int64_t r = static_cast<int64_t>(rounded);
   const int64_t n = nearest(static_cast<double>(r) * 0.70710677);
@@ -55,7 +52,7 @@ void drawArc(Screen& screen, int16_t cx, int16_t cy, double radius, int colour,
     shortenX = *aspect > 1;
     q256 = nearest((shortenX ? 1 / *aspect : *aspect) * 256);
   }
-  auto shorten = [q256](int64_t v) { return floorDiv(v * q256 + 128, 256); };
+  auto shorten = [q256](int64_t v) { return floorDiv<int64_t>(v * q256 + 128, 256); };
   auto offsetX = [&](int64_t v) { return shortenX ? shorten(v) : v; };
   auto offsetY = [&](int64_t v) { return shortenX ? v : shorten(v); };
 
@@ -76,7 +73,7 @@ void drawArc(Screen& screen, int16_t cx, int16_t cy, double radius, int colour,
     const int64_t oy = nearest(static_cast<double>(r) * std::sin(t));
     const int64_t ex = ox < 0 ? -offsetX(-ox) : offsetX(ox);
     const int64_t ey = oy < 0 ? -offsetY(-oy) : offsetY(oy);
-    drawLine(screen, cx, cy, static_cast<int>(cx + ex), static_cast<int>(cy - ey), c);
+    drawLine(screen, cx, cy, static_cast<int>(cx + ex), static_cast<int>(cy - ey), colour);
   }
   screen.lastPointX = cx;
   screen.lastPointY = cy;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/colour.h"
 #include "platform/screen.h"
 
 namespace dc {
@@ -14,9 +15,9 @@ namespace dc {
 // all the way round), through angle 0 when start > end. A negative angle also
 // draws a line from the centre to that end. Off-screen points are skipped;
 // lastPoint becomes the centre.
-// Error 5: text mode, colour outside -1..15, negative radius, an angle beyond
+// Error 5: text mode, a colour neither Current nor one of the 16, negative radius, an angle beyond
 // 2 pi in magnitude. Error 6: radius rounding above 32767.
-void drawArc(Screen& screen, int16_t cx, int16_t cy, double radius, int colour,
+void drawArc(Screen& screen, int16_t cx, int16_t cy, double radius, Colour colour,
              std::optional<double> start = std::nullopt, std::optional<double> end = std::nullopt,
              std::optional<double> aspect = std::nullopt);
 

@@ -1,32 +1,8 @@
 #include "platform/bounded_number_text.h"
 
+#include "platform/number_syntax.h"
+
 namespace dc {
-
-namespace {
-
-// The blanks scanNumber skips in front of a number and inside a decimal one.
-bool ignorable(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isTypeChar(char c) { return c == '!' || c == '#' || c == '%' || c == '&'; }
-bool isExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
-
-int digitValue(char c, int base) {
-  int v = -1;
-  if (c >= '0' && c <= '9')
-    v = c - '0';
-  else if (c >= 'A' && c <= 'F')
-    v = c - 'A' + 10;
-  else if (c >= 'a' && c <= 'f')
-    v = c - 'a' + 10;
-  return v < base ? v : -1;
-}
-
-// The scanner stops growing an exponent at this size; so do we, so that both
-// agree on every exponent, however many digits it has.
-constexpr int64_t exponentCap = 100000000;
-constexpr uint64_t radixFreeze = 0xFFFFFFFFu;
-
-}  // namespace
 
 void BoundedNumberText::addMantissaDigit(char c) {
   digitsSeen_ = true;
@@ -54,7 +30,7 @@ void BoundedNumberText::addRadixDigit(int value) {
 void BoundedNumberText::add(char c) {
   switch (state_) {
     case State::Leading:
-      if (ignorable(c)) return;
+      if (isIgnorable(c)) return;
       if (c == '&') {
         state_ = State::RadixPrefix;
       } else if (c == '+' || c == '-') {
@@ -68,7 +44,7 @@ void BoundedNumberText::add(char c) {
       }
       return;
     case State::Mantissa:
-      if (ignorable(c)) return;
+      if (isIgnorable(c)) return;
       if (isDigit(c)) {
         addMantissaDigit(c);
       } else if (c == '.' && !point_) {
@@ -81,7 +57,7 @@ void BoundedNumberText::add(char c) {
       }
       return;
     case State::ExponentStart:
-      if (ignorable(c)) return;
+      if (isIgnorable(c)) return;
       if (c == '+' || c == '-') {
         negativeExponent_ = c == '-';
         state_ = State::Exponent;
@@ -94,7 +70,7 @@ void BoundedNumberText::add(char c) {
       }
       return;
     case State::Exponent:
-      if (ignorable(c)) return;
+      if (isIgnorable(c)) return;
       if (isDigit(c)) {
         addExponentDigit(c);
       } else {
@@ -126,7 +102,7 @@ void BoundedNumberText::add(char c) {
       if (state_ == State::AfterRadix) add(c);
       return;
     case State::AfterRadix:
-      if (ignorable(c)) return;
+      if (isIgnorable(c)) return;
       if (isTypeChar(c)) typeChar_ = c;
       state_ = State::Ended;
       return;

@@ -21,6 +21,9 @@ struct LocalTime {
   int32_t hundredths = 0;  // 0 .. 8'639'999
 };
 
+// A date the proleptic Gregorian calendar has, in years -32767 to 32767.
+bool isRealDate(CivilDate date);
+// The date `days` days on, within those years.
 CivilDate addDays(CivilDate date, int64_t days);
 
 // Whole clock steps in a span of microseconds, rounded down.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/number_syntax.h"
 #include "platform/run_time_error.h"
 
 namespace dc {
@@ -13,16 +14,19 @@ namespace dc {
 float floorOf(float x) { return std::floor(x); }
 double floorOf(double x) { return std::floor(x); }
 
-namespace {
-
-// Ties go to the even neighbour whatever the floating-point rounding mode is.
+// The fraction is exact from 1 on, where x and its floor share the exponent
+// range; below 1 an inexact one can only land on 0.5 from just above a tie
+// whose even neighbour is the nearest anyway. copysign keeps the sign of a
+// zero result, as the rounding instructions do.
 double roundHalfEven(double x) {
   const double below = std::floor(x);
-  const double fraction = x - below;  // exact: x and its floor share the exponent range
-  if (fraction > 0.5) return below + 1;
-  if (fraction < 0.5) return below;
-  return std::fmod(below, 2.0) == 0 ? below : below + 1;
+  const double fraction = x - below;
+  double r = below;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0)) r = below + 1;
+  return std::copysign(r, x);
 }
+
+namespace {
 
 double checkedRound(double x, double lowest, double highest) {
   if (!std::isfinite(x)) raiseError(err::Overflow);
@@ -31,29 +35,10 @@ double checkedRound(double x, double lowest, double highest) {
   return r;
 }
 
-// Blanks, tabs and line feeds are skipped in front of a number and ignored
-// inside a decimal one, so "1 000" and a file's "1<LF>2<LF>3" read as digits.
-bool ignorable(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
 size_t skipIgnorable(std::string_view s, size_t i) {
-  while (i < s.size() && ignorable(s[i])) ++i;
+  while (i < s.size() && isIgnorable(s[i])) ++i;
   return i;
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-int digitValue(char c, int radix) {
-  int v = -1;
-  if (c >= '0' && c <= '9')
-    v = c - '0';
-  else if (c >= 'A' && c <= 'F')
-    v = c - 'A' + 10;
-  else if (c >= 'a' && c <= 'f')
-    v = c - 'a' + 10;
-  return v < radix ? v : -1;
-}
-
-bool isTypeChar(char c) { return c == '!' || c == '#' || c == '%' || c == '&'; }
 
 // &H, &O and & followed by octal digits. Up to &HFFFF the value is a 16-bit
 // integer, so &H8000..&HFFFF are negative as everywhere else in the machine;
@@ -74,7 +59,7 @@ void scanRadix(std::string_view s, size_t i, NumberScan& r) {
   uint64_t value = 0;
   while (j < s.size() && digitValue(s[j], radix) >= 0) {
     r.found = true;
-    if (value <= 0xFFFFFFFFu)
+    if (value <= radixFreeze)
       value = value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(digitValue(s[j], radix));
     ++j;
   }
@@ -116,7 +101,7 @@ void scanDecimal(std::string_view s, size_t i, NumberScan& r) {
 
   long long exponent = 0;
   size_t j = skipIgnorable(s, r.end);
-  if (j < s.size() && (s[j] == 'E' || s[j] == 'e' || s[j] == 'D' || s[j] == 'd')) {
+  if (j < s.size() && isExponentLetter(s[j])) {
     r.end = j + 1;
     bool negativeExponent = false;
     j = skipIgnorable(s, r.end);
@@ -125,8 +110,7 @@ void scanDecimal(std::string_view s, size_t i, NumberScan& r) {
       r.end = j + 1;
     }
     for (j = skipIgnorable(s, r.end); j < s.size() && isDigit(s[j]); j = skipIgnorable(s, r.end)) {
-      // Far beyond any double already; stop growing so nothing wraps.
-      if (exponent < 100000000) exponent = exponent * 10 + (s[j] - '0');
+      if (exponent < exponentCap) exponent = exponent * 10 + (s[j] - '0');
       r.end = j + 1;
     }
     if (negativeExponent) exponent = -exponent;

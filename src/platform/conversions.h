@@ -9,6 +9,11 @@ namespace dc {
 float floorOf(float x);
 double floorOf(double x);
 
+// Nearest whole number, ties to the even neighbour, whatever the
+// floating-point rounding mode is: the value std::nearbyint gives in the
+// default mode, including the sign of a zero, and an infinity or a NaN as it is.
+double roundHalfEven(double x);
+
 // Nearest integer, ties to even. A value outside the type's range, an
 // infinity or a NaN raises error 6 ("Overflow"), as the machine does.
 int16_t roundToInt16(double x);

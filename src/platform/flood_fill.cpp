@@ -55,10 +55,11 @@ class Region {
 // Span fill: each popped span fills whole runs of its row and pushes the rows
 // above and below them. Every push belongs to a run it filled, so the stack
 // stays a few entries per run, even for the whole screen; nothing recurses.
-void floodFill(Screen& screen, int16_t x, int16_t y, int fillColour, int borderColour) {
+void floodFill(Screen& screen, int16_t x, int16_t y, Colour fillColour, Colour borderColour) {
   requireGraphicsMode(screen);
   const uint8_t fill = drawingColour(screen, fillColour);
-  const uint8_t border = borderColour == -1 ? fill : drawingColour(screen, borderColour);
+  const uint8_t border =
+      borderColour == Colour::Current ? fill : drawingColour(screen, borderColour);
   screen.lastPointX = x;
   screen.lastPointY = y;
   if (!screen.onScreen(x, y) || screen.pixel(x, y) == border) return;

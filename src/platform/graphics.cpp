@@ -1,11 +1,11 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "platform/conversions.h"
 #include "platform/run_time_error.h"
 
 namespace dc {
@@ -76,26 +76,26 @@ void requireGraphicsMode(const Screen& screen) {
   if (!screen.graphicsMode) raiseError(err::IllegalFunctionCall);
 }
 
-uint8_t drawingColour(const Screen& screen, int colour) {
-  if (colour == -1) return screen.textColour;
-  if (colour < -1 || colour > 15) raiseError(err::IllegalFunctionCall);
+uint8_t drawingColour(const Screen& screen, Colour colour) {
+  if (colour == Colour::Current) return screen.textColour;
+  if (colour < Colour::Black || colour > Colour::White) raiseError(err::IllegalFunctionCall);
   return static_cast<uint8_t>(colour);
 }
 
-void drawLine(Screen& screen, int x1, int y1, int x2, int y2, int colour) {
+void drawLine(Screen& screen, int x1, int y1, int x2, int y2, Colour colour) {
   requireGraphicsMode(screen);
   const uint8_t c = drawingColour(screen, colour);
   traceLine(screen, x1, y1, x2, y2, c);
   setLastPoint(screen, x2, y2);
 }
 
-void drawLineTo(Screen& screen, int x2, int y2, int colour) {
+void drawLineTo(Screen& screen, int x2, int y2, Colour colour) {
   drawLine(screen, screen.lastPointX, screen.lastPointY, x2, y2, colour);
 }
 
 // The outline as four edges would draw it; done row by row so an edge that
 // lies off the screen costs nothing.
-void drawBox(Screen& screen, int x1, int y1, int x2, int y2, int colour) {
+void drawBox(Screen& screen, int x1, int y1, int x2, int y2, Colour colour) {
   requireGraphicsMode(screen);
   const uint8_t c = drawingColour(screen, colour);
   setLastPoint(screen, x2, y2);
@@ -122,7 +122,7 @@ void drawBox(Screen& screen, int x1, int y1, int x2, int y2, int colour) {
   screen.markRows(yFrom, yTo);
 }
 
-void fillBox(Screen& screen, int x1, int y1, int x2, int y2, int colour) {
+void fillBox(Screen& screen, int x1, int y1, int x2, int y2, Colour colour) {
   requireGraphicsMode(screen);
   const uint8_t c = drawingColour(screen, colour);
   setLastPoint(screen, x2, y2);
@@ -139,7 +139,7 @@ void fillBox(Screen& screen, int x1, int y1, int x2, int y2, int colour) {
   screen.markRows(yFrom, yTo);
 }
 
-void plotPoint(Screen& screen, int x, int y, int colour) {
+void plotPoint(Screen& screen, int x, int y, Colour colour) {
   requireGraphicsMode(screen);
   const uint8_t c = drawingColour(screen, colour);
   setLastPoint(screen, x, y);
@@ -147,8 +147,7 @@ void plotPoint(Screen& screen, int x, int y, int colour) {
 }
 
 int16_t pixelCoordinate(double value) {
-  // nearbyint rounds half-way values to even under the default rounding mode.
-  const double rounded = std::nearbyint(value);
+  const double rounded = roundHalfEven(value);
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) raiseError(err::Overflow);
   return static_cast<int16_t>(rounded);
 }

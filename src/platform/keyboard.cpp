@@ -28,4 +28,12 @@ std::string pollKey(Machine& machine) {
   return machine.keyboard.pop();
 }
 
+std::string waitForKey(Machine& machine) {
+  for (;;) {
+    std::string key = pollKey(machine);
+    if (!key.empty()) return key;
+    machine.idle();
+  }
+}
+
 }  // namespace dc

@@ -46,5 +46,7 @@ class KeyboardBuffer {
 
 // The next key from the buffer, or "" at once when there is none.
 std::string pollKey(Machine& machine);
+// The next key from the buffer, idling until one comes.
+std::string waitForKey(Machine& machine);
 
 }  // namespace dc

@@ -82,14 +82,6 @@ bool isWordChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-std::string waitForKey(Machine& machine) {
-  for (;;) {
-    std::string key = pollKey(machine);
-    if (!key.empty()) return key;
-    machine.idle();
-  }
-}
-
 // The entry as it is shown: position p of the entry sits p cells after the
 // cell where the entry began, running on over row ends; the text area
 // scrolls when the entry grows past row 29.

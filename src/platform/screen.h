@@ -2,6 +2,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/colour.h"
+
 namespace dc {
 
 inline constexpr int screenWidth = 640;
@@ -58,7 +60,7 @@ class Screen {
   // after column 80), and the colour that is also the graphics default.
   int16_t cursorRow = 1;
   int16_t cursorColumn = 1;
-  uint8_t textColour = 15;
+  uint8_t textColour = static_cast<uint8_t>(Colour::White);
   // False until the 640 x 480 mode is selected; drawing needs it.
   bool graphicsMode = false;
   // The point the last drawing operation referenced; drawLineTo starts there.

@@ -48,7 +48,7 @@ void setDisplayMode(Screen& screen) {
   clearPixels(screen, 0, screenHeight - 1);
   screen.cursorRow = 1;
   screen.cursorColumn = 1;
-  screen.textColour = 15;
+  screen.textColour = static_cast<uint8_t>(Colour::White);
 }
 
 void clearScreen(Screen& screen) {
@@ -57,8 +57,8 @@ void clearScreen(Screen& screen) {
   screen.cursorColumn = 1;
 }
 
-void setTextColour(Screen& screen, int colour) {
-  if (colour < 0 || colour > 15) raiseError(err::IllegalFunctionCall);
+void setTextColour(Screen& screen, Colour colour) {
+  if (colour < Colour::Black || colour > Colour::White) raiseError(err::IllegalFunctionCall);
   screen.textColour = static_cast<uint8_t>(colour);
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/colour.h"
 #include "platform/number.h"
 #include "platform/screen.h"
 
@@ -14,8 +15,8 @@ enum class PrintEnd { StayOnLine, EndLine };
 void setDisplayMode(Screen& screen);
 // Clears all 30 rows and homes the cursor; the colour stays.
 void clearScreen(Screen& screen);
-// Colour 0..15, else error 5. Also the graphics default colour.
-void setTextColour(Screen& screen, int colour);
+// One of the 16, else error 5 (Current too). Also the graphics default colour.
+void setTextColour(Screen& screen, Colour colour);
 // Row 1..30, column 1..80, else error 5.
 void moveCursor(Screen& screen, int row, int column);
 

@@ -29,6 +29,10 @@ struct ClockLoopState {
   int16_t panelMode = 0;   // 1: parade, 0: house view
   int16_t tipPhase = 0;    // 0: bright year tip next, 1: dim
   std::string keyText;
+  // Characters of the two running figures as last printed, so that a shorter
+  // figure can blank what the longer one left beyond its end.
+  int16_t debtTextLength = 0;
+  int16_t perTaxpayerTextLength = 0;
 };
 
 struct ParadeState {

@@ -10,6 +10,7 @@
 #include "program/program.h"
 #include "screens/background_screen.h"
 #include "screens/update_dialog.h"
+#include "views/caption.h"
 #include "views/debt_chart.h"
 #include "views/frames.h"
 
@@ -17,36 +18,17 @@ namespace dc {
 
 namespace {
 
-struct HelpLine {
-  int16_t row;
-  const char* text;
-};
-constexpr HelpLine linesAbove[] = {
-    {22, "This program increments the National Debt, as of FY92, based on"},
-    {23, "the FY93 estimated Deficit. To update Press U. "},
-};
-constexpr HelpLine linesBelow[] = {
-    {25, "US Population in 1990 was 249 Million."},
-    {26, "Graph for FYs 94,96,98 show conservative and worst case estimates."},
-    {27, "Press B for additional background data."},
-    {28, "Press any key to continue."},
-};
 constexpr int16_t helpColumn = 4;
-
-void printLines(Screen& screen, std::span<const HelpLine> lines) {
-  for (const HelpLine& line : lines) {
-    moveCursor(screen, line.row, helpColumn);
-    printText(screen, line.text, PrintEnd::EndLine);
-  }
-}
-
-std::string waitForKey(Machine& machine) {
-  for (;;) {
-    std::string key = pollKey(machine);
-    if (!key.empty()) return key;
-    machine.idle();
-  }
-}
+constexpr Caption linesAbove[] = {
+    {22, helpColumn, "This program increments the National Debt, as of FY92, based on"},
+    {23, helpColumn, "the FY93 estimated Deficit. To update Press U. "},
+};
+constexpr Caption linesBelow[] = {
+    {25, helpColumn, "US Population in 1990 was 249 Million."},
+    {26, helpColumn, "Graph for FYs 94,96,98 show conservative and worst case estimates."},
+    {27, helpColumn, "Press B for additional background data."},
+    {28, helpColumn, "Press any key to continue."},
+};
 
 }  // namespace
 
@@ -58,13 +40,13 @@ void showHelpScreen(Program& program) {
   help.helpStartTime = secondsSinceMidnight(machine);
   clearLowerArea(screen);
   // In the colour in force: yellow, as throughout the clock loop.
-  printLines(screen, linesAbove);
+  printCaptions(screen, linesAbove);
   moveCursor(screen, 24, helpColumn);
   printText(screen, "Automobile value = ", PrintEnd::StayOnLine);
   printFormatted(screen, "$##,###.##", automobileValue(program.state.debt.tickIncrement),
                  PrintEnd::StayOnLine);
   printText(screen, " each. Taxpayer = Individual i.e 112.5 Million.", PrintEnd::EndLine);
-  printLines(screen, linesBelow);
+  printCaptions(screen, linesBelow);
 
   help.helpKeyText.clear();
   help.helpKeyText = waitForKey(machine);
@@ -78,7 +60,7 @@ void showHelpScreen(Program& program) {
 
   printKeyPrompt(screen);
   drawLowerRightFrame(screen);
-  setTextColour(screen, 14);
+  setTextColour(screen, Colour::Yellow);
   printPerCapitaLine(program);
   help.helpSeconds =
       static_cast<float>(static_cast<double>(secondsSinceMidnight(machine)) - help.helpStartTime);

@@ -8,6 +8,7 @@
 #include "platform/text_output.h"
 #include "program/debt_model.h"
 #include "program/program.h"
+#include "views/caption.h"
 #include "views/debt_chart.h"
 #include "views/frames.h"
 
@@ -15,17 +16,8 @@ namespace dc {
 
 namespace {
 
-struct Caption {
-  int16_t row, column;
-  const char* text;
-};
 constexpr Caption title{1, 26, "U.S. NATIONAL DEBT - 1993"};
 constexpr Caption realTimeTitle{3, 4, "Debt Increase in Real Time"};
-
-void printCaption(Screen& screen, const Caption& caption) {
-  moveCursor(screen, caption.row, caption.column);
-  printText(screen, caption.text, PrintEnd::EndLine);
-}
 
 }  // namespace
 
@@ -43,22 +35,32 @@ void drawMainScreen(Program& program) {
   printModelTexts(program);
   state.debt.perCapita = static_cast<float>(state.debt.debt / state.debt.population);
   printPerCapitaLine(program);
-  setTextColour(screen, 15);
+  setTextColour(screen, Colour::White);
   printCaption(screen, title);
-  setTextColour(screen, 10);
+  setTextColour(screen, Colour::LightGreen);
   printCaption(screen, realTimeTitle);
   printParadeTitle(screen);
   printKeyPrompt(screen);
-  setTextColour(screen, 10);
+  setTextColour(screen, Colour::LightGreen);
   drawFigureBoxes(screen);
-  setTextColour(screen, 14);
-  moveCursor(screen, 12, 12);
-  printFormatted(screen, "$##,###.##", state.debt.perTaxpayer, PrintEnd::EndLine);
+  setTextColour(screen, Colour::Yellow);
+  printRunningFigure(screen, 12, 12, "$##,###.##", state.debt.perTaxpayer,
+                     state.loop.perTaxpayerTextLength);
   state.loop.nextTickTime = addSeconds(secondsSinceMidnight(machine), 0.01f);
   state.parade.carRowY = 68;
   state.parade.carX = 263;
   state.parade.paradeStart = secondsSinceMidnight(machine);
   state.loop.panelMode = 1;
+}
+
+void printRunningFigure(Screen& screen, int row, int column, std::string_view picture, Number value,
+                        int16_t& shownLength) {
+  moveCursor(screen, row, column);
+  const std::string text = formatPicture(picture, value);
+  for (char ch : text) putChar(screen, ch);
+  for (size_t i = text.size(); i < static_cast<size_t>(shownLength); ++i) putChar(screen, ' ');
+  shownLength = static_cast<int16_t>(text.size());
+  newLine(screen);
 }
 
 void drawYearTip(Program& program) {
@@ -68,11 +70,13 @@ void drawYearTip(Program& program) {
   const double rise = floorOf((debt.debt - debt.debtAtBase) * 3 / 100'000'000'000.0);
   if (phase == 0) {
     const float top = static_cast<float>(347 - rise);
-    fillBox(program.screen(), 185, pixelCoordinate(top), 190, pixelCoordinate(top + 2.0f), 15);
+    fillBox(program.screen(), 185, pixelCoordinate(top), 190, pixelCoordinate(top + 2.0f),
+            Colour::White);
     phase = 1;
   } else {
     const float top = static_cast<float>(346 - rise);
-    fillBox(program.screen(), 185, pixelCoordinate(top), 190, pixelCoordinate(top + 3.0f), 8);
+    fillBox(program.screen(), 185, pixelCoordinate(top), 190, pixelCoordinate(top + 3.0f),
+            Colour::DarkGrey);
     phase = 0;
   }
 }

@@ -4,6 +4,7 @@
 #include "platform/image_block.h"
 #include "platform/text_output.h"
 #include "program/program.h"
+#include "views/caption.h"
 #include "views/sprites.h"
 
 namespace dc {
@@ -24,58 +25,53 @@ constexpr AxisNumber axisNumbers[] = {
 struct LegendEntry {
   int16_t column;   // on row 29
   int16_t swatchX;  // 7 x 7 swatch at y 452..458
-  uint8_t colour;
+  Colour colour;
   const char* text;
 };
 constexpr LegendEntry legend[] = {
-    {4, 12, 4, "= Conservative,"},
-    {21, 147, 13, "= Worst Case"},
+    {4, 12, Colour::Red, "= Conservative,"},
+    {21, 147, Colour::LightMagenta, "= Worst Case"},
 };
 constexpr int16_t legendRow = 29;
 constexpr int16_t swatchTop = 452;
 constexpr int16_t swatchSize = 7;
 
-struct Caption {
-  int16_t row, column;
-  const char* text;
-};
 constexpr Caption yearLabels{28, 1, "FY 80 82 84 86 88 90 92 94 96 98"};
 constexpr Caption axisTitle{18, 5, "< Trillions of Dollars"};
 
 struct Box {
   int16_t x1, y1, x2, y2;
-  uint8_t colour;
+  Colour colour;
 };
-constexpr Box frame{20, 228, 249, 428, 10};
-constexpr Box background{21, 229, 248, 427, 8};
+constexpr Box frame{20, 228, 249, 428, Colour::LightGreen};
+constexpr Box background{21, 229, 248, 427, Colour::DarkGrey};
 
 // Nine first, then one trillion upwards.
 constexpr int16_t gridLineYs[] = {248, 408, 388, 368, 348, 328, 308, 288, 268};
 
 struct Bar {
   int16_t left, top;
-  uint8_t colour;
+  Colour colour;
 };
 constexpr int16_t barWidth = 6;
 constexpr int16_t barBottom = 427;
 // History, then the worst cases, then the conservative projections over them,
 // so each projection column is red below and light magenta above.
 constexpr Bar bars[] = {
-    {30, 412, 14},  {53, 406, 14},  {76, 397, 14},  {100, 386, 14}, {125, 377, 14},
-    {150, 366, 14}, {173, 349, 14}, {197, 318, 13}, {220, 275, 13}, {243, 222, 13},
-    {197, 326, 4},  {220, 296, 4},  {243, 259, 4},
+    {30, 412, Colour::Yellow},        {53, 406, Colour::Yellow},
+    {76, 397, Colour::Yellow},        {100, 386, Colour::Yellow},
+    {125, 377, Colour::Yellow},       {150, 366, Colour::Yellow},
+    {173, 349, Colour::Yellow},       {197, 318, Colour::LightMagenta},
+    {220, 275, Colour::LightMagenta}, {243, 222, Colour::LightMagenta},
+    {197, 326, Colour::Red},          {220, 296, Colour::Red},
+    {243, 259, Colour::Red},
 };
-
-void printCaption(Screen& screen, const Caption& caption, PrintEnd end) {
-  moveCursor(screen, caption.row, caption.column);
-  printText(screen, caption.text, end);
-}
 
 }  // namespace
 
 void drawDebtChart(Program& program) {
   Screen& screen = program.screen();
-  setTextColour(screen, 10);
+  setTextColour(screen, Colour::LightGreen);
   for (const AxisNumber& a : axisNumbers)
     drawBlock(screen, a.x, a.y, digitSprite(program.state.sprites, a.number), RasterAction::Xor);
   for (const LegendEntry& e : legend) {
@@ -84,15 +80,15 @@ void drawDebtChart(Program& program) {
             e.colour);
     printText(screen, e.text, PrintEnd::StayOnLine);
   }
-  printCaption(screen, yearLabels, PrintEnd::EndLine);
+  printCaption(screen, yearLabels);
   drawBox(screen, frame.x1, frame.y1, frame.x2, frame.y2, frame.colour);
   fillBox(screen, background.x1, background.y1, background.x2, background.y2, background.colour);
   // In the current colour, which is the frame's, so the frame looks unbroken.
-  for (int16_t y : gridLineYs) drawLine(screen, frame.x1, y, frame.x2, y, -1);
+  for (int16_t y : gridLineYs) drawLine(screen, frame.x1, y, frame.x2, y, Colour::Current);
   for (const Bar& b : bars)
     fillBox(screen, b.left, b.top, b.left + barWidth - 1, barBottom, b.colour);
-  printCaption(screen, axisTitle, PrintEnd::EndLine);
-  setTextColour(screen, 14);
+  printCaption(screen, axisTitle);
+  setTextColour(screen, Colour::Yellow);
 }
 
 }  // namespace dc

@@ -31,7 +31,7 @@ constexpr Ring rings[] = {
     {392, 178, 80, 2.1f, 1.14f, 0.2f},    {392, 182, 80, 2.12f, 1.12f, 0.2f},
     {392, 186, 80, 2.13f, 1.1f, 0.2f},    {422, 199, 120, 2.7f, 5.0f, 0.28f},
 };
-constexpr int ringColour = 9;
+constexpr Colour ringColour = Colour::LightBlue;
 
 enum class Stroke : uint8_t {
   Line,    // drawLine (x1, y1)-(x2, y2)
@@ -42,48 +42,49 @@ enum class Stroke : uint8_t {
 struct HouseStep {
   Stroke stroke;
   int16_t x1, y1, x2, y2;
-  uint8_t colour, border;
+  Colour colour;
+  Colour border = Colour::Current;  // of a Fill
 };
 // In drawing order. The lawn fill comes after the rings and is bounded only
 // by its light green outline, so it paints over ring 1 and any stars.
 constexpr HouseStep house[] = {
-    {Stroke::Line, 480, 155, 620, 155, 10, 0},  // lawn
-    {Stroke::LineTo, 590, 130, 0, 0, 10, 0},
-    {Stroke::LineTo, 510, 130, 0, 0, 10, 0},
-    {Stroke::LineTo, 480, 155, 0, 0, 10, 0},
-    {Stroke::Fill, 530, 140, 0, 0, 2, 10},
-    {Stroke::Box, 510, 120, 600, 145, 15, 0},  // front wall
-    {Stroke::Box, 510, 90, 600, 120, 7, 0},    // roof
-    {Stroke::Box, 505, 80, 510, 145, 4, 0},    // chimney
-    {Stroke::Line, 529, 103, 535, 97, 1, 0},   // left dormer gable
-    {Stroke::LineTo, 541, 103, 0, 0, 1, 0},
-    {Stroke::LineTo, 529, 103, 0, 0, 1, 0},
-    {Stroke::Fill, 535, 100, 0, 0, 15, 1},
-    {Stroke::Line, 572, 103, 578, 97, 1, 0},  // right dormer gable
-    {Stroke::LineTo, 584, 103, 0, 0, 1, 0},
-    {Stroke::LineTo, 572, 103, 0, 0, 1, 0},
-    {Stroke::Fill, 578, 100, 0, 0, 15, 1},
-    {Stroke::Box, 530, 103, 540, 115, 15, 0},  // left dormer and window
-    {Stroke::Box, 532, 105, 538, 113, 1, 0},
-    {Stroke::Box, 573, 103, 583, 115, 15, 0},  // right dormer and window
-    {Stroke::Box, 575, 105, 581, 113, 1, 0},
-    {Stroke::Box, 514, 125, 517, 135, 7, 0},  // windows: shutter, pane, shutter
-    {Stroke::Box, 518, 125, 528, 135, 1, 0},
-    {Stroke::Box, 529, 125, 532, 135, 7, 0},
-    {Stroke::Box, 557, 125, 560, 135, 7, 0},
-    {Stroke::Box, 561, 125, 571, 135, 1, 0},
-    {Stroke::Box, 572, 125, 575, 135, 7, 0},
-    {Stroke::Box, 578, 125, 581, 135, 7, 0},
-    {Stroke::Box, 582, 125, 592, 135, 1, 0},
-    {Stroke::Box, 593, 125, 596, 135, 7, 0},
-    {Stroke::Box, 540, 128, 549, 144, 7, 0},  // door and its window
-    {Stroke::Box, 542, 130, 547, 135, 1, 0},
-    {Stroke::Box, 538, 145, 551, 147, 4, 0},  // doorstep
+    {Stroke::Line, 480, 155, 620, 155, Colour::LightGreen},  // lawn
+    {Stroke::LineTo, 590, 130, 0, 0, Colour::LightGreen},
+    {Stroke::LineTo, 510, 130, 0, 0, Colour::LightGreen},
+    {Stroke::LineTo, 480, 155, 0, 0, Colour::LightGreen},
+    {Stroke::Fill, 530, 140, 0, 0, Colour::Green, Colour::LightGreen},
+    {Stroke::Box, 510, 120, 600, 145, Colour::White},     // front wall
+    {Stroke::Box, 510, 90, 600, 120, Colour::LightGrey},  // roof
+    {Stroke::Box, 505, 80, 510, 145, Colour::Red},        // chimney
+    {Stroke::Line, 529, 103, 535, 97, Colour::Blue},      // left dormer gable
+    {Stroke::LineTo, 541, 103, 0, 0, Colour::Blue},
+    {Stroke::LineTo, 529, 103, 0, 0, Colour::Blue},
+    {Stroke::Fill, 535, 100, 0, 0, Colour::White, Colour::Blue},
+    {Stroke::Line, 572, 103, 578, 97, Colour::Blue},  // right dormer gable
+    {Stroke::LineTo, 584, 103, 0, 0, Colour::Blue},
+    {Stroke::LineTo, 572, 103, 0, 0, Colour::Blue},
+    {Stroke::Fill, 578, 100, 0, 0, Colour::White, Colour::Blue},
+    {Stroke::Box, 530, 103, 540, 115, Colour::White},  // left dormer and window
+    {Stroke::Box, 532, 105, 538, 113, Colour::Blue},
+    {Stroke::Box, 573, 103, 583, 115, Colour::White},  // right dormer and window
+    {Stroke::Box, 575, 105, 581, 113, Colour::Blue},
+    {Stroke::Box, 514, 125, 517, 135, Colour::LightGrey},  // windows: shutter, pane, shutter
+    {Stroke::Box, 518, 125, 528, 135, Colour::Blue},
+    {Stroke::Box, 529, 125, 532, 135, Colour::LightGrey},
+    {Stroke::Box, 557, 125, 560, 135, Colour::LightGrey},
+    {Stroke::Box, 561, 125, 571, 135, Colour::Blue},
+    {Stroke::Box, 572, 125, 575, 135, Colour::LightGrey},
+    {Stroke::Box, 578, 125, 581, 135, Colour::LightGrey},
+    {Stroke::Box, 582, 125, 592, 135, Colour::Blue},
+    {Stroke::Box, 593, 125, 596, 135, Colour::LightGrey},
+    {Stroke::Box, 540, 128, 549, 144, Colour::LightGrey},  // door and its window
+    {Stroke::Box, 542, 130, 547, 135, Colour::Blue},
+    {Stroke::Box, 538, 145, 551, 147, Colour::Red},  // doorstep
 };
 
 // The figures of the moment the view is drawn.
 enum class Figure : uint8_t { None, Homes, Miles, Times, Days };
-struct Caption {
+struct FigureCaption {
   int16_t row, column;
   const char* before;
   Figure figure;
@@ -92,7 +93,7 @@ struct Caption {
 };
 // Rows 10 to 15 stand in the panel beside the Earth and under the house,
 // rows 21 to 27 in the lower-right frame.
-constexpr Caption captions[] = {
+constexpr FigureCaption captions[] = {
     {3, 35, "   National Debt in House Equivalents   ", Figure::None, "", PrintEnd::EndLine},
     {11, 64, "", Figure::Homes, "Million", PrintEnd::StayOnLine},
     {12, 67, "Homes", Figure::None, "", PrintEnd::EndLine},
@@ -126,7 +127,8 @@ void printFigure(Program& program, Figure figure, double miles, int16_t aroundEa
 }
 
 // The line end goes with the text after the figure, even an empty one.
-void printCaption(Program& program, const Caption& c, double miles, int16_t aroundEarth) {
+void printFigureCaption(Program& program, const FigureCaption& c, double miles,
+                        int16_t aroundEarth) {
   Screen& screen = program.screen();
   moveCursor(screen, c.row, c.column);
   printText(screen, c.before, PrintEnd::StayOnLine);
@@ -154,12 +156,12 @@ void animateEarth(Program& program) {
   Screen& screen = program.screen();
   const auto& earthPicture = program.state.earth.earthPicture;
   drawPanelFrame(screen);
-  fillBox(screen, 254, 59, 616, 295, 0);
+  fillBox(screen, 254, 59, 616, 295, Colour::Black);
   int16_t earthX = 298;
   for (int16_t star = 0; star < 200; ++star) {
     const int16_t starX = roundToInt16(floorOf(randomUnit(machine.random) * 361.0f) + 254.0f);
     const int16_t starY = roundToInt16(floorOf(randomUnit(machine.random) * 236.0f) + 59.0f);
-    plotPoint(screen, starX, starY, 15);
+    plotPoint(screen, starX, starY, Colour::White);
   }
   // Drawn and drawn again with Xor: each step leaves the stars as they were.
   for (int16_t earthY = 100; earthY <= 140; earthY += 2) {
@@ -195,7 +197,7 @@ void showHouseView(Program& program) {
   drawRings(screen);
   drawHouse(screen);
   drawLowerRightFrame(screen);
-  for (const Caption& c : captions) printCaption(program, c, miles, aroundEarth);
+  for (const FigureCaption& c : captions) printFigureCaption(program, c, miles, aroundEarth);
 }
 
 }  // namespace dc

@@ -29,7 +29,7 @@ struct ShapeStep {
 };
 
 struct ShapeColours {
-  int body, wheel, hub;
+  Colour body, wheel, hub;
 };
 
 constexpr ShapeStep shapeABody[] = {
@@ -101,21 +101,21 @@ constexpr ShapeStep shapeBHubs[] = {
     {Op::Fill, 59, 19, 0, 0, 0, Paint::Hub},
 };
 
-int colourOf(Paint paint, const ShapeColours& colours) {
+Colour colourOf(Paint paint, const ShapeColours& colours) {
   switch (paint) {
     case Paint::Body: return colours.body;
     case Paint::Wheel: return colours.wheel;
     case Paint::Hub: return colours.hub;
-    case Paint::Black: return 0;
-    case Paint::DarkGrey: return 8;
-    case Paint::LightGreen: return 10;
+    case Paint::Black: return Colour::Black;
+    case Paint::DarkGrey: return Colour::DarkGrey;
+    case Paint::LightGreen: return Colour::LightGreen;
   }
-  return 0;
+  return Colour::Black;
 }
 
 void drawSteps(Screen& screen, std::span<const ShapeStep> steps, const ShapeColours& colours) {
   for (const ShapeStep& s : steps) {
-    const int colour = colourOf(s.paint, colours);
+    const Colour colour = colourOf(s.paint, colours);
     switch (s.op) {
       case Op::Arc:
         if (s.aspect == 0)
@@ -142,8 +142,12 @@ struct CarScheme {
 
 // In drawing order: the four schemes of shape A, then the two of shape B.
 constexpr CarScheme carSchemes[] = {
-    {1, Shape::A, {3, 8, 15}}, {2, Shape::A, {6, 8, 15}}, {3, Shape::A, {7, 8, 15}},
-    {6, Shape::A, {9, 8, 15}}, {4, Shape::B, {7, 8, 7}},  {5, Shape::B, {2, 8, 2}},
+    {1, Shape::A, {Colour::Cyan, Colour::DarkGrey, Colour::White}},
+    {2, Shape::A, {Colour::Brown, Colour::DarkGrey, Colour::White}},
+    {3, Shape::A, {Colour::LightGrey, Colour::DarkGrey, Colour::White}},
+    {6, Shape::A, {Colour::LightBlue, Colour::DarkGrey, Colour::White}},
+    {4, Shape::B, {Colour::LightGrey, Colour::DarkGrey, Colour::LightGrey}},
+    {5, Shape::B, {Colour::Green, Colour::DarkGrey, Colour::Green}},
 };
 
 struct Rect {
@@ -156,7 +160,7 @@ constexpr Rect digitTenCapture{8, 0, 32, 16};
 
 }  // namespace
 
-void drawCarShapeA(Screen& screen, int bodyColour, int wheelColour, int hubColour) {
+void drawCarShapeA(Screen& screen, Colour bodyColour, Colour wheelColour, Colour hubColour) {
   const ShapeColours colours{bodyColour, wheelColour, hubColour};
   clearScreen(screen);
   drawSteps(screen, shapeABody, colours);
@@ -164,7 +168,7 @@ void drawCarShapeA(Screen& screen, int bodyColour, int wheelColour, int hubColou
   drawSteps(screen, shapeAHubs, colours);
 }
 
-void drawCarShapeB(Screen& screen, int bodyColour, int wheelColour, int hubColour) {
+void drawCarShapeB(Screen& screen, Colour bodyColour, Colour wheelColour, Colour hubColour) {
   const ShapeColours colours{bodyColour, wheelColour, hubColour};
   clearScreen(screen);
   drawSteps(screen, shapeBBody, colours);

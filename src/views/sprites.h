@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/colour.h"
+
 namespace dc {
 
 class Screen;
@@ -12,8 +14,8 @@ struct SpriteState;
 // visible screen and captures the six car sprites; leaves the screen blank.
 void prepareCarSprites(Program& program);
 // Clear the screen and draw one car shape at the top-left corner.
-void drawCarShapeA(Screen& screen, int bodyColour, int wheelColour, int hubColour);
-void drawCarShapeB(Screen& screen, int bodyColour, int wheelColour, int hubColour);
+void drawCarShapeA(Screen& screen, Colour bodyColour, Colour wheelColour, Colour hubColour);
+void drawCarShapeB(Screen& screen, Colour bodyColour, Colour wheelColour, Colour hubColour);
 // Prints the numbers 1 to 10 in the current colour and captures them as the
 // digit sprites; leaves the screen blank.
 void prepareDigitSprites(Program& program);

@@ -7,7 +7,6 @@
 
 #include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include "e2e/run_clock.h"
@@ -20,13 +19,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* script = "0.5 text\n1 key q\n";
 constexpr uid_t nobody = 65534;
-
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Like runClock, but when the tests run as root the clock runs as "nobody",
 // for whom a file without read permission really is unreadable.

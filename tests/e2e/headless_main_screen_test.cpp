@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "e2e/run_clock.h"
 #include "support/png_read.h"
 
@@ -32,6 +34,30 @@ TEST(HeadlessRun, MainScreenTicksAndQuitEndsWithStatusZero) {
   EXPECT_EQ(image->at(24, 60), 9);
   EXPECT_EQ(image->at(250, 55), 3);
   EXPECT_EQ(image->at(300, 100), 8);
+}
+
+// A surplus makes the debt fall: about 1.1 million dollars a tick, from 20
+// million above ten trillion, with 100 million taxpayers, so both running
+// figures shrink by their overflow mark and a digit about two seconds in.
+// What the longer figures showed beyond the shorter ones' end is blanked.
+TEST(HeadlessRun, AShorterRunningFigureLeavesNoStaleCharacters) {
+  const auto dir = freshDirectory("falling");
+  std::ofstream(dir / "KORVALDT.DAT", std::ios::binary)
+      << "-315360000000000,154720020000000,100000000\r\n";
+  const ClockRun run =
+      runClock(dir, {"--headless", "--clock", "1993-03-15 12:00:00"}, "1 text\n3 text\n3 key q\n");
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  const auto before = run.screenAt("1");
+  const auto after = run.screenAt("3");
+  ASSERT_EQ(before.size(), 30u) << run.out;
+  ASSERT_EQ(after.size(), 30u) << run.out;
+  EXPECT_EQ(before[5].substr(0, 10), "      $%10") << before[5];
+  EXPECT_EQ(before[5].size(), 6u + 23u) << before[5];
+  EXPECT_EQ(before[11].substr(0, 16), "           $%100") << before[11];
+  EXPECT_EQ(after[5].substr(0, 15), "      $9,999,99") << after[5];
+  EXPECT_EQ(after[5].size(), 6u + 21u) << after[5];
+  EXPECT_EQ(after[11].substr(0, 17), "           $99,99") << after[11];
+  EXPECT_EQ(after[11].size(), 11u + 10u) << after[11];
 }
 
 TEST(HeadlessRun, UsageErrorsExitWithStatusTwo) {

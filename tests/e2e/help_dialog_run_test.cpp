@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,13 +16,6 @@ namespace fs = std::filesystem;
 using Rows = std::vector<std::string>;
 
 const std::vector<std::string> atNoon = {"--headless", "--clock", "1993-03-15 12:00:00"};
-
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The dump of `seconds`, which the test cannot do without.
 Rows screenOf(const ClockRun& run, const std::string& seconds) {

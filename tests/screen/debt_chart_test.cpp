@@ -19,7 +19,7 @@ struct DebtChart : ::testing::Test {
 
   void drawWithDigitsIn(int digitColour) {
     setDisplayMode(t.screen());
-    setTextColour(t.screen(), digitColour);
+    setTextColour(t.screen(), static_cast<Colour>(digitColour));
     prepareDigitSprites(*program);
     drawDebtChart(*program);
   }

@@ -26,9 +26,9 @@ struct Help {
     t = std::make_unique<test::TestMachine>(clock, script);
     program = std::make_unique<Program>(*t->machine);
     setDisplayMode(t->screen());
-    setTextColour(t->screen(), 10);
+    setTextColour(t->screen(), Colour::LightGreen);
     prepareDigitSprites(*program);
-    setTextColour(t->screen(), 14);
+    setTextColour(t->screen(), Colour::Yellow);
     DebtState& debt = program->state.debt;
     debt.deficit = defaultDeficit;
     debt.baseDebt = defaultBaseDebt;

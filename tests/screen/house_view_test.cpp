@@ -88,7 +88,7 @@ struct HouseView : ::testing::Test {
     setDisplayMode(screen());
     loadEarthPicture(*program);
     program->state.debt.debt = 4'438'983'377'048.51;
-    setTextColour(screen(), 14);
+    setTextColour(screen(), Colour::Yellow);
     // Where the stars go: the generator's next 400 numbers, x then y.
     RandomGenerator next = machine->random;
     for (int i = 0; i < 200; ++i) {

@@ -31,10 +31,10 @@ struct Parade : ::testing::Test {
     program = std::make_unique<Program>(*t->machine);
     Screen& screen = t->screen();
     setDisplayMode(screen);
-    setTextColour(screen, 10);
+    setTextColour(screen, Colour::LightGreen);
     prepareCarSprites(*program);
     drawPanelFrame(screen);
-    setTextColour(screen, 14);
+    setTextColour(screen, Colour::Yellow);
     ParadeState& parade = program->state.parade;
     parade.carRowY = 68;
     parade.carX = 263;

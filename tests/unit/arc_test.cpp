@@ -45,7 +45,7 @@ TEST(ArcShape, HalfAxesFollowTheAspectIn256ths) {
     SCOPED_TRACE(testing::Message()
                  << "radius " << c.radius << " aspect " << c.aspect.value_or(-1));
     auto screen = graphicsScreen();
-    drawArc(*screen, cx, cy, c.radius, 14, std::nullopt, std::nullopt, c.aspect);
+    drawArc(*screen, cx, cy, c.radius, Colour::Yellow, std::nullopt, std::nullopt, c.aspect);
     const Pixels lit = litPixels(*screen);
     ASSERT_FALSE(lit.empty());
     int left = screenWidth, right = -1, top = screenHeight, bottom = -1;
@@ -69,8 +69,8 @@ TEST(ArcShape, HalfAxesFollowTheAspectIn256ths) {
 
 TEST(ArcShape, SmallCirclesTraceExactPixels) {
   auto screen = graphicsScreen();
-  drawArc(*screen, 10, 10, 2, 15);
-  drawArc(*screen, 30, 30, 0, 15);
+  drawArc(*screen, 10, 10, 2, Colour::White);
+  drawArc(*screen, 30, 30, 0, Colour::White);
   Pixels expected{{30, 30}};
   for (auto [dx, dy] : {std::pair{2, 0}, {2, 1}, {1, 2}, {0, 2}}) {
     for (int sx : {-1, 1}) {
@@ -85,7 +85,7 @@ TEST(ArcAngles, StartAboveEndRunsThroughZero) {
   // few pixels just right of the lowest point (4.77 is a little past 3 pi / 2).
   const int cx = 422, cy = 154;
   auto screen = graphicsScreen();
-  drawArc(*screen, cx, cy, 120, 9, 6.28, 4.77, 0.28);
+  drawArc(*screen, cx, cy, 120, Colour::LightBlue, 6.28, 4.77, 0.28);
   EXPECT_EQ(litWhere(*screen, [&](int x, int y) { return x > cx + 7 && y > cy; }), 0);
   EXPECT_GT(litWhere(*screen, [&](int x, int y) { return x > cx && y < cy; }), 0);
   EXPECT_GT(litWhere(*screen, [&](int x, int y) { return x < cx && y < cy; }), 0);
@@ -105,7 +105,7 @@ TEST(ArcAngles, InnerRingsLeaveTheirTopGapOpen) {
   for (const RingCase& ring : rings) {
     SCOPED_TRACE(testing::Message() << "start " << ring.start << " end " << ring.end);
     auto screen = graphicsScreen();
-    drawArc(*screen, cx, ring.cy, 80, 9, ring.start, ring.end, 0.2);
+    drawArc(*screen, cx, ring.cy, 80, Colour::LightBlue, ring.start, ring.end, 0.2);
     // The gap spans x = cx + 80 cos(angle) between the two angles.
     const int gapLeft = cx + static_cast<int>(80 * std::cos(ring.start)) + 2;
     const int gapRight = cx + static_cast<int>(80 * std::cos(ring.end)) - 2;
@@ -137,7 +137,7 @@ TEST(ArcAngles, StartAndEndSelectTheTracedPoints) {
   for (const SelectCase& c : cases) {
     SCOPED_TRACE(c.name);
     auto screen = graphicsScreen();
-    drawArc(*screen, cx, cy, r, 12, c.start, c.end);
+    drawArc(*screen, cx, cy, r, Colour::LightRed, c.start, c.end);
     EXPECT_EQ(screen->pixel(cx + r, cy) != 0, c.right);
     EXPECT_EQ(screen->pixel(cx, cy - r) != 0, c.top);
     EXPECT_EQ(screen->pixel(cx - r, cy) != 0, c.left);
@@ -148,7 +148,7 @@ TEST(ArcAngles, StartAndEndSelectTheTracedPoints) {
 
 TEST(ArcAngles, NegativeAngleAddsASpokeFromTheCentre) {
   auto screen = graphicsScreen();
-  drawArc(*screen, 100, 100, 20, 5, -pi / 2, pi);
+  drawArc(*screen, 100, 100, 20, Colour::Magenta, -pi / 2, pi);
   for (int y = 80; y <= 100; ++y) EXPECT_EQ(screen->pixel(100, y), 5) << "y " << y;
   EXPECT_EQ(screen->pixel(90, 100), 0);
   EXPECT_EQ(screen->pixel(80, 100), 5);
@@ -159,8 +159,8 @@ TEST(ArcAngles, NegativeAngleAddsASpokeFromTheCentre) {
 
 TEST(ArcShape, ClipsAtTheScreenEdges) {
   auto screen = graphicsScreen();
-  drawArc(*screen, 0, 0, 10, 7);
-  drawArc(*screen, -100, 240, 10, 7);
+  drawArc(*screen, 0, 0, 10, Colour::LightGrey);
+  drawArc(*screen, -100, 240, 10, Colour::LightGrey);
   const Pixels lit = litPixels(*screen);
   EXPECT_TRUE(lit.count({10, 0}) && lit.count({0, 10}));
   for (auto [x, y] : lit) EXPECT_LE(x * x + y * y, 11 * 11);
@@ -188,7 +188,7 @@ TEST(ArcErrors, RaiseAndDrawNothing) {
     auto screen = std::make_unique<Screen>();
     screen->graphicsMode = c.graphicsMode;
     try {
-      drawArc(*screen, 100, 100, c.radius, c.colour, c.start, c.end);
+      drawArc(*screen, 100, 100, c.radius, static_cast<Colour>(c.colour), c.start, c.end);
       ADD_FAILURE() << "no error raised";
     } catch (const RunTimeError& e) {
       EXPECT_EQ(e.number, c.error);

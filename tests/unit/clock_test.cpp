@@ -33,6 +33,27 @@ TEST(ClockSteps, DateRunsOnAcrossMidnightAndMonthEnds) {
   EXPECT_EQ(addDays({2023, 2, 28}, 1).month, 3);
 }
 
+TEST(ClockSteps, CalendarDates) {
+  struct Case {
+    CivilDate date;
+    bool real;
+  };
+  const Case cases[] = {
+      {{2000, 2, 29}, true},  {{1900, 2, 29}, false}, {{2024, 2, 29}, true},
+      {{2023, 2, 29}, false}, {{2024, 4, 31}, false}, {{2024, 12, 31}, true},
+      {{2024, 13, 1}, false}, {{2024, 0, 1}, false},  {{2024, 1, 0}, false},
+      {{2024, 1, -1}, false}, {{1, 1, 1}, true},      {{9999, 12, 31}, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(isRealDate(c.date), c.real)
+        << c.date.year << "-" << c.date.month << "-" << c.date.day;
+
+  const CivilDate back = addDays({2000, 3, 1}, -1);
+  EXPECT_EQ(back.month * 100 + back.day, 229);
+  const CivilDate on = addDays({1993, 3, 15}, 146'097);  // 400 years
+  EXPECT_EQ(on.year * 10000 + on.month * 100 + on.day, 23930315);
+}
+
 TEST(ClockSteps, RealClockCountsStepsFromMidnight) {
   EXPECT_EQ(readingFromMidnight({2000, 1, 1}, 54'925).hundredths, 0);  // just before step 1
   EXPECT_EQ(readingFromMidnight({2000, 1, 1}, 54'926).hundredths, 5);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -51,6 +52,26 @@ TEST(RoundToInteger, TiesGoToEven) {
   EXPECT_EQ(roundToInt32(2147483647.4), 2147483647);
   EXPECT_EQ(roundToInt32(-2147483648.5), std::numeric_limits<int32_t>::min());
   EXPECT_EQ(roundToInt32(86399.99f), 86400);
+}
+
+// The drawing code rounds with it, so a library or a caller that changes the
+// rounding mode must not move a pixel.
+TEST(RoundHalfEven, GivesTheDefaultModesNearestInEveryMode) {
+  const double values[] = {
+      0.5, 1.5,  2.5,  -0.5,      -1.5,           -2.5,    0.49999999999999994, -0.3, -0.0, 0.0,
+      0.7, -0.7, 1e16, -1e16 - 1, -0.5 + 0x1p-54, 32767.5, 4.5e15 + 0.5,        inf,  -inf};
+  const int modes[] = {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO};
+  for (double x : values) {
+    const double expected = std::nearbyint(x);
+    for (int mode : modes) {
+      std::fesetround(mode);
+      const double rounded = roundHalfEven(x);
+      std::fesetround(FE_TONEAREST);
+      EXPECT_EQ(rounded, expected) << x << " in mode " << mode;
+      EXPECT_EQ(std::signbit(rounded), std::signbit(expected)) << x << " in mode " << mode;
+    }
+  }
+  EXPECT_TRUE(std::isnan(roundHalfEven(std::nan(""))));
 }
 
 TEST(RoundToInteger, OutOfRangeAndNonFiniteOverflow) {

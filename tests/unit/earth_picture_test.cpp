@@ -160,7 +160,7 @@ TEST_F(EarthPicture, XorShowsThePictureAndDrawnAgainRestoresTheScreen) {
   setDisplayMode(t.screen());
   for (const int background : {0, 15}) {
     SCOPED_TRACE(::testing::Message() << "on colour " << background);
-    fillBox(t.screen(), 330, 130, 450, 250, background);
+    fillBox(t.screen(), 330, 130, 450, 250, static_cast<Colour>(background));
     drawBlock(t.screen(), 340, 140, picture(), RasterAction::Xor);
     for (int y = 0; y < 100; ++y)
       for (int x = 0; x < 100; ++x)

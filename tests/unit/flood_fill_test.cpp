@@ -92,9 +92,9 @@ TEST(FloodFillRegion, FillsTheFourConnectedRegionUpToTheBorder) {
     // A frame of the border colour keeps the fill inside the fixture.
     const int frameColour = c.border == -1 ? c.fill : c.border;
     drawBox(*screen, -1, -1, static_cast<int>(c.before[0].size()),
-            static_cast<int>(c.before.size()), frameColour);
+            static_cast<int>(c.before.size()), static_cast<Colour>(frameColour));
     paint(*screen, c.before);
-    floodFill(*screen, c.x, c.y, c.fill, c.border);
+    floodFill(*screen, c.x, c.y, static_cast<Colour>(c.fill), static_cast<Colour>(c.border));
     expectPicture(*screen, c.after);
     EXPECT_EQ(screen->lastPointX, c.x);
     EXPECT_EQ(screen->lastPointY, c.y);
@@ -103,9 +103,9 @@ TEST(FloodFillRegion, FillsTheFourConnectedRegionUpToTheBorder) {
 
 TEST(FloodFillRegion, FillsTheWholeScreenAndMarksItsRows) {
   auto screen = graphicsScreen();
-  plotPoint(*screen, 639, 0, 10);
+  plotPoint(*screen, 639, 0, Colour::LightGreen);
   screen->takeDirty();
-  floodFill(*screen, 320, 240, 2, 10);
+  floodFill(*screen, 320, 240, Colour::Green, Colour::LightGreen);
   int notFilled = 0;
   for (int y = 0; y < screenHeight; ++y) {
     for (int x = 0; x < screenWidth; ++x) notFilled += screen->pixel(x, y) == 2 ? 0 : 1;
@@ -119,7 +119,7 @@ TEST(FloodFillRegion, FillsTheWholeScreenAndMarksItsRows) {
 TEST(FloodFillRegion, SeedOffTheScreenChangesNothing) {
   auto screen = graphicsScreen();
   for (auto [x, y] : {std::pair<int16_t, int16_t>{-1, 0}, {640, 10}, {10, 480}, {5, -3}}) {
-    floodFill(*screen, x, y, 2, 10);
+    floodFill(*screen, x, y, Colour::Green, Colour::LightGreen);
     EXPECT_EQ(screen->lastPointX, x);
   }
   for (int y = 0; y < screenHeight; ++y) {
@@ -137,7 +137,7 @@ TEST(FloodFillRegion, TextModeAndBadColoursRaiseError5) {
     auto screen = std::make_unique<Screen>();
     screen->graphicsMode = c.graphicsMode;
     try {
-      floodFill(*screen, 5, 5, c.fill, c.border);
+      floodFill(*screen, 5, 5, static_cast<Colour>(c.fill), static_cast<Colour>(c.border));
       ADD_FAILURE() << "no error for fill " << c.fill << " border " << c.border;
     } catch (const RunTimeError& e) {
       EXPECT_EQ(e.number, err::IllegalFunctionCall);

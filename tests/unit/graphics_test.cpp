@@ -60,11 +60,11 @@ TEST(GraphicsLine, LightsQuarterPixelRuleInBothDirections) {
                                       << ")" << (reversed ? " reversed" : ""));
       auto screen = graphicsScreen();
       if (reversed) {
-        drawLine(*screen, c.x2, c.y2, c.x1, c.y1, 4);
+        drawLine(*screen, c.x2, c.y2, c.x1, c.y1, Colour::Red);
         EXPECT_EQ(screen->lastPointX, c.x1);
         EXPECT_EQ(screen->lastPointY, c.y1);
       } else {
-        drawLine(*screen, c.x1, c.y1, c.x2, c.y2, 4);
+        drawLine(*screen, c.x1, c.y1, c.x2, c.y2, Colour::Red);
         EXPECT_EQ(screen->lastPointX, c.x2);
         EXPECT_EQ(screen->lastPointY, c.y2);
       }
@@ -75,10 +75,10 @@ TEST(GraphicsLine, LightsQuarterPixelRuleInBothDirections) {
 
 TEST(GraphicsLine, LineToContinuesFromLastPoint) {
   auto screen = graphicsScreen();
-  drawLine(*screen, 0, 0, 4, 1, 2);
-  drawLineTo(*screen, 4, 5, 2);
-  plotPoint(*screen, 10, 10, 2);
-  drawLineTo(*screen, 12, 10, 2);
+  drawLine(*screen, 0, 0, 4, 1, Colour::Green);
+  drawLineTo(*screen, 4, 5, Colour::Green);
+  plotPoint(*screen, 10, 10, Colour::Green);
+  drawLineTo(*screen, 12, 10, Colour::Green);
   Pixels expected{{0, 0}, {1, 1}, {2, 1}, {3, 1},   {4, 1},   {4, 2},
                   {4, 3}, {4, 4}, {4, 5}, {10, 10}, {11, 10}, {12, 10}};
   EXPECT_EQ(litPixels(*screen), expected);
@@ -104,9 +104,10 @@ TEST(GraphicsLine, ClippingKeepsThePixelsOfTheWholeLine) {
     SCOPED_TRACE(testing::Message()
                  << "(" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ")");
     auto clipped = graphicsScreen();
-    drawLine(*clipped, c.x1, c.y1, c.x2, c.y2, 7);
+    drawLine(*clipped, c.x1, c.y1, c.x2, c.y2, Colour::LightGrey);
     auto whole = graphicsScreen();
-    drawLine(*whole, c.x1 + c.shiftX, c.y1 + c.shiftY, c.x2 + c.shiftX, c.y2 + c.shiftY, 7);
+    drawLine(*whole, c.x1 + c.shiftX, c.y1 + c.shiftY, c.x2 + c.shiftX, c.y2 + c.shiftY,
+             Colour::LightGrey);
     Pixels expected;
     for (auto [x, y] : litPixels(*whole)) {
       if (clipped->onScreen(x - c.shiftX, y - c.shiftY))
@@ -117,8 +118,8 @@ TEST(GraphicsLine, ClippingKeepsThePixelsOfTheWholeLine) {
   }
 
   auto screen = graphicsScreen();
-  drawLine(*screen, -30000, -5, 30000, -1, 7);
-  drawLine(*screen, 700, 10, 900, 400, 7);
+  drawLine(*screen, -30000, -5, 30000, -1, Colour::LightGrey);
+  drawLine(*screen, 700, 10, 900, 400, Colour::LightGrey);
   EXPECT_TRUE(litPixels(*screen).empty());
   EXPECT_EQ(screen->lastPointX, 900);
 }
@@ -148,9 +149,9 @@ TEST(GraphicsBox, OutlinesAndFillsWithCornersInEitherOrder) {
                                     << ")-(" << c.x2 << "," << c.y2 << ")");
     auto screen = graphicsScreen();
     if (c.filled) {
-      fillBox(*screen, c.x1, c.y1, c.x2, c.y2, 9);
+      fillBox(*screen, c.x1, c.y1, c.x2, c.y2, Colour::LightBlue);
     } else {
-      drawBox(*screen, c.x1, c.y1, c.x2, c.y2, 9);
+      drawBox(*screen, c.x1, c.y1, c.x2, c.y2, Colour::LightBlue);
     }
     EXPECT_EQ(litPixels(*screen), c.expected);
     EXPECT_EQ(screen->lastPointX, c.x2);
@@ -160,9 +161,9 @@ TEST(GraphicsBox, OutlinesAndFillsWithCornersInEitherOrder) {
 
 TEST(GraphicsPoint, OffScreenPointIsIgnoredButBecomesLastPoint) {
   auto screen = graphicsScreen();
-  plotPoint(*screen, 639, 479, 3);
-  plotPoint(*screen, 640, 10, 3);
-  plotPoint(*screen, -1, 10, 3);
+  plotPoint(*screen, 639, 479, Colour::Cyan);
+  plotPoint(*screen, 640, 10, Colour::Cyan);
+  plotPoint(*screen, -1, 10, Colour::Cyan);
   EXPECT_EQ(litPixels(*screen), (Pixels{{639, 479}}));
   EXPECT_EQ(screen->pixel(639, 479), 3);
   EXPECT_EQ(screen->lastPointX, -1);
@@ -173,11 +174,11 @@ using Operation = std::function<void(Screen&, int colour)>;
 
 const std::vector<std::pair<const char*, Operation>>& everyOperation() {
   static const std::vector<std::pair<const char*, Operation>> operations = {
-      {"drawLine", [](Screen& s, int c) { drawLine(s, 10, 20, 30, 25, c); }},
-      {"drawLineTo", [](Screen& s, int c) { drawLineTo(s, 30, 25, c); }},
-      {"drawBox", [](Screen& s, int c) { drawBox(s, 10, 20, 30, 25, c); }},
-      {"fillBox", [](Screen& s, int c) { fillBox(s, 10, 20, 30, 25, c); }},
-      {"plotPoint", [](Screen& s, int c) { plotPoint(s, 10, 20, c); }},
+      {"drawLine", [](Screen& s, int c) { drawLine(s, 10, 20, 30, 25, static_cast<Colour>(c)); }},
+      {"drawLineTo", [](Screen& s, int c) { drawLineTo(s, 30, 25, static_cast<Colour>(c)); }},
+      {"drawBox", [](Screen& s, int c) { drawBox(s, 10, 20, 30, 25, static_cast<Colour>(c)); }},
+      {"fillBox", [](Screen& s, int c) { fillBox(s, 10, 20, 30, 25, static_cast<Colour>(c)); }},
+      {"plotPoint", [](Screen& s, int c) { plotPoint(s, 10, 20, static_cast<Colour>(c)); }},
   };
   return operations;
 }

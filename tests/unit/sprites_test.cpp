@@ -21,7 +21,7 @@ struct Sprites : ::testing::Test {
 
   void prepare(int textColour) {
     setDisplayMode(t.screen());
-    setTextColour(t.screen(), textColour);
+    setTextColour(t.screen(), static_cast<Colour>(textColour));
     prepareCarSprites(*program);
     prepareDigitSprites(*program);
   }

@@ -21,8 +21,8 @@ struct TextOutput : ::testing::Test {
 };
 
 TEST_F(TextOutput, CharacterPaintsItsWholeCellOnBlack) {
-  fillBox(screen, 0, 0, 639, 479, 4);
-  setTextColour(screen, 14);
+  fillBox(screen, 0, 0, 639, 479, Colour::Red);
+  setTextColour(screen, Colour::Yellow);
   moveCursor(screen, 2, 3);
   putChar(screen, 'A');
   EXPECT_EQ(readCell(screen, 2, 3), 'A');
@@ -51,8 +51,8 @@ TEST_F(TextOutput, PendingWrapAtColumnEightyAndScrollOfRowThirty) {
 }
 
 TEST_F(TextOutput, ScrollMovesGraphicsAndKeepsRowThirty) {
-  fillBox(screen, 0, 16, 9, 20, 9);    // in row 2
-  fillBox(screen, 0, 470, 9, 471, 2);  // in row 30
+  fillBox(screen, 0, 16, 9, 20, Colour::LightBlue);  // in row 2
+  fillBox(screen, 0, 470, 9, 471, Colour::Green);    // in row 30
   moveCursor(screen, 29, 1);
   printText(screen, "", PrintEnd::EndLine);
   EXPECT_TRUE(test::areaIs(screen, 0, 0, 9, 4, 9));
@@ -94,8 +94,9 @@ TEST_F(TextOutput, PlainNumbersTakeASignPositionAndATrailingBlank) {
 
 TEST_F(TextOutput, BadArgumentsRaiseIllegalFunctionCall) {
   for (auto call :
-       {+[](Screen& s) { setTextColour(s, 16); }, +[](Screen& s) { moveCursor(s, 0, 1); },
-        +[](Screen& s) { moveCursor(s, 31, 1); }, +[](Screen& s) { moveCursor(s, 1, 81); }}) {
+       {+[](Screen& s) { setTextColour(s, static_cast<Colour>(16)); },
+        +[](Screen& s) { moveCursor(s, 0, 1); }, +[](Screen& s) { moveCursor(s, 31, 1); },
+        +[](Screen& s) { moveCursor(s, 1, 81); }}) {
     try {
       call(screen);
       ADD_FAILURE() << "no error raised";
