@@ -23,15 +23,29 @@ void readDataFile(Program& program) {
   step(machine, [&] { closeChannel(channels, dataChannel); });
 }
 
-void writeDataFile(Program& program) {
+int writeDataFile(Program& program) {
   Machine& machine = program.machine;
   FileChannels& channels = machine.channels;
   const DebtState& debt = program.state.debt;
-  step(machine, [&] { openSequential(channels, dataFileName, dataChannel, FileMode::ForOutput); });
-  step(machine, [&] {
+  int firstError = 0;
+  // Each error still goes to the trap; the first one is also kept, as the
+  // one that stopped the save.
+  auto saveStep = [&](auto body) {
+    step(machine, [&] {
+      try {
+        body();
+      } catch (const RunTimeError& error) {
+        if (firstError == 0) firstError = error.number;
+        throw;
+      }
+    });
+  };
+  saveStep([&] { openSequential(channels, dataFileName, dataChannel, FileMode::ForOutput); });
+  saveStep([&] {
     writeRecord(channels, dataChannel, {debt.deficit, debt.baseDebt, debt.taxpayers});
   });
-  step(machine, [&] { closeChannel(channels, dataChannel); });
+  saveStep([&] { closeChannel(channels, dataChannel); });
+  return firstError;
 }
 
 }  // namespace dc

@@ -15,7 +15,8 @@ inline constexpr std::string_view dataFileName = "KORVALDT.DAT";
 void readDataFile(Program& program);
 
 // Saves deficit, base debt and taxpayers as one record, in three steps like
-// the read. A save that fails leaves the old file as it was.
-void writeDataFile(Program& program);
+// the read. A save that fails leaves the old file as it was. Returns 0 when
+// the record was saved, else the number of the error that stopped it.
+int writeDataFile(Program& program);
 
 }  // namespace dc

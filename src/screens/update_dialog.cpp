@@ -1,7 +1,9 @@
 #include "screens/update_dialog.h"
 
 #include "platform/conversions.h"
+#include "platform/keyboard.h"
 #include "platform/line_input.h"
+#include "platform/run_time_error.h"
 #include "platform/text_output.h"
 #include "program/data_file.h"
 #include "program/debt_model.h"
@@ -26,6 +28,34 @@ constexpr Question deficitQuestion{"Enter   Deficit     [Default = 483000000000]
                                    ValueType::Double};
 constexpr Question taxpayerQuestion{"Enter   Taxpayers   [Default = 112492218]",
                                     "                               _________", ValueType::Single};
+
+// Why a save failed, from the error that stopped it.
+struct SaveFailure {
+  int error;
+  const char* reason;
+};
+constexpr SaveFailure saveFailures[] = {
+    {err::DiskFull, "the disk is full"},
+    {err::PathFileAccessError, "access is refused"},
+    {err::PermissionDenied, "the file is in use or read-only"},
+    {err::PathNotFound, "its directory is missing"},
+    {err::TooManyFiles, "no new file can be made"},
+    {err::DeviceIoError, "the disk failed"},
+};
+
+// One line on the dialog's row, in its colour; the dialog goes on after a key.
+void reportFailedSave(Program& program, int error) {
+  Screen& screen = program.screen();
+  std::string reason(errorMessage(error));
+  for (const SaveFailure& f : saveFailures)
+    if (f.error == error) reason = f.reason;
+  clearLowerArea(screen);
+  moveCursor(screen, 22, 4);
+  printText(screen,
+            "Could not save " + std::string(dataFileName) + ": " + reason + ". Press any key.",
+            PrintEnd::EndLine);
+  waitForKey(program.machine);
+}
 
 EntryValue ask(Program& program, const Question& question) {
   Screen& screen = program.screen();
@@ -60,7 +90,9 @@ void runUpdateDialog(Program& program) {
       readEntry(program.machine, "Save new data to KORVALDT.DAT file ? [Y or N]", {ValueType::Text})
           .at(0));
   const std::string& answer = program.state.dialog.saveAnswer;
-  if (textEquals(answer, "y") || textEquals(answer, "Y")) writeDataFile(program);
+  if (textEquals(answer, "y") || textEquals(answer, "Y")) {
+    if (const int error = writeDataFile(program); error != 0) reportFailedSave(program, error);
+  }
 
   clearLowerArea(screen);
   updateDebtModel(program);

@@ -99,28 +99,36 @@ TEST(StopSignal, EndsAHeadlessRunWithStatusZeroAndLeavesTheDataFile) {
   }
 }
 
-// Opens the update dialog, types three figures with a save answer, and
-// shows the screen after the dialog (at 4 s) and after the restart that B
-// and Enter make (at 6.5 s), when the data file is read again.
+// Opens the update dialog, types three figures with a save answer, shows
+// the screen at 3.5 s and leaves the dialog at 3.6 s: Y, entered at 3.1 s,
+// leaves with the key that follows the failed save's message; N with its
+// Enter. Then shows the screen after the dialog (at 4 s) and after the
+// restart that B and Enter make (at 6.5 s), when the data file is read again.
 std::string saveScript(const std::string& answer) {
+  const bool yes = answer == "y";
   return "0.5 key H\n1 key U\n"
          "1.5 type 4300000000000\n1.6 key enter\n"
          "2 type 600000000000\n2.1 key enter\n"
          "2.5 type 120000000\n2.6 key enter\n"
          "3 type " +
-         answer +
-         "\n3.1 key enter\n"
+         answer + (yes ? "\n3.1 key enter\n" : "\n") + "3.5 text\n" +
+         (yes ? "3.6 key space\n" : "3.6 key enter\n") +
          "4 text\n"
          "4.5 key H\n5 key B\n5.5 key enter\n"
          "6.5 text\n7 key q\n";
 }
 
-// A save that cannot be made must change nothing: the run shows what the
-// same run answering N shows, and the data file's place holds what it held.
+// A save that cannot be made says so on the dialog's row 22 and waits for a
+// key; after that it changes nothing: the run shows what the same run
+// answering N shows, and the data file's place holds what it held.
 void expectSameAsNoSave(const std::string& what, const FinishedRun& saved,
-                        const FinishedRun& notSaved) {
+                        const FinishedRun& notSaved, const std::string& reason) {
   EXPECT_EQ(saved.exitStatus, 0) << what << ": " << saved.err;
   EXPECT_EQ(notSaved.exitStatus, 0) << what << ": " << notSaved.err;
+  const auto message = screenAt(saved.out, "3.5");
+  ASSERT_EQ(message.size(), 30u) << what << ": " << saved.out;
+  EXPECT_EQ(message[21], "   Could not save KORVALDT.DAT: " + reason + ". Press any key.") << what;
+  for (int row = 22; row < 29; ++row) EXPECT_EQ(message[row], "") << what << ", row " << row + 1;
   for (const char* at : {"4", "6.5"}) {
     const auto rows = screenAt(saved.out, at);
     ASSERT_EQ(rows.size(), 30u) << what << " at " << at << ": " << saved.out;
@@ -133,10 +141,11 @@ TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
   struct Case {
     const char* what;
     Fault fault;
+    const char* reason;
   };
   const Case cases[] = {
-      {"the data file replaced by a directory", Fault::Directory},
-      {"the data file made unreadable and unwritable", Fault::Unwritable},
+      {"the data file replaced by a directory", Fault::Directory, "access is refused"},
+      {"the data file made unreadable and unwritable", Fault::Unwritable, "access is refused"},
   };
   for (const Case& c : cases) {
     const fs::path dirs[] = {freshDirectory("fault-saved"), freshDirectory("fault-not-saved")};
@@ -152,7 +161,7 @@ TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
     }
     const FinishedRun saved = runScript(dirs[0], saveScript("y"), asOrdinaryUser());
     const FinishedRun notSaved = runScript(dirs[1], saveScript("n"), asOrdinaryUser());
-    expectSameAsNoSave(c.what, saved, notSaved);
+    expectSameAsNoSave(c.what, saved, notSaved, c.reason);
     const fs::path data = dirs[0] / "KORVALDT.DAT";
     if (c.fault == Fault::Directory) {
       EXPECT_TRUE(fs::is_directory(data)) << c.what;
@@ -171,6 +180,24 @@ TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
       fs::remove_all(dir);
     }
   }
+}
+
+TEST(DataFileFaults, ASaveInADirectoryThatRefusesNewFilesSaysSo) {
+  const fs::path outputs = freshDirectory("locked-saved");
+  const fs::path control = freshDirectory("locked-not-saved");
+  const fs::path locked = outputs / "locked";
+  fs::create_directory(locked);
+  ::chmod(locked.c_str(), 0555);
+  SpawnedClock::Options options = asOrdinaryUser();
+  options.workingDirectory = locked;
+  const FinishedRun saved = runScript(outputs, saveScript("y"), options);
+  const FinishedRun notSaved = runScript(control, saveScript("n"));
+  expectSameAsNoSave("no data file, in a directory that refuses new files", saved, notSaved,
+                     "access is refused");
+  EXPECT_TRUE(namesIn(locked).empty());
+  ::chmod(locked.c_str(), 0700);
+  fs::remove_all(outputs);
+  fs::remove_all(control);
 }
 
 // A small tmpfs mounted for one test, unmounted after it.
@@ -225,7 +252,7 @@ TEST(DataFileFaults, ASaveOnAFullDiskKeepsThePreviousFile) {
 
     const FinishedRun saved = runScript(outputs, saveScript("y"), workingIn(disk.path));
     const FinishedRun notSaved = runScript(control, saveScript("n"));
-    expectSameAsNoSave("a full disk", saved, notSaved);
+    expectSameAsNoSave("a full disk", saved, notSaved, "the disk is full");
     EXPECT_EQ(fileText(disk.path / "KORVALDT.DAT"), oldRecord);
     EXPECT_EQ(namesIn(disk.path), (std::set<std::string>{"KORVALDT.DAT", "filler"}));
   }
