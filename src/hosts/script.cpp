@@ -96,7 +96,7 @@ std::optional<Script> parseScript(std::istream& in, const std::string& name, std
   Script script;
   std::string line;
   int lineNumber = 0;
-  int64_t previous = 0;
+  int64_t previousMicroseconds = 0;
   auto fail = [&](const std::string& what) {
     error = name + ":" + std::to_string(lineNumber) + ": " + what;
     return std::nullopt;
@@ -116,12 +116,13 @@ std::optional<Script> parseScript(std::istream& in, const std::string& name, std
     const std::string rest = actionEnd < line.size() ? line.substr(actionEnd + 1) : "";
     const size_t restEnd = rest.find_last_not_of(" \t");
     const std::string trimmed = restEnd == std::string::npos ? "" : rest.substr(0, restEnd + 1);
-    const auto time = parseSeconds(seconds);
-    if (!time) return fail("bad time \"" + seconds + "\"");
-    if (*time < previous) return fail("time " + seconds + " is before the line above");
-    previous = *time;
+    const auto microseconds = parseSeconds(seconds);
+    if (!microseconds) return fail("bad time \"" + seconds + "\"");
+    if (*microseconds < previousMicroseconds)
+      return fail("time " + seconds + " is before the line above");
+    previousMicroseconds = *microseconds;
     ScriptEvent event;
-    event.microseconds = *time;
+    event.microseconds = *microseconds;
     event.secondsText = seconds;
     event.line = lineNumber;
     if (action == "key") {
@@ -162,9 +163,9 @@ std::optional<Script> loadScript(const std::string& path, std::string& error) {
 ScriptPlayer::ScriptPlayer(Script script, std::ostream& textOut, std::ostream& errorOut)
     : script_(std::move(script)), textOut_(textOut), errorOut_(errorOut) {}
 
-void ScriptPlayer::reach(int64_t stepStart, const Screen& screen, KeyboardBuffer& keyboard) {
+void ScriptPlayer::reach(int64_t stepMicroseconds, const Screen& screen, KeyboardBuffer& keyboard) {
   while (!ended_ && next_ < script_.events.size() &&
-         script_.events[next_].microseconds <= stepStart) {
+         script_.events[next_].microseconds <= stepMicroseconds) {
     const ScriptEvent& event = script_.events[next_++];
     switch (event.action) {
       case ScriptEvent::Action::Key: keyboard.push(event.argument); break;

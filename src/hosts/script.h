@@ -39,9 +39,9 @@ class ScriptPlayer {
  public:
   ScriptPlayer(Script script, std::ostream& textOut, std::ostream& errorOut);
 
-  // Fires every event due at or before `stepStart`, the start of the clock
-  // step just reached, in microseconds after the first reading.
-  void reach(int64_t stepStart, const Screen& screen, KeyboardBuffer& keyboard);
+  // Fires every event due at or before `stepMicroseconds`, the start of the
+  // clock step just reached, in microseconds after the first reading.
+  void reach(int64_t stepMicroseconds, const Screen& screen, KeyboardBuffer& keyboard);
   bool endReached() const { return ended_; }
   bool finished() const { return next_ >= script_.events.size(); }
 

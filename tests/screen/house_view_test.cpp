@@ -16,6 +16,7 @@
 #include "platform/conversions.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
+#include "platform/rect.h"
 #include "platform/text_output.h"
 #include "program/program.h"
 #include "support/test_machine.h"
@@ -159,10 +160,7 @@ TEST_F(HouseView, MidnightEndsThatStepsWaitAtTheFirstSmallerReading) {
 // below the rings, where earlier positions were erased, and picture rows no
 // ring crosses.
 TEST_F(HouseView, StarsAsPlacedAndTheEarthAtRestOverThem) {
-  struct Area {
-    int x1, y1, x2, y2;
-  };
-  const Area areas[] = {
+  const Rect areas[] = {
       {254, 59, 616, 79},    // above the rings and the chimney
       {254, 240, 616, 295},  // below everything
       {345, 100, 420, 119},  // where the first positions stood, over ring 1
@@ -170,7 +168,7 @@ TEST_F(HouseView, StarsAsPlacedAndTheEarthAtRestOverThem) {
       {340, 203, 439, 220},  // the picture between ring 5 and ring 6
   };
   int starsSeen = 0;
-  for (const Area& a : areas) {
+  for (const Rect& a : areas) {
     for (int y = a.y1; y <= a.y2; ++y) {
       for (int x = a.x1; x <= a.x2; ++x) {
         ASSERT_TRUE(test::pixelIs(screen(), x, y, starfieldWithEarth(x, y)));
