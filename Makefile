@@ -1,9 +1,11 @@
 # Front door for people and CI: every target installs what is missing first.
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build web run test bench clean install package icons screenshots
 
 all: build
 
@@ -11,13 +13,21 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEBTCLOCK_WERROR=ON >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEBTCLOCK_WERROR=ON \
+	  -DDEBTCLOCK_WEB_BUILD=$(abspath $(WEB_BUILD)) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The clock in a web page: $(WEB_BUILD)/site is the whole site, for any static
+# file server. em++ runs its JavaScript tools with Debian's node modules.
+web: export NODE_PATH = /usr/share/nodejs
+web: deps
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DDEBTCLOCK_WERROR=ON >/dev/null
+	cmake --build $(WEB_BUILD) -j $(JOBS)
 
 run: build
 	$(BUILD)/debtclock $(ARGS)
 
-test: build
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDEBTCLOCK_SANITIZE=ON -DDEBTCLOCK_WERROR=ON >/dev/null
 	cmake --build $(SAN_BUILD) -j $(JOBS)
@@ -29,5 +39,19 @@ test: build
 bench: build
 	bench/run_all.sh $(BUILD)
 
+# DESTDIR, when given, is put before PREFIX, as packagers expect.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD) && cpack
+
+# The committed pictures, made again from the program as it is.
+icons: build
+	tools/make_icons.sh $(BUILD)/src/debtclock packaging/icons
+
+screenshots: build
+	tools/make_screenshots.sh $(BUILD)/src/debtclock docs
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)

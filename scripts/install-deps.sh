@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing the clock need.
+# Installs the Debian packages that building and testing the clock need, and
+# the web tests' npm packages from their committed lockfile.
 # Run as root it installs what is missing with apt-get; otherwise it prints the
 # one command that does it and stops.
 set -euo pipefail
@@ -10,6 +11,8 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils time libx11-dev
   clang libclang-rt-14-dev
+  imagemagick desktop-file-utils appstream lintian man-db x11-xserver-utils
+  emscripten nodejs chromium
 )
 
 missing=()
@@ -18,14 +21,21 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Install them with:  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+fi
 
-if [ "$(id -u)" -eq 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-else
-  echo "Missing packages: ${missing[*]}" >&2
-  echo "Install them with:  sudo apt-get install -y ${missing[*]}" >&2
-  exit 1
+# puppeteer-core (it drives Debian's chromium and downloads no browser) and
+# pako, again whenever the lockfile changes.
+web_tests="$(dirname "$0")/../tests/web"
+if [ ! "$web_tests/node_modules/.package-lock.json" -nt "$web_tests/package-lock.json" ]; then
+  npm ci --prefix "$web_tests" --no-audit --no-fund --loglevel=error
 fi

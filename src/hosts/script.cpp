@@ -115,7 +115,7 @@ ScriptReader::~ScriptReader() = default;
 bool ScriptReader::rewind() {
   if (!source_->rewind()) return false;
   lineNumber_ = 0;
-  previous_ = 0;
+  previousMicroseconds_ = 0;
   return true;
 }
 
@@ -151,12 +151,13 @@ ScriptReader::Result ScriptReader::next(ScriptEvent& event, std::string& error, 
     const std::string rest = actionEnd < line.size() ? line.substr(actionEnd + 1) : "";
     const size_t restEnd = rest.find_last_not_of(" \t");
     const std::string trimmed = restEnd == std::string::npos ? "" : rest.substr(0, restEnd + 1);
-    const auto time = parseSeconds(seconds);
-    if (!time) return fail("bad time " + quoted(seconds));
-    if (*time < previous_) return fail("time " + printable(seconds) + " is before the line above");
-    previous_ = *time;
+    const auto microseconds = parseSeconds(seconds);
+    if (!microseconds) return fail("bad time " + quoted(seconds));
+    if (*microseconds < previousMicroseconds_)
+      return fail("time " + printable(seconds) + " is before the line above");
+    previousMicroseconds_ = *microseconds;
     event = ScriptEvent{};
-    event.microseconds = *time;
+    event.microseconds = *microseconds;
     event.secondsText = seconds;
     event.line = lineNumber_;
     if (action == "key") {
@@ -243,7 +244,7 @@ ScriptPlayer::ScriptPlayer(Script script, std::ostream& textOut, std::ostream& e
       textOut_(textOut),
       errorOut_(errorOut) {}
 
-void ScriptPlayer::reach(int64_t stepStart, const Screen& screen, KeyboardBuffer& keyboard) {
+void ScriptPlayer::reach(int64_t stepMicroseconds, const Screen& screen, KeyboardBuffer& keyboard) {
   while (!ended_ && !finished_) {
     if (!haveNext_) {
       std::string error;
@@ -258,7 +259,7 @@ void ScriptPlayer::reach(int64_t stepStart, const Screen& screen, KeyboardBuffer
           return;
       }
     }
-    if (next_.microseconds > stepStart) return;
+    if (next_.microseconds > stepMicroseconds) return;
     haveNext_ = false;
     fire(next_, screen, keyboard);
   }

@@ -48,7 +48,7 @@ class ScriptReader {
   std::string name_;
   std::string line_;
   int lineNumber_ = 0;
-  int64_t previous_ = 0;
+  int64_t previousMicroseconds_ = 0;
 };
 
 // A script to play; without a reader it has no events. Copies share the
@@ -80,9 +80,9 @@ class ScriptPlayer {
  public:
   ScriptPlayer(Script script, std::ostream& textOut, std::ostream& errorOut);
 
-  // Fires every event due at or before `stepStart`, the start of the clock
-  // step just reached, in microseconds after the first reading.
-  void reach(int64_t stepStart, const Screen& screen, KeyboardBuffer& keyboard);
+  // Fires every event due at or before `stepMicroseconds`, the start of the
+  // clock step just reached, in microseconds after the first reading.
+  void reach(int64_t stepMicroseconds, const Screen& screen, KeyboardBuffer& keyboard);
   bool endReached() const { return ended_; }
   bool finished() const { return finished_; }
 

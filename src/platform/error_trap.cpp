@@ -11,7 +11,7 @@ namespace {
 // Errors the trap does not take are reported as failing in a routine.
 constexpr int routineLine = 10;
 
-[[noreturn]] void endWithReport(Machine& machine, int errorNumber, std::source_location where) {
+[[noreturn]] void endWithReport(Machine& machine, int errorNumber, SourceLocation where) {
   reportFatalError(machine, errorNumber, routineLine, where.line());
   throw EndProgram{};
 }
@@ -34,7 +34,7 @@ void continueAt(Machine& machine, const TrapLabel& label) {
   throw ContinueAt{&label};
 }
 
-void offerToTrap(Machine& machine, int errorNumber, std::source_location where) {
+void offerToTrap(Machine& machine, int errorNumber, SourceLocation where) {
   ErrorTrap& trap = machine.trap;
   if (trap.handler == nullptr || trap.inHandler || errorNumber < 1 || errorNumber > 255)
     endWithReport(machine, errorNumber, where);

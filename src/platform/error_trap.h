@@ -1,8 +1,8 @@
 #pragma once
-#include <source_location>
 #include <utility>
 
 #include "platform/run_time_error.h"
+#include "platform/source_location.h"
 
 namespace dc {
 
@@ -18,7 +18,7 @@ struct ErrorTrap {
   bool inHandler = false;  // from the hand-over until the handler lets go
   int errorNumber = 0;     // the error being handled, 0 when none
   // The step that failed; the program goes on after it.
-  std::source_location continuation;
+  SourceLocation continuation;
 };
 
 // A place the program can continue at after an error. The routine that owns
@@ -43,15 +43,14 @@ void continueWithNextStep(Machine& machine);
 // An error that failed `where`: handed to the trap when one is armed and idle,
 // else reported on the console, after which the program ends (EndProgram).
 // Returns when the handler chose continueWithNextStep.
-void offerToTrap(Machine& machine, int errorNumber, std::source_location where);
+void offerToTrap(Machine& machine, int errorNumber, SourceLocation where);
 
 // Runs one step of a routine. A run-time error abandons the rest of the step
 // and goes to the trap: when it answers "next step" this returns normally and
 // the caller goes on; "continue at" unwinds past the caller; with no trap (or
 // an error inside the handler) the program ends with the console report.
 template <class Body>
-void step(Machine& machine, Body&& body,
-          std::source_location where = std::source_location::current()) {
+void step(Machine& machine, Body&& body, SourceLocation where = SourceLocation::current()) {
   try {
     std::forward<Body>(body)();
   } catch (const RunTimeError& error) {

@@ -37,9 +37,15 @@ DecimalDigits sixteenDigits(double magnitude) {
   // largest doubles included, as printf's "%.15e" does but without its cost:
   // "d.ddddddddddddddde+xx".
   char buffer[40];
+#ifdef __cpp_lib_to_chars
   const auto written =
       std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 15);
   const std::string_view text(buffer, static_cast<size_t>(written.ptr - buffer));
+#else
+  // Emscripten's library has no floating to_chars; its printf is exact too.
+  const int length = std::snprintf(buffer, sizeof buffer, "%.15e", magnitude);
+  const std::string_view text(buffer, static_cast<size_t>(length));
+#endif
   const size_t e = text.find('e');
   for (size_t i = 0; i < e; ++i)
     if (text[i] != '.') result.digits += text[i];
