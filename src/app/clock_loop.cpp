@@ -63,7 +63,7 @@ void clockTick(Program& program) {
   DebtState& debt = program.state.debt;
   ClockLoopState& loop = program.state.loop;
   loop.nextTickTime = addSeconds(secondsSinceMidnight(machine), 0.1f);
-  ++machine.ticks;
+  ++program.ticks;
   debt.debt += debt.tickIncrement;
   printRunningFigure(screen, 12, 12, "$##,###.##", debt.debt / debt.taxpayers,
                      loop.perTaxpayerTextLength);

@@ -83,6 +83,9 @@ struct Program {
   explicit Program(Machine& machine) : machine(machine) {}
   Machine& machine;
   ProgramState state;
+  // Ticks of the clock loop in the whole run, restarts included: a figure
+  // for the benchmarks, which the program itself never reads.
+  int64_t ticks = 0;
 
   Screen& screen() { return machine.screen; }
 };
