@@ -25,7 +25,7 @@ web: deps
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/debtclock $(ARGS)
+	$(BUILD)/src/debtclock $(ARGS)
 
 test: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
