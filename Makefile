@@ -3,8 +3,9 @@ BUILD ?= build
 SAN_BUILD ?= build-sanitize
 WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps build web run test bench clean
+.PHONY: all deps build web run test bench clean install package icons screenshots
 
 all: build
 
@@ -24,7 +25,7 @@ web: deps
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/debtclock $(ARGS)
+	$(BUILD)/src/debtclock $(ARGS)
 
 test: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -37,6 +38,20 @@ test: build web
 
 bench: build
 	bench/run_all.sh $(BUILD)
+
+# DESTDIR, when given, is put before PREFIX, as packagers expect.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cd $(BUILD) && cpack
+
+# The committed pictures, made again from the program as it is.
+icons: build
+	tools/make_icons.sh $(BUILD)/src/debtclock packaging/icons
+
+screenshots: build
+	tools/make_screenshots.sh $(BUILD)/src/debtclock docs
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)

@@ -7,6 +7,8 @@
 #include "app/clock_loop.h"
 #include "command_line.h"
 #include "hosts/headless_host.h"
+#include "hosts/posix_console.h"
+#include "hosts/posix_file_system.h"
 #include "platform/machine.h"
 #include "platform/text_output.h"
 #include "program/debt_model.h"
@@ -22,6 +24,8 @@ namespace {
 // A main screen on a headless machine whose clock stands still.
 struct Bench {
   std::ostringstream out, err;
+  PosixConsole console;
+  PosixFileSystem files;
   std::unique_ptr<HeadlessHost> host;
   std::unique_ptr<Machine> machine;
   std::unique_ptr<Program> program;
@@ -31,7 +35,7 @@ struct Bench {
     std::istringstream scriptText("1000000 end\n");
     host = std::make_unique<HeadlessHost>(*parseScript(scriptText, "bench", error),
                                           parseClockText("1993-03-15 12:00:00"), out, err);
-    machine = std::make_unique<Machine>(*host);
+    machine = std::make_unique<Machine>(*host, console, files);
     program = std::make_unique<Program>(*machine);
     Screen& screen = machine->screen;
     setDisplayMode(screen);

@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils time libx11-dev
   clang libclang-rt-14-dev
+  imagemagick desktop-file-utils appstream lintian man-db x11-xserver-utils
   emscripten nodejs chromium
 )
 

@@ -18,7 +18,7 @@ namespace {
 
 // A reading this far below the next tick time means the clock fell back: it
 // passed midnight (or was set back) since the tick time was set.
-constexpr float fallBackMargin = 0.5f;
+constexpr float fallBackMarginSeconds = 0.5f;
 
 // Busy-waits for the clock to reach nextTickTime, idling between readings.
 // In the first 0.3 s of a day the target stays 0.1 s ahead of the clock, so
@@ -26,12 +26,12 @@ constexpr float fallBackMargin = 0.5f;
 // midnight) restarts the ticks at once.
 void waitForTick(Program& program) {
   Machine& machine = program.machine;
-  float& next = program.state.loop.nextTickTime;
+  float& nextTickTime = program.state.loop.nextTickTime;
   for (;;) {
-    if (secondsSinceMidnight(machine) >= next) return;
-    const float again = secondsSinceMidnight(machine);
-    if (again < 0.3f || again < next - 0.1f - fallBackMargin)
-      next = addSeconds(secondsSinceMidnight(machine), 0.1f);
+    if (secondsSinceMidnight(machine) >= nextTickTime) return;
+    const float nowSeconds = secondsSinceMidnight(machine);
+    if (nowSeconds < 0.3f || nowSeconds < nextTickTime - 0.1f - fallBackMarginSeconds)
+      nextTickTime = addSeconds(secondsSinceMidnight(machine), 0.1f);
     machine.idle();
   }
 }
@@ -63,7 +63,7 @@ void clockTick(Program& program) {
   DebtState& debt = program.state.debt;
   ClockLoopState& loop = program.state.loop;
   loop.nextTickTime = addSeconds(secondsSinceMidnight(machine), 0.1f);
-  ++machine.ticks;
+  ++program.ticks;
   debt.debt += debt.tickIncrement;
   printRunningFigure(screen, 12, 12, "$##,###.##", debt.debt / debt.taxpayers,
                      loop.perTaxpayerTextLength);

@@ -18,7 +18,7 @@
 
 namespace dc {
 
-int startUp(Machine& machine) {
+RunEnd startUp(Machine& machine) {
   // The state is large (pictures, sprites): keep it off the stack.
   auto program = std::make_unique<Program>(machine);
   // Start-up's own statements report line 0, everything they call line 10.
@@ -40,7 +40,7 @@ int startUp(Machine& machine) {
     reportFatalError(machine, error.number, failingLine);
   }
   closeAllChannels(machine.channels);
-  return 0;
+  return {0, program->ticks};
 }
 
 void restartAll(Program& program) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/error_trap.h"
 
 namespace dc {
@@ -6,10 +8,15 @@ namespace dc {
 struct Machine;
 struct Program;
 
+// How a run ended.
+struct RunEnd {
+  int status = 0;     // the exit status: always 0
+  int64_t ticks = 0;  // ticks of the clock loop, for the benchmarks
+};
+
 // The program's entry on a machine: selects the display, runs the start-up
-// body and the screens, and returns the exit status (always 0) when the
-// program ends.
-int startUp(Machine& machine);
+// body and the screens, and returns when the program ends.
+RunEnd startUp(Machine& machine);
 
 // The start-up body: pictures, sprites, data, then the main screen. Entered
 // again after a restart; never returns.

@@ -20,6 +20,7 @@ EM_JS(void, noteStep, (double step), { Module.page.step = step; });
 EM_JS(void, noteRunning, (int running), { Module.page.noteRunning(running); });
 // A key the program was given, at the step it reached the keyboard buffer.
 EM_JS(void, noteKey, (int code, double step), { Module.page.noteKey(code, step); });
+EM_JS(void, ringOnPage, (), { Module.page.bell(); });
 
 namespace dc {
 
@@ -53,8 +54,7 @@ const std::array<uint32_t, 16> canvasColours = [] {
 }  // namespace
 
 BrowserHost::BrowserHost(std::optional<LocalTime> start)
-    : clock_(start), firstReading_(steadyMicroseconds()) {
-  seen_ = clock_.position(localMomentNow(), 0);
+    : clock_(start), firstReading_(steadyMicroseconds()), seen_(positionNow()) {
   current = this;
 }
 
@@ -62,50 +62,52 @@ BrowserHost::~BrowserHost() {
   if (current == this) current = nullptr;
 }
 
-void BrowserHost::attach(Screen& screen, KeyboardBuffer& keyboard) {
-  screen_ = &screen;
-  keyboard_ = &keyboard;
-  noteRunning(1);
+StepPosition BrowserHost::positionNow() const {
+  return clock_.position(localMomentNow(), steadyMicroseconds() - firstReading_);
 }
 
-LocalTime BrowserHost::now() { return seen_.reading; }
+void BrowserHost::start(const Screen&, KeyboardBuffer&) { noteRunning(1); }
 
-void BrowserHost::idle() {
+LocalTime BrowserHost::now(const Screen&, KeyboardBuffer&) { return seen_.reading; }
+
+void BrowserHost::idle(Screen& screen, KeyboardBuffer&) {
   for (;;) {
-    const StepPosition now =
-        clock_.position(localMomentNow(), steadyMicroseconds() - *firstReading_);
+    const StepPosition now = positionNow();
     if (!(now.id == seen_.id)) {
       seen_ = nextStepToRead(clock_, seen_, now);
       if (seen_.id == now.id) {
-        present();
+        present(screen);
       } else if (steadyMicroseconds() - lastTurn_ > catchUpSliceMicroseconds) {
-        present();
+        present(screen);
         wait(0);
       }
       return;
     }
-    present();
+    present(screen);
     if (!keys_.empty()) return;
     wait(now.untilNextStep);
+    // Keys wait for the program's next poll, which follows at once: in the
+    // buffer only from then on, as a headless run's keys are from the step
+    // they come in, which makes the two comparable step for step.
     if (!keys_.empty()) return;
   }
 }
 
-void BrowserHost::pollInput() {
+void BrowserHost::pollInput(KeyboardBuffer& keyboard) {
   for (; !keys_.empty(); keys_.pop_front()) {
     const std::string& key = keys_.front();
-    keyboard_->push(key);
+    keyboard.push(key);
     noteKey(pcKeyCode(key), static_cast<double>(seen_.id.step));
   }
 }
 
-void BrowserHost::present() {
-  if (console_ || screen_ == nullptr) return;
-  show(*screen_, false);
+void BrowserHost::present(Screen& screen) {
+  if (console_) return;
+  show(screen, false);
   noteStep(static_cast<double>(seen_.id.step));
 }
 
-void BrowserHost::writeConsole(std::string_view text) {
+void BrowserHost::write(std::string_view text) {
   const bool first = !console_;
   if (first) {
     noteRunning(0);
@@ -124,6 +126,8 @@ void BrowserHost::writeConsole(std::string_view text) {
   }
   show(console, first);
 }
+
+void BrowserHost::bell() { ringOnPage(); }
 
 void BrowserHost::waitForKeyOrClick() {
   keys_.clear();

@@ -38,15 +38,13 @@ HeadlessHost::~HeadlessHost() {
   ::sigaction(SIGTERM, &previousTerminate_, nullptr);
 }
 
-void HeadlessHost::attach(Screen& screen, KeyboardBuffer& keyboard) {
-  screen_ = &screen;
-  keyboard_ = &keyboard;
-  player_.reach(stepStartMicroseconds(steps_), *screen_, *keyboard_);  // events at time 0
+void HeadlessHost::start(const Screen& screen, KeyboardBuffer& keyboard) {
+  player_.reach(stepStartMicroseconds(steps_), screen, keyboard);
 }
 
 // The clock is read several times in each step; the date arithmetic is done
 // once per step.
-LocalTime HeadlessHost::now() {
+LocalTime HeadlessHost::now(const Screen&, KeyboardBuffer&) {
   if (readingStep_ != steps_) {
     reading_ = readingAfter(start_, steps_);
     readingStep_ = steps_;
@@ -54,9 +52,9 @@ LocalTime HeadlessHost::now() {
   return reading_;
 }
 
-void HeadlessHost::idle() {
+void HeadlessHost::idle(Screen& screen, KeyboardBuffer& keyboard) {
   ++steps_;
-  player_.reach(stepStartMicroseconds(steps_), *screen_, *keyboard_);
+  player_.reach(stepStartMicroseconds(steps_), screen, keyboard);
 }
 
 bool HeadlessHost::endRequested() const {

@@ -23,12 +23,17 @@ class HeadlessHost final : public Host {
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
 
-  void attach(Screen& screen, KeyboardBuffer& keyboard) override;
-  LocalTime now() override;
-  void idle() override;
-  void pollInput() override {}
+  // Plays the script's events at time 0.
+  void start(const Screen& screen, KeyboardBuffer& keyboard) override;
+  // The reading of the virtual clock; it moves only in idle().
+  LocalTime now(const Screen& screen, KeyboardBuffer& keyboard) override;
+  // Moves the clock one step on and plays the events due by its start.
+  void idle(Screen& screen, KeyboardBuffer& keyboard) override;
+  // Keys come from the script only, in idle().
+  void pollInput(KeyboardBuffer&) override {}
   bool endRequested() const override;
-  void present() override {}
+  // Nobody sees the screen: screenshots and text dumps read it when due.
+  void present(Screen&) override {}
 
   // Clock steps since the first reading.
   int64_t steps() const { return steps_; }
@@ -39,8 +44,6 @@ class HeadlessHost final : public Host {
   LocalTime reading_;  // the reading of step readingStep_
   int64_t readingStep_ = -1;
   ScriptPlayer player_;
-  Screen* screen_ = nullptr;
-  KeyboardBuffer* keyboard_ = nullptr;
   struct sigaction previousInterrupt_ {};
   struct sigaction previousTerminate_ {};
 };

@@ -306,8 +306,6 @@ struct SdlHost::Impl {
   }
 
   SDL_Window* window;
-  Screen* screen = nullptr;
-  KeyboardBuffer* keyboard = nullptr;
   RealClock clock;
   StepId lastStep;  // the step whose script events have been played
   ScriptPlayer script;
@@ -325,12 +323,12 @@ struct SdlHost::Impl {
 
   // The script's events due at a newly reached clock step take effect here,
   // before the program's first reading at it.
-  void playScript(const ClockPosition& position) {
-    script.reach(position.stepBegan, *screen, *keyboard);
+  void playScript(const ClockPosition& position, const Screen& screen, KeyboardBuffer& keyboard) {
+    script.reach(position.stepBegan, screen, keyboard);
     if (script.endReached()) ending = true;
   }
 
-  void reach(const ClockPosition& position) {
+  void reach(const ClockPosition& position, const Screen& screen, KeyboardBuffer& keyboard) {
     if (position.id == lastStep) return;
     if (lastStep.step >= 0) {
       // A step the program never read: it was busy for a whole step.
@@ -342,28 +340,27 @@ struct SdlHost::Impl {
     ++timing.stepsSeen;
     timing.runMicroseconds = position.sinceFirst;
     lastStep = position.id;
-    playScript(position);
+    playScript(position, screen, keyboard);
   }
 
-  void show() {
-    if (screen == nullptr) return;
+  void show(Screen& screen) {
     SDL_Surface* surface = sdl->GetWindowSurface(window);
     if (surface == nullptr) return;  // the rows stay dirty for the next try
     if (!layout.fits(surface)) {
       layout.fitTo(surface);
       redrawAll = true;
     }
-    const DirtyBand band = screen->takeDirty();
+    const DirtyBand band = screen.takeDirty();
     if (!redrawAll && band.empty()) return;
     if (SDL_MUSTLOCK(surface) && sdl->LockSurface(surface) != 0) {
-      if (!band.empty()) screen->markRows(band.top, band.bottom);
+      if (!band.empty()) screen.markRows(band.top, band.bottom);
       return;
     }
     if (redrawAll) {
       sdl->FillRect(surface, nullptr, layout.black);
-      drawBlock(*screen, layout, {0, screenHeight - 1, 0, screenWidth - 1});
+      drawBlock(screen, layout, {0, screenHeight - 1, 0, screenWidth - 1});
       for (int y = 0; y < screenHeight; ++y)
-        std::memcpy(shown[y].data(), screen->row(y), screenWidth);
+        std::memcpy(shown[y].data(), screen.row(y), screenWidth);
       if (SDL_MUSTLOCK(surface)) sdl->UnlockSurface(surface);
       sdl->UpdateWindowSurface(window);
       if (timing.firstFrameMicroseconds < 0)
@@ -378,18 +375,18 @@ struct SdlHost::Impl {
     std::optional<Block> block;
     auto finish = [&] {
       if (!block) return;
-      drawBlock(*screen, layout, *block);
+      drawBlock(screen, layout, *block);
       const SDL_Rect rect = layout.rectOf(*block);
       if (rect.w > 0 && rect.h > 0) changed.push_back(rect);
       block.reset();
     };
     for (int y = band.top; y <= band.bottom; ++y) {
-      const auto columns = changedColumns(screen->row(y), shown[y].data());
+      const auto columns = changedColumns(screen.row(y), shown[y].data());
       if (!columns) {
         finish();
         continue;
       }
-      std::memcpy(shown[y].data(), screen->row(y), screenWidth);
+      std::memcpy(shown[y].data(), screen.row(y), screenWidth);
       if (block) {
         block->bottom = y;
         block->left = std::min(block->left, columns->first);
@@ -410,7 +407,7 @@ struct SdlHost::Impl {
     redrawAll = true;
   }
 
-  bool keyDown(const SDL_KeyboardEvent& event) {
+  bool keyDown(const SDL_KeyboardEvent& event, KeyboardBuffer& keyboard) {
     const SDL_Keycode sym = event.keysym.sym;
     const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
     // Ctrl with Alt is AltGr on many layouts: its character comes as text.
@@ -423,11 +420,11 @@ struct SdlHost::Impl {
     const std::string text = keyText(sym, ctrl);
     if (text.empty()) return false;
     if (ctrl && sym >= SDLK_a && sym <= SDLK_z) swallowText = sym;
-    keyboard->push(text);
+    keyboard.push(text);
     return true;
   }
 
-  bool textInput(std::string_view text) {
+  bool textInput(std::string_view text, KeyboardBuffer& keyboard) {
     if (swallowText != 0 && text.size() == 1 &&
         std::tolower(static_cast<unsigned char>(text[0])) == swallowText) {
       swallowText = 0;
@@ -437,14 +434,14 @@ struct SdlHost::Impl {
     for (const char& c : text) {
       const auto code = static_cast<unsigned char>(c);
       if (code < 32 || code > 126) continue;  // the font has printable ASCII only
-      keyboard->push(std::string_view(&c, 1));
+      keyboard.push(std::string_view(&c, 1));
       pushed = true;
     }
     return pushed;
   }
 
   // True when the event is one that a sleeping idle() should wake for.
-  bool handle(const SDL_Event& event) {
+  bool handle(const SDL_Event& event, KeyboardBuffer& keyboard) {
     switch (event.type) {
       case SDL_QUIT:  // also what SDL makes of SIGINT and SIGTERM
         ending = true;
@@ -458,15 +455,15 @@ struct SdlHost::Impl {
           case SDL_WINDOWEVENT_RESTORED: redrawAll = true; return false;
           default: return false;
         }
-      case SDL_KEYDOWN: return keyDown(event.key);
-      case SDL_TEXTINPUT: return textInput(event.text.text);
+      case SDL_KEYDOWN: return keyDown(event.key, keyboard);
+      case SDL_TEXTINPUT: return textInput(event.text.text, keyboard);
       default: return false;
     }
   }
 
-  void drainEvents(bool& wake) {
+  void drainEvents(bool& wake, KeyboardBuffer& keyboard) {
     SDL_Event event;
-    while (sdl->PollEvent(&event)) wake = handle(event) || wake;
+    while (sdl->PollEvent(&event)) wake = handle(event, keyboard) || wake;
   }
 };
 
@@ -507,24 +504,21 @@ SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SdlHost::~SdlHost() = default;
 
-void SdlHost::attach(Screen& screen, KeyboardBuffer& keyboard) {
-  impl_->screen = &screen;
-  impl_->keyboard = &keyboard;
-}
+void SdlHost::start(const Screen&, KeyboardBuffer&) {}
 
-LocalTime SdlHost::now() {
+LocalTime SdlHost::now(const Screen& screen, KeyboardBuffer& keyboard) {
   const ClockPosition position = impl_->clock.position();
-  impl_->reach(position);
+  impl_->reach(position, screen, keyboard);
   return position.reading;
 }
 
-void SdlHost::idle() {
+void SdlHost::idle(Screen& screen, KeyboardBuffer& keyboard) {
   Impl& host = *impl_;
-  host.show();
+  host.show(screen);
   for (;;) {
     const ClockPosition position = host.clock.position();
     if (!(position.id == host.lastStep)) {
-      host.reach(position);
+      host.reach(position, screen, keyboard);
       return;
     }
     if (host.ending) return;
@@ -532,21 +526,21 @@ void SdlHost::idle() {
     const int64_t milliseconds = std::max<int64_t>(1, (position.untilNextStep + 999) / 1000);
     SDL_Event event;
     if (!sdl->WaitEventTimeout(&event, static_cast<int>(milliseconds))) continue;
-    bool wake = host.handle(event);
-    host.drainEvents(wake);
-    if (host.redrawAll) host.show();
+    bool wake = host.handle(event, keyboard);
+    host.drainEvents(wake, keyboard);
+    if (host.redrawAll) host.show(screen);
     if (wake) return;
   }
 }
 
-void SdlHost::pollInput() {
+void SdlHost::pollInput(KeyboardBuffer& keyboard) {
   bool wake = false;
-  impl_->drainEvents(wake);
+  impl_->drainEvents(wake, keyboard);
 }
 
 bool SdlHost::endRequested() const { return impl_->ending; }
 
-void SdlHost::present() { impl_->show(); }
+void SdlHost::present(Screen& screen) { impl_->show(screen); }
 
 SdlHostTiming SdlHost::timing() const { return impl_->timing; }
 

@@ -49,20 +49,21 @@ class SdlHost final : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  // Remembers the screen to show and the buffer that keys go into.
-  void attach(Screen& screen, KeyboardBuffer& keyboard) override;
+  // Nothing: the window's clock starts at the first reading.
+  void start(const Screen& screen, KeyboardBuffer& keyboard) override;
   // The reading of the current clock step. The first call fixes the moment
-  // the clock (and a script's time) counts from.
-  LocalTime now() override;
+  // the clock (and a script's time) counts from. The first reading in a step
+  // notes the step for timing() and plays the script's events due by then.
+  LocalTime now(const Screen& screen, KeyboardBuffer& keyboard) override;
   // Shows what changed, then sleeps until the next clock step begins or a key
   // arrives or the window is closed, whichever comes first.
-  void idle() override;
+  void idle(Screen& screen, KeyboardBuffer& keyboard) override;
   // Moves keys that have arrived into the keyboard buffer; never waits.
-  void pollInput() override;
+  void pollInput(KeyboardBuffer& keyboard) override;
   // True once the window was closed or the process was told to stop.
   bool endRequested() const override;
   // Shows the rows that changed at once.
-  void present() override;
+  void present(Screen& screen) override;
 
   SdlHostTiming timing() const;
 

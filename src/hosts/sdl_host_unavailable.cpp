@@ -14,12 +14,12 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlHostOptions&, std::string& error
 
 SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlHost::~SdlHost() = default;
-void SdlHost::attach(Screen&, KeyboardBuffer&) {}
-LocalTime SdlHost::now() { return {}; }
-void SdlHost::idle() {}
-void SdlHost::pollInput() {}
+void SdlHost::start(const Screen&, KeyboardBuffer&) {}
+LocalTime SdlHost::now(const Screen&, KeyboardBuffer&) { return {}; }
+void SdlHost::idle(Screen&, KeyboardBuffer&) {}
+void SdlHost::pollInput(KeyboardBuffer&) {}
 bool SdlHost::endRequested() const { return true; }
-void SdlHost::present() {}
+void SdlHost::present(Screen&) {}
 SdlHostTiming SdlHost::timing() const { return {}; }
 
 }  // namespace dc

@@ -1,39 +1,46 @@
 #pragma once
-#include <memory>
 #include <string_view>
 
 namespace dc {
 
-// The process's own console: standard output for the fatal report, the
-// terminal (when there is one) for the bell and the last key.
-
-// True when standard output goes to a terminal rather than a file or pipe.
-bool consoleIsTerminal();
-// Writes straight to standard output, in order with everything else there.
-void writeConsole(std::string_view text);
-// The bell, on whichever of standard output and standard error is a
-// terminal; nothing when neither is, so a log never fills with bells.
-void ringBell();
-
-// Single keys from a terminal on standard input, unechoed, while it lives;
-// the terminal's settings come back when it goes. Without a terminal on
-// standard input it never has a key.
-class TerminalKeys {
+// The process's own console, apart from the window: where the report of an
+// error no trap took goes, the bell, and a terminal's keys for the wait after
+// that report. The hosts implement it; the machine calls it from its one
+// thread only.
+class Console {
  public:
-  TerminalKeys();
-  ~TerminalKeys();
-  TerminalKeys(const TerminalKeys&) = delete;
-  TerminalKeys& operator=(const TerminalKeys&) = delete;
+  virtual ~Console() = default;
 
-  // Drops whatever was typed so far.
-  void discard();
-  // Takes one key if one has been typed; never waits.
-  bool takeKey();
+  // True when the console's output is a terminal someone reads, rather than
+  // a file or pipe. Asked before the fatal report waits for a key, which it
+  // does only on a terminal.
+  virtual bool isTerminal() = 0;
 
- private:
-  bool active_ = false;
-  struct Saved;
-  std::unique_ptr<Saved> saved_;
+  // Writes the text straight out, in order with everything else written to
+  // the console's output, and flushed before it returns.
+  virtual void write(std::string_view text) = 0;
+
+  // Sounds the bell where someone may hear it: on the console's output when
+  // that is a terminal, else on its error output when that is one; nothing
+  // when neither is, so a log never fills with bells.
+  virtual void bell() = 0;
+
+  // From here until endKeyWait(), single keys typed on the console's input
+  // terminal are taken unechoed, one at a time. Called once by the fatal
+  // report before it waits; without a terminal on the input it does nothing
+  // and takeKey() never has a key.
+  virtual void beginKeyWait() = 0;
+
+  // Between beginKeyWait() and endKeyWait(): drops whatever was typed so far.
+  virtual void discardKeys() = 0;
+
+  // Between beginKeyWait() and endKeyWait(): takes one key if one has been
+  // typed, true then; never waits.
+  virtual bool takeKey() = 0;
+
+  // Gives the input terminal back the settings it had before beginKeyWait().
+  // Called once after each beginKeyWait(), however the wait ended.
+  virtual void endKeyWait() = 0;
 };
 
 }  // namespace dc

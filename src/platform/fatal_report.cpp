@@ -18,6 +18,15 @@ constexpr unsigned codeSegment = 0x1000;
 // steps (about a quarter of a second), not taken as the answer.
 constexpr int pauseSteps = 5;
 
+// The console's key wait while it lives, ended however the wait ends.
+struct KeyWait {
+  explicit KeyWait(Console& console) : console(console) { console.beginKeyWait(); }
+  ~KeyWait() { console.endKeyWait(); }
+  KeyWait(const KeyWait&) = delete;
+  KeyWait& operator=(const KeyWait&) = delete;
+  Console& console;
+};
+
 std::string hex4(unsigned value) {
   char text[8];
   std::snprintf(text, sizeof text, "%04X", value & 0xFFFFu);
@@ -31,36 +40,38 @@ void reportFatalError(Machine& machine, int errorNumber, int lineNumber, unsigne
   report += errorMessage(errorNumber);
   report += " in line " + std::to_string(lineNumber) + " of module " + moduleName + " at address " +
             hex4(codeSegment) + ":" + hex4(place) + "\r\n";
-  writeConsole(report);
+  machine.console.write(report);
   endAfterReport(machine);
 }
 
 void reportBreak(Machine& machine) {
   machine.keyboard.clear();
-  writeConsole("\r\n*Break*\r\n");
+  machine.console.write("\r\n*Break*\r\n");
   endAfterReport(machine);
 }
 
 void endAfterReport(Machine& machine) {
   closeAllChannels(machine.channels);
-  if (!consoleIsTerminal()) return;
-  writeConsole("\r\nHit any key to return to system");
+  Console& console = machine.console;
+  if (!console.isTerminal()) return;
+  console.write("\r\nHit any key to return to system");
   Host& host = machine.host;
-  host.present();
-  for (int i = 0; i < pauseSteps && !host.endRequested(); ++i) host.idle();
-  TerminalKeys terminal;
-  host.pollInput();
+  host.present(machine.screen);
+  for (int i = 0; i < pauseSteps && !host.endRequested(); ++i)
+    host.idle(machine.screen, machine.keyboard);
+  const KeyWait keys(console);
+  host.pollInput(machine.keyboard);
   machine.keyboard.clear();
-  terminal.discard();
+  console.discardKeys();
   // A closed window or a finished script ends the wait as a key would.
   while (!host.endRequested()) {
-    host.pollInput();
+    host.pollInput(machine.keyboard);
     if (!machine.keyboard.empty()) break;
-    if (terminal.takeKey()) break;
-    host.idle();
+    if (console.takeKey()) break;
+    host.idle(machine.screen, machine.keyboard);
   }
   machine.keyboard.clear();
-  writeConsole("\r\n");
+  console.write("\r\n");
 }
 
 }  // namespace dc

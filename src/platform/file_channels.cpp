@@ -1,17 +1,10 @@
 #include "platform/file_channels.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/bounded_number_text.h"
 #include "platform/conversions.h"
+#include "platform/file_system.h"
 #include "platform/number_text.h"
 #include "platform/run_time_error.h"
 
@@ -23,8 +16,13 @@ constexpr unsigned char endOfFileMark = 26;
 }  // namespace
 
 struct Channel {
-  FileMode mode = FileMode::ForInput;
-  int fd = -1;
+  Channel(FileSystem& files, FileMode mode) : files(files), mode(mode) {}
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+
+  FileSystem& files;
+  FileMode mode;
+  FileHandle file;
   std::array<char, bufferSize> buffer{};
   size_t fill = 0;
   size_t position = 0;     // next byte to read
@@ -36,66 +34,52 @@ struct Channel {
   bool failed = false;    // a write failed: the save is dropped at the close
 
   ~Channel() {
-    if (fd >= 0) ::close(fd);
-    if (!temporary.empty()) ::unlink(temporary.c_str());
+    if (file) files.close(file);
+    if (!temporary.empty()) files.remove(temporary);
   }
 };
 
 namespace {
 
-bool isDirectory(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string directoryOf(const std::string& path) {
-  const std::string parent = std::filesystem::path(path).parent_path().string();
-  return parent.empty() ? "." : parent;
-}
-
-int openForInputError(int error, const std::string& name) {
+int openForInputError(FileError error) {
   switch (error) {
-    case ENOENT: return isDirectory(directoryOf(name)) ? err::FileNotFound : err::PathNotFound;
-    case ENOTDIR: return err::PathNotFound;
-    case EACCES:
-    case EPERM: return err::PathFileAccessError;
-    case EBUSY:
-    case ETXTBSY: return err::PermissionDenied;
+    case FileError::NotFound: return err::FileNotFound;
+    case FileError::NotADirectory: return err::PathNotFound;
+    case FileError::AccessDenied:
+    case FileError::NotAFile: return err::PathFileAccessError;
+    case FileError::Busy:
+    case FileError::ProgramBusy: return err::PermissionDenied;
     default: return err::FileNotFound;
   }
 }
 
-int openForOutputError(int error) {
+int openForOutputError(FileError error) {
   switch (error) {
-    case ENOENT:
-    case ENOTDIR: return err::PathNotFound;
-    case EACCES:
-    case EPERM: return err::PathFileAccessError;
-    case EROFS:
-    case EBUSY:
-    case ETXTBSY: return err::PermissionDenied;
+    case FileError::NotFound:
+    case FileError::NotADirectory: return err::PathNotFound;
+    case FileError::AccessDenied: return err::PathFileAccessError;
+    case FileError::ReadOnly:
+    case FileError::Busy:
+    case FileError::ProgramBusy: return err::PermissionDenied;
     default: return err::TooManyFiles;
   }
 }
 
-int writeError(int error) {
+int writeError(FileError error) {
   switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return err::DiskFull;
+    case FileError::NoSpace:
+    case FileError::TooLarge: return err::DiskFull;
     default: return err::DeviceIoError;
   }
 }
 
-int renameError(int error) {
+int replaceError(FileError error) {
   switch (error) {
-    case EACCES:
-    case EPERM:
-    case EISDIR: return err::PathFileAccessError;
-    case EROFS:
-    case EBUSY: return err::PermissionDenied;
-    case ENOSPC:
-    case EDQUOT: return err::DiskFull;
+    case FileError::AccessDenied:
+    case FileError::IsDirectory: return err::PathFileAccessError;
+    case FileError::ReadOnly:
+    case FileError::Busy: return err::PermissionDenied;
+    case FileError::NoSpace: return err::DiskFull;
     default: return err::DeviceIoError;
   }
 }
@@ -106,62 +90,37 @@ Channel& openChannel(FileChannels& channels, int channel) {
   return *channels.slots[channel - 1];
 }
 
-// A data file kept as a link is saved through the link, as writing to it
-// in place would.
-std::string saveTarget(const std::string& name) {
-  struct stat st {};
-  if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
-  char resolved[PATH_MAX];
-  return ::realpath(name.c_str(), resolved) != nullptr ? std::string(resolved) : name;
-}
-
 void openInput(Channel& c, const std::string& name) {
-  // Non-blocking, so that a pipe in the file's place cannot hang the open.
-  c.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (c.fd < 0) raiseError(openForInputError(errno, name));
-  struct stat st {};
-  if (::fstat(c.fd, &st) != 0 || !S_ISREG(st.st_mode)) raiseError(err::PathFileAccessError);
+  const FileError error = c.files.openForReading(name, c.file);
+  if (error != FileError::None) raiseError(openForInputError(error));
 }
 
 void openOutput(Channel& c, const std::string& name) {
-  c.target = saveTarget(name);
-  bool replacing = false;
-  mode_t keepMode = 0;
-  struct stat st {};
-  if (::stat(c.target.c_str(), &st) == 0) {
+  c.target = c.files.saveTarget(name);
+  std::optional<unsigned> keepPermissions;
+  const PathStatus old = c.files.status(c.target);
+  if (old.error == FileError::None) {
     // Only an ordinary file is replaced; and one we may not write stays.
-    if (!S_ISREG(st.st_mode)) raiseError(err::PathFileAccessError);
-    if (::faccessat(AT_FDCWD, c.target.c_str(), W_OK, AT_EACCESS) != 0)
-      raiseError(openForOutputError(errno));
-    replacing = true;
-    keepMode = st.st_mode & 07777;
-  } else if (errno != ENOENT) {
-    raiseError(openForOutputError(errno));
+    if (old.kind != PathKind::File) raiseError(err::PathFileAccessError);
+    const FileError refused = c.files.checkWritable(c.target);
+    if (refused != FileError::None) raiseError(openForOutputError(refused));
+    keepPermissions = old.permissions;
+  } else if (old.error != FileError::NotFound) {
+    raiseError(openForOutputError(old.error));
   }
-  const std::string stem = directoryOf(c.target) + "/." +
-                           std::filesystem::path(c.target).filename().string() + "." +
-                           std::to_string(::getpid()) + "-";
-  // A name left by an earlier run that died mid-save is simply skipped.
-  for (int attempt = 0; attempt < 100 && c.fd < 0; ++attempt) {
-    const std::string candidate = stem + std::to_string(attempt);
-    c.fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (c.fd >= 0)
-      c.temporary = candidate;
-    else if (errno != EEXIST)
-      raiseError(openForOutputError(errno));
-  }
-  if (c.fd < 0) raiseError(err::TooManyFiles);
-  if (replacing) ::fchmod(c.fd, keepMode);
+  const FileError error = c.files.createTemporary(c.target, keepPermissions, c.file, c.temporary);
+  if (error != FileError::None) raiseError(openForOutputError(error));
 }
 
 int peekByte(Channel& c) {
   if (c.endOfData) return -1;
   if (c.position == c.fill) {
-    ssize_t n;
-    do n = ::read(c.fd, c.buffer.data(), bufferSize);
-    while (n < 0 && errno == EINTR);
-    if (n < 0) raiseError(err::DeviceIoError);
-    c.fill = static_cast<size_t>(n);
+    size_t n = 0;
+    FileError error;
+    do error = c.files.read(c.file, c.buffer.data(), bufferSize, n);
+    while (error == FileError::Interrupted);
+    if (error != FileError::None) raiseError(err::DeviceIoError);
+    c.fill = n;
     c.position = 0;
     if (n == 0) {
       c.endOfData = true;
@@ -188,40 +147,38 @@ bool takeIf(Channel& c, int byte) {
 void writeOut(Channel& c) {
   size_t done = 0;
   while (done < c.fill) {
-    const ssize_t n = ::write(c.fd, c.buffer.data() + done, c.fill - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
+    size_t n = 0;
+    const FileError error = c.files.write(c.file, c.buffer.data() + done, c.fill - done, n);
+    if (error == FileError::Interrupted) continue;
+    if (error != FileError::None) {
       c.failed = true;
       c.fill = 0;
-      raiseError(writeError(errno));
+      raiseError(writeError(error));
     }
-    done += static_cast<size_t>(n);
+    done += n;
   }
   c.fill = 0;
-}
-
-void syncDirectory(const std::string& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // the rename is done; a failure here has nothing left to undo
-  ::close(fd);
 }
 
 void completeSave(Channel& c) {
   if (c.failed) return;  // its error was raised when the write failed
   writeOut(c);
-  if (::fsync(c.fd) != 0 && errno != EINVAL && errno != EROFS) raiseError(writeError(errno));
-  const int fd = c.fd;
-  c.fd = -1;
-  if (::close(fd) != 0 && errno != EINTR) raiseError(writeError(errno));
-  if (::rename(c.temporary.c_str(), c.target.c_str()) != 0) raiseError(renameError(errno));
+  const FileError synced = c.files.sync(c.file);
+  if (synced != FileError::None && synced != FileError::Unsupported &&
+      synced != FileError::ReadOnly)
+    raiseError(writeError(synced));
+  const FileHandle file = c.file;
+  c.file = {};
+  const FileError closed = c.files.close(file);
+  if (closed != FileError::None && closed != FileError::Interrupted) raiseError(writeError(closed));
+  const FileError replaced = c.files.replace(c.temporary, c.target);
+  if (replaced != FileError::None) raiseError(replaceError(replaced));
   c.temporary.clear();
-  syncDirectory(directoryOf(c.target));
 }
 
 }  // namespace
 
-FileChannels::FileChannels() = default;
+FileChannels::FileChannels(FileSystem& files) : files(files) {}
 FileChannels::~FileChannels() = default;
 
 bool FileChannels::isOpen(int channel) const {
@@ -231,8 +188,7 @@ bool FileChannels::isOpen(int channel) const {
 void openSequential(FileChannels& channels, std::string_view name, int channel, FileMode mode) {
   if (channel < 1 || channel > channelCount) raiseError(err::BadFileNameOrNumber);
   if (channels.slots[channel - 1]) raiseError(err::FileAlreadyOpen);
-  auto c = std::make_unique<Channel>();
-  c->mode = mode;
+  auto c = std::make_unique<Channel>(channels.files, mode);
   const std::string path(name);
   if (mode == FileMode::ForInput)
     openInput(*c, path);

@@ -14,12 +14,13 @@ enum class FileMode { ForInput = 1, ForOutput = 2 };
 inline constexpr int channelCount = 255;  // channels 1..255
 
 struct Channel;
+class FileSystem;
 
 // The machine's numbered file channels. Every failure is a run-time error:
 // 52 for a channel outside 1..255 or not open, 55 for one already open, and
-// the file errors of each operation below.
+// the file errors of each operation below. The files are those of `files`.
 struct FileChannels {
-  FileChannels();
+  explicit FileChannels(FileSystem& files);
   // Files still open are closed; a save not yet closed is dropped, so the
   // file it would replace stays as it was.
   ~FileChannels();
@@ -28,6 +29,7 @@ struct FileChannels {
 
   bool isOpen(int channel) const;
 
+  FileSystem& files;
   std::array<std::unique_ptr<Channel>, channelCount> slots;  // channel n at n - 1
 };
 

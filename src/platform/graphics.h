@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/colour.h"
+#include "platform/rect.h"
 #include "platform/screen.h"
 
 namespace dc {
@@ -15,6 +16,12 @@ void drawLine(Screen& screen, int x1, int y1, int x2, int y2, Colour colour);
 void drawLineTo(Screen& screen, int x2, int y2, Colour colour);  // from lastPoint
 void drawBox(Screen& screen, int x1, int y1, int x2, int y2, Colour colour);
 void fillBox(Screen& screen, int x1, int y1, int x2, int y2, Colour colour);
+inline void drawBox(Screen& screen, const Rect& r, Colour colour) {
+  drawBox(screen, r.x1, r.y1, r.x2, r.y2, colour);
+}
+inline void fillBox(Screen& screen, const Rect& r, Colour colour) {
+  fillBox(screen, r.x1, r.y1, r.x2, r.y2, colour);
+}
 void plotPoint(Screen& screen, int x, int y, Colour colour);
 
 // The checks every drawing operation makes first: the 640 x 480 mode must be

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/rect.h"
 #include "platform/screen.h"
 
 namespace dc {
@@ -46,6 +47,9 @@ uint16_t blockHeight(std::span<const uint16_t> block);
 // the rectangle reaches beyond the screen; the block is then left as it was.
 void captureBlock(Screen& screen, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                   std::span<uint16_t> block);
+inline void captureBlock(Screen& screen, const Rect& r, std::span<uint16_t> block) {
+  captureBlock(screen, r.x1, r.y1, r.x2, r.y2, block);
+}
 
 // Draws the block with its top-left pixel at (x, y), combined by the action.
 // Error 5, drawing nothing, in text mode, when any part of the block would lie

@@ -23,7 +23,7 @@ std::string KeyboardBuffer::pop() {
 }
 
 std::string pollKey(Machine& machine) {
-  machine.host.pollInput();
+  machine.host.pollInput(machine.keyboard);
   machine.checkEnd();
   return machine.keyboard.pop();
 }

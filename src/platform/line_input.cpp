@@ -87,8 +87,11 @@ bool isWordChar(char c) {
 // scrolls when the entry grows past row 29.
 class EntryEditor {
  public:
-  explicit EntryEditor(Screen& screen)
-      : screen_(screen), startRow_(screen.cursorRow), startColumn_(screen.cursorColumn) {}
+  EntryEditor(Screen& screen, Console& console)
+      : screen_(screen),
+        console_(console),
+        startRow_(screen.cursorRow),
+        startColumn_(screen.cursorColumn) {}
 
   // False once the key has ended the entry.
   bool apply(Machine& machine, std::string_view key);
@@ -101,6 +104,7 @@ class EntryEditor {
   void placeCursor();
 
   Screen& screen_;
+  Console& console_;
   int startRow_;
   int startColumn_;
   std::string entry_;
@@ -112,7 +116,7 @@ class EntryEditor {
 void EntryEditor::write(char c) {
   if (insert_ || cursor_ == entry_.size()) {
     if (entry_.size() >= maxEntryLength) {
-      ringBell();
+      console_.bell();
       return;
     }
     entry_.insert(entry_.begin() + static_cast<std::ptrdiff_t>(cursor_), c);
@@ -170,7 +174,7 @@ bool EntryEditor::apply(Machine& machine, std::string_view key) {
       break;
     case Edit::Nothing: break;
     case Edit::Break: reportBreak(machine); throw EndProgram{};
-    case Edit::Beep: ringBell(); break;
+    case Edit::Beep: console_.bell(); break;
   }
   show();
   return true;
@@ -216,7 +220,7 @@ void EntryEditor::show() {
 }  // namespace
 
 std::string editLine(Machine& machine) {
-  EntryEditor editor(machine.screen);
+  EntryEditor editor(machine.screen, machine.console);
   while (editor.apply(machine, waitForKey(machine))) {}
   return editor.entry();
 }

@@ -4,8 +4,14 @@
 
 namespace dc {
 
+LocalTime Machine::now() {
+  const LocalTime reading = host.now(screen, keyboard);
+  checkEnd();
+  return reading;
+}
+
 void Machine::idle() {
-  host.idle();
+  host.idle(screen, keyboard);
   checkEnd();
 }
 

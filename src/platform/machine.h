@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/console.h"
 #include "platform/error_trap.h"
 #include "platform/file_channels.h"
 #include "platform/host.h"
@@ -8,22 +9,30 @@
 
 namespace dc {
 
+class FileSystem;
+
 // The machine the program's routines run on: its screen, keyboard buffer,
-// random generator, file channels and error trap, and the host behind them.
+// random generator, file channels and error trap, and the host, console and
+// file system behind them.
 struct Machine {
-  explicit Machine(Host& host) : host(host) { host.attach(screen, keyboard); }
+  Machine(Host& host, Console& console, FileSystem& files)
+      : host(host), console(console), channels(files) {
+    host.start(screen, keyboard);
+  }
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
   Host& host;
+  Console& console;
   Screen screen;
   KeyboardBuffer keyboard;
   RandomGenerator random;
-  // Ticks of the clock loop so far, for the timing report of benchmarks.
-  int64_t ticks = 0;
   FileChannels channels;
   ErrorTrap trap;
 
+  // The current clock step's reading; unwinds with EndProgram when the host
+  // asks.
+  LocalTime now();
   // One pause of a busy wait; unwinds with EndProgram when the host asks.
   void idle();
   // Unwinds with EndProgram when the host asks the program to end.

@@ -40,8 +40,8 @@ struct ParadeState {
   int16_t carRowY = 0;
   int16_t carCount = 0;
   int16_t carType = 0;
-  float paradeStart = 0;
-  float paradeSeconds = 0;
+  float paradeStart = 0;    // seconds since midnight when the cycle began
+  float paradeSeconds = 0;  // the last cycle's length in seconds
 };
 
 // The car and digit pictures, drawn and captured at start-up.
@@ -57,8 +57,8 @@ struct EarthState {
 };
 
 struct HelpState {
-  float helpStartTime = 0;
-  float helpSeconds = 0;
+  float helpStartTime = 0;  // seconds since midnight when the help text came up
+  float helpSeconds = 0;    // how long it stayed, in seconds
   std::string helpKeyText;
 };
 
@@ -83,6 +83,9 @@ struct Program {
   explicit Program(Machine& machine) : machine(machine) {}
   Machine& machine;
   ProgramState state;
+  // Ticks of the clock loop in the whole run, restarts included: a figure
+  // for the benchmarks, which the program itself never reads.
+  int64_t ticks = 0;
 
   Screen& screen() { return machine.screen; }
 };

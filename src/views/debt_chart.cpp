@@ -5,6 +5,7 @@
 #include "platform/text_output.h"
 #include "program/program.h"
 #include "views/caption.h"
+#include "views/frames.h"
 #include "views/sprites.h"
 
 namespace dc {
@@ -39,12 +40,12 @@ constexpr int16_t swatchSize = 7;
 constexpr Caption yearLabels{28, 1, "FY 80 82 84 86 88 90 92 94 96 98"};
 constexpr Caption axisTitle{18, 5, "< Trillions of Dollars"};
 
-struct Box {
-  int16_t x1, y1, x2, y2;
-  Colour colour;
+// The frame's outline, then its interior.
+constexpr Box frameAndBackground[] = {
+    {{20, 228, 249, 428}, Colour::LightGreen, true},
+    {{21, 229, 248, 427}, Colour::DarkGrey},
 };
-constexpr Box frame{20, 228, 249, 428, Colour::LightGreen};
-constexpr Box background{21, 229, 248, 427, Colour::DarkGrey};
+constexpr Rect frame = frameAndBackground[0].area;
 
 // Nine first, then one trillion upwards.
 constexpr int16_t gridLineYs[] = {248, 408, 388, 368, 348, 328, 308, 288, 268};
@@ -81,8 +82,7 @@ void drawDebtChart(Program& program) {
     printText(screen, e.text, PrintEnd::StayOnLine);
   }
   printCaption(screen, yearLabels);
-  drawBox(screen, frame.x1, frame.y1, frame.x2, frame.y2, frame.colour);
-  fillBox(screen, background.x1, background.y1, background.x2, background.y2, background.colour);
+  drawBoxes(screen, frameAndBackground);
   // In the current colour, which is the frame's, so the frame looks unbroken.
   for (int16_t y : gridLineYs) drawLine(screen, frame.x1, y, frame.x2, y, Colour::Current);
   for (const Bar& b : bars)

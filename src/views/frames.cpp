@@ -10,52 +10,46 @@
 
 namespace dc {
 
-namespace {
-
-struct Box {
-  int16_t x1, y1, x2, y2;
-  Colour colour;
-  bool outline;  // drawBox rather than fillBox
-};
-
 void drawBoxes(Screen& screen, std::span<const Box> boxes) {
   for (const Box& b : boxes) {
     if (b.outline)
-      drawBox(screen, b.x1, b.y1, b.x2, b.y2, b.colour);
+      drawBox(screen, b.area, b.colour);
     else
-      fillBox(screen, b.x1, b.y1, b.x2, b.y2, b.colour);
+      fillBox(screen, b.area, b.colour);
   }
 }
 
+namespace {
+
 // Each black field has a green outline and a red edge showing right and below.
 constexpr Box figureBoxes[] = {
-    {24, 60, 237, 116, Colour::LightBlue, false},
-    {34, 70, 227, 106, Colour::LightMagenta, false},
-    {45, 80, 222, 99, Colour::Red, false},
-    {43, 78, 218, 95, Colour::Black, false},
-    {43, 78, 219, 96, Colour::Green, true},
-    {24, 156, 237, 212, Colour::LightBlue, false},
-    {34, 166, 227, 202, Colour::LightMagenta, false},
-    {83, 176, 175, 195, Colour::Red, false},
-    {81, 174, 171, 191, Colour::Black, false},
-    {81, 174, 172, 192, Colour::Green, true},
+    {{24, 60, 237, 116}, Colour::LightBlue},
+    {{34, 70, 227, 106}, Colour::LightMagenta},
+    {{45, 80, 222, 99}, Colour::Red},
+    {{43, 78, 218, 95}, Colour::Black},
+    {{43, 78, 219, 96}, Colour::Green, true},
+    {{24, 156, 237, 212}, Colour::LightBlue},
+    {{34, 166, 227, 202}, Colour::LightMagenta},
+    {{83, 176, 175, 195}, Colour::Red},
+    {{81, 174, 171, 191}, Colour::Black},
+    {{81, 174, 172, 192}, Colour::Green, true},
 };
 // A cyan box (250, 55)-(620, 300) with a dark grey box (254, 59)-(616, 295)
 // over it, drawn as the four cyan edges and the interior: the same pixels,
 // each set once, as the parade repaints the panel every twenty cars.
 constexpr Box panelFrame[] = {
-    {250, 55, 620, 58, Colour::Cyan, false},      {250, 296, 620, 300, Colour::Cyan, false},
-    {250, 59, 253, 295, Colour::Cyan, false},     {617, 59, 620, 295, Colour::Cyan, false},
-    {254, 59, 616, 295, Colour::DarkGrey, false},
+    {{250, 55, 620, 58}, Colour::Cyan},      {{250, 296, 620, 300}, Colour::Cyan},
+    {{250, 59, 253, 295}, Colour::Cyan},     {{617, 59, 620, 295}, Colour::Cyan},
+    {{254, 59, 616, 295}, Colour::DarkGrey},
 };
 constexpr Box lowerRightFrame[] = {
-    {258, 302, 635, 479, Colour::Black, false},
-    {261, 307, 612, 446, Colour::Cyan, false},
-    {264, 310, 609, 443, Colour::Black, false},
+    {{258, 302, 635, 479}, Colour::Black},
+    {{261, 307, 612, 446}, Colour::Cyan},
+    {{264, 310, 609, 443}, Colour::Black},
 };
 constexpr Box lowerArea[] = {
-    {0, 300, 635, 479, Colour::Black, false},
-    {0, 220, 249, 479, Colour::Black, false},
+    {{0, 300, 635, 479}, Colour::Black},
+    {{0, 220, 249, 479}, Colour::Black},
 };
 
 }  // namespace

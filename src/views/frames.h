@@ -1,9 +1,22 @@
 #pragma once
+#include <span>
+
+#include "platform/colour.h"
+#include "platform/rect.h"
 
 namespace dc {
 
 class Screen;
 struct Program;
+
+// A rectangle drawn in one colour, filled or as its outline.
+struct Box {
+  Rect area;
+  Colour colour;
+  bool outline = false;  // drawBox rather than fillBox
+};
+// Each box in turn.
+void drawBoxes(Screen& screen, std::span<const Box> boxes);
 
 // The framed boxes of the running debt and the debt per taxpayer.
 void drawFigureBoxes(Screen& screen);

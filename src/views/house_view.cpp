@@ -140,11 +140,11 @@ void printFigureCaption(Program& program, const FigureCaption& c, double miles,
 // was set from means midnight has passed: the clock fell back to 0 and would
 // never reach the deadline, so the step ends there.
 void waitOneStep(Machine& machine) {
-  const float setAt = secondsSinceMidnight(machine);
-  const float earthDeadline = addSeconds(setAt, 0.2f);
+  const float setAtSeconds = secondsSinceMidnight(machine);
+  const float earthDeadline = addSeconds(setAtSeconds, 0.2f);
   for (;;) {
-    const float now = secondsSinceMidnight(machine);
-    if (now >= earthDeadline || now < setAt) return;
+    const float nowSeconds = secondsSinceMidnight(machine);
+    if (nowSeconds >= earthDeadline || nowSeconds < setAtSeconds) return;
     machine.idle();
   }
 }

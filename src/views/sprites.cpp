@@ -3,6 +3,8 @@
 #include "platform/arc.h"
 #include "platform/flood_fill.h"
 #include "platform/graphics.h"
+#include "platform/image_block.h"
+#include "platform/rect.h"
 #include "platform/text_output.h"
 #include "program/program.h"
 
@@ -150,9 +152,6 @@ constexpr CarScheme carSchemes[] = {
     {5, Shape::B, {Colour::Green, Colour::DarkGrey, Colour::Green}},
 };
 
-struct Rect {
-  int16_t x1, y1, x2, y2;
-};
 // One black row above and below the shape's y 4..24.
 constexpr Rect carCapture{0, 3, 72, 25};
 constexpr Rect digitCapture{8, 0, 16, 16};  // a blank column and row to the right and below
@@ -184,7 +183,7 @@ void prepareCarSprites(Program& program) {
       drawCarShapeA(screen, c.body, c.wheel, c.hub);
     else
       drawCarShapeB(screen, c.body, c.wheel, c.hub);
-    captureBlock(screen, carCapture.x1, carCapture.y1, carCapture.x2, carCapture.y2,
+    captureBlock(screen, carCapture,
                  program.state.sprites.carSprites[static_cast<size_t>(scheme.sprite - 1)]);
   }
   clearScreen(screen);
@@ -198,11 +197,9 @@ void prepareDigitSprites(Program& program) {
     // The blank of the sign puts the digits from column 2, x 8 on.
     printNumber(screen, n, PrintEnd::EndLine);
     if (n < 10) {
-      captureBlock(screen, digitCapture.x1, digitCapture.y1, digitCapture.x2, digitCapture.y2,
-                   sprites.digitSprites[static_cast<size_t>(n - 1)]);
+      captureBlock(screen, digitCapture, sprites.digitSprites[static_cast<size_t>(n - 1)]);
     } else {
-      captureBlock(screen, digitTenCapture.x1, digitTenCapture.y1, digitTenCapture.x2,
-                   digitTenCapture.y2, sprites.digitSpriteTen);
+      captureBlock(screen, digitTenCapture, sprites.digitSpriteTen);
     }
   }
   clearScreen(screen);

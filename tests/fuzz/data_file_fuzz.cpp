@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/posix_file_system.h"
 #include "platform/conversions.h"
 #include "platform/entry_conversion.h"
 #include "platform/file_channels.h"
@@ -116,7 +117,8 @@ constexpr dc::ValueType itemTypes[] = {dc::ValueType::Double, dc::ValueType::Dou
 void readsLikeThePlainReading(std::string_view bytes) {
   const std::string& path = scratchFile();
   writeBytes(path, bytes);
-  dc::FileChannels channels;
+  dc::PosixFileSystem files;
+  dc::FileChannels channels(files);
   dc::openSequential(channels, path, 1, dc::FileMode::ForInput);
   PlainReader plain(bytes);
   // Every item takes at least one byte, so the end comes within size + 1 reads.
@@ -146,7 +148,8 @@ void recordReadsBack(const uint8_t* data, size_t size) {
   if (!std::isfinite(deficit) || !std::isfinite(baseDebt) || !std::isfinite(taxpayers)) return;
 
   const std::string& path = scratchFile();
-  dc::FileChannels channels;
+  dc::PosixFileSystem files;
+  dc::FileChannels channels(files);
   dc::openSequential(channels, path, 1, dc::FileMode::ForOutput);
   dc::writeRecord(channels, 1, {deficit, baseDebt, taxpayers});
   dc::closeChannel(channels, 1);

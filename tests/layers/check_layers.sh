@@ -3,7 +3,8 @@
 # sideways across the layers, naming the file and the line:
 #   main -> app -> screens -> views -> program -> platform;  hosts -> platform.
 # A file may include its own layer and any layer below it in that line; a
-# header at the top of src/ belongs to main.
+# header at the top of src/ belongs to main. Only hosts meet the operating
+# system: no other file includes a system header (<unistd.h>, <sys/stat.h>).
 set -euo pipefail
 src=${1:?usage: check_layers.sh SRC_DIR}
 cd "$src"
@@ -19,6 +20,12 @@ find . -path ./CMakeLists.txt -prune -o -type f \( -name '*.cpp' -o -name '*.h' 
       if (layer != "hosts" && !(layer in rank)) {
         printf "%s: is in no layer\n", FILENAME; bad = 1
       }
+    }
+    /^[ \t]*#[ \t]*include[ \t]*<[^>]*\.h>/ && layer != "hosts" {
+      header = $0
+      sub(/^[^<]*/, "", header); sub(/>.*$/, ">", header)
+      printf "%s:%d: includes %s: only hosts may include a system header\n", FILENAME, FNR, header
+      bad = 1
     }
     /^[ \t]*#[ \t]*include[ \t]*"/ {
       header = $0

@@ -11,9 +11,12 @@
 
 #include "command_line.h"
 #include "hosts/headless_host.h"
+#include "hosts/posix_console.h"
+#include "hosts/posix_file_system.h"
 #include "platform/conversions.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
+#include "platform/rect.h"
 #include "platform/text_output.h"
 #include "program/program.h"
 #include "support/test_machine.h"
@@ -34,29 +37,30 @@ int hexDigit(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
 class WatchingHost final : public Host {
  public:
   explicit WatchingHost(HeadlessHost& inner) : inner_(inner) {}
-  void attach(Screen& screen, KeyboardBuffer& keyboard) override {
-    screen_ = &screen;
-    inner_.attach(screen, keyboard);
+  void start(const Screen& screen, KeyboardBuffer& keyboard) override {
+    inner_.start(screen, keyboard);
   }
-  LocalTime now() override { return inner_.now(); }
-  void idle() override {
-    inner_.idle();
-    positions.push_back(earthPosition());
+  LocalTime now(const Screen& screen, KeyboardBuffer& keyboard) override {
+    return inner_.now(screen, keyboard);
   }
-  void pollInput() override {}
+  void idle(Screen& screen, KeyboardBuffer& keyboard) override {
+    inner_.idle(screen, keyboard);
+    positions.push_back(earthPosition(screen));
+  }
+  void pollInput(KeyboardBuffer&) override {}
   bool endRequested() const override { return inner_.endRequested(); }
-  void present() override {}
+  void present(Screen&) override {}
 
   std::vector<int> positions;
 
  private:
   // Stars may lie under the picture: a pixel shows its colour or 15 XOR it.
-  int earthPosition() const {
+  static int earthPosition(const Screen& screen) {
     for (int k = 0; k <= 20; ++k) {
       bool match = true;
       for (int x = 0; x < 100 && match; ++x) {
         const int c = hexDigit(pictureRow50[x]);
-        const int s = screen_->pixel(300 + 2 * k + x, 150 + 2 * k);
+        const int s = screen.pixel(300 + 2 * k + x, 150 + 2 * k);
         match = s == c || s == (c ^ 15);
       }
       if (match) return k;
@@ -64,7 +68,6 @@ class WatchingHost final : public Host {
     return -1;
   }
   HeadlessHost& inner_;
-  const Screen* screen_ = nullptr;
 };
 
 // The view drawn once for the debt of 15 March 1993 at noon with the built-in
@@ -72,6 +75,8 @@ class WatchingHost final : public Host {
 struct HouseView : ::testing::Test {
   std::ostringstream out, err;
   std::unique_ptr<HeadlessHost> headless;
+  PosixConsole console;
+  PosixFileSystem files;
   std::unique_ptr<WatchingHost> watcher;
   std::unique_ptr<Machine> machine;
   std::unique_ptr<Program> program;
@@ -83,7 +88,7 @@ struct HouseView : ::testing::Test {
     headless = std::make_unique<HeadlessHost>(*parseScript(in, "test", error),
                                               parseClockText(clock), out, err);
     watcher = std::make_unique<WatchingHost>(*headless);
-    machine = std::make_unique<Machine>(*watcher);
+    machine = std::make_unique<Machine>(*watcher, console, files);
     program = std::make_unique<Program>(*machine);
     setDisplayMode(screen());
     loadEarthPicture(*program);
@@ -155,10 +160,7 @@ TEST_F(HouseView, MidnightEndsThatStepsWaitAtTheFirstSmallerReading) {
 // below the rings, where earlier positions were erased, and picture rows no
 // ring crosses.
 TEST_F(HouseView, StarsAsPlacedAndTheEarthAtRestOverThem) {
-  struct Area {
-    int x1, y1, x2, y2;
-  };
-  const Area areas[] = {
+  const Rect areas[] = {
       {254, 59, 616, 79},    // above the rings and the chimney
       {254, 240, 616, 295},  // below everything
       {345, 100, 420, 119},  // where the first positions stood, over ring 1
@@ -166,7 +168,7 @@ TEST_F(HouseView, StarsAsPlacedAndTheEarthAtRestOverThem) {
       {340, 203, 439, 220},  // the picture between ring 5 and ring 6
   };
   int starsSeen = 0;
-  for (const Area& a : areas) {
+  for (const Rect& a : areas) {
     for (int y = a.y1; y <= a.y2; ++y) {
       for (int x = a.x1; x <= a.x2; ++x) {
         ASSERT_TRUE(test::pixelIs(screen(), x, y, starfieldWithEarth(x, y)));

@@ -4,7 +4,8 @@
 
 namespace dc::test {
 
-TestMachine::TestMachine(const std::string& clock, const std::string& scriptText) {
+TestMachine::TestMachine(const std::string& clock, const std::string& scriptText,
+                         FileSystem* files) {
   std::string error;
   // A far end keeps the run open for routines that read the clock.
   std::istringstream in(scriptText + "\n1000000 end\n");
@@ -12,7 +13,7 @@ TestMachine::TestMachine(const std::string& clock, const std::string& scriptText
   if (!script) throw std::runtime_error(error);
   host =
       std::make_unique<HeadlessHost>(std::move(*script), parseClockText(clock), textOut, errorOut);
-  machine = std::make_unique<Machine>(*host);
+  machine = std::make_unique<Machine>(*host, console, files ? *files : realFiles);
 }
 
 ::testing::AssertionResult pixelIs(const Screen& screen, int x, int y, int colour) {

@@ -6,19 +6,24 @@
 #include <string>
 
 #include "hosts/headless_host.h"
+#include "hosts/posix_console.h"
+#include "hosts/posix_file_system.h"
 #include "platform/machine.h"
 #include "platform/screen_text.h"
 
 namespace dc::test {
 
-// A headless machine at a fixed first reading, with an optional script.
+// A headless machine at a fixed first reading, with an optional script, on
+// the real console and on `files`, the real files without one.
 // Without a script it runs until the routine under test stops idling.
 struct TestMachine {
   explicit TestMachine(const std::string& clock = "1993-03-15 12:00:00",
-                       const std::string& scriptText = "");
+                       const std::string& scriptText = "", FileSystem* files = nullptr);
 
   std::ostringstream textOut;
   std::ostringstream errorOut;
+  PosixConsole console;
+  PosixFileSystem realFiles;
   std::unique_ptr<HeadlessHost> host;
   std::unique_ptr<Machine> machine;
 

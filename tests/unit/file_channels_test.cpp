@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "app/start_up.h"
+#include "hosts/posix_file_system.h"
 #include "platform/error_trap.h"
 #include "platform/run_time_error.h"
 #include "program/data_file.h"
 #include "program/program.h"
+#include "support/faulty_file_system.h"
 #include "support/temp_directory.h"
 #include "support/test_machine.h"
 
@@ -98,7 +100,8 @@ TEST(FileChannels, ChannelAndOpenErrors) {
       {"output, missing directory", output("no-such-dir/data"), 76},
   };
   for (const Case& c : cases) {
-    FileChannels channels;
+    PosixFileSystem files;
+    FileChannels channels(files);
     EXPECT_EQ(errorOf([&] { c.call(channels); }), c.error) << c.what;
   }
 }
@@ -110,7 +113,8 @@ TEST(FileChannels, RefusedAccessIsError75AndLeavesTheFile) {
   fs::create_directory(dir.path / "locked");
   writeFile(dir.path / "locked" / "data", "old\r\n");
   ::chmod((dir.path / "locked").c_str(), 0555);
-  FileChannels channels;
+  PosixFileSystem files;
+  FileChannels channels(files);
   {
     AsOrdinaryUser user;
     EXPECT_EQ(errorOf([&] {
@@ -138,7 +142,8 @@ TEST(FileChannels, OutputClosedWithoutWritingLeavesAnEmptyFile) {
   const std::string name = (dir.path / "data").string();
   for (const bool existed : {false, true}) {
     if (existed) writeFile(name, "1,2,3\r\n");
-    FileChannels channels;
+    PosixFileSystem files;
+    FileChannels channels(files);
     openSequential(channels, name, 1, FileMode::ForOutput);
     closeChannel(channels, 1);
     EXPECT_TRUE(fs::exists(name));
@@ -172,7 +177,8 @@ TEST(FileChannels, ItemsSplitAtCommasBlanksAndLineEnds) {
   const std::string name = (dir.path / "items").string();
   for (const Case& c : cases) {
     writeFile(name, c.content);
-    FileChannels channels;
+    PosixFileSystem files;
+    FileChannels channels(files);
     openSequential(channels, name, 1, FileMode::ForInput);
     for (double expected : c.values)
       EXPECT_EQ(readItem(channels, 1, ValueType::Double).value, expected) << c.content;
@@ -304,12 +310,188 @@ TEST(DataFileRead, AHugeFirstItemIsNotHeldInMemory) {
     out << "E-" << megabytes * (1 << 20) << ",2\r\n";
   }
   const long peakBefore = peakKilobytes();
-  FileChannels channels;
+  PosixFileSystem files;
+  FileChannels channels(files);
   openSequential(channels, file.string(), 1, FileMode::ForInput);
   // The run of ones times 10^-length is 0.111...: every digit counted, few kept.
   EXPECT_EQ(readItem(channels, 1, ValueType::Double).value, 0.11111111111111111111111111);
   EXPECT_EQ(readItem(channels, 1, ValueType::Double).value, 2);
   EXPECT_LT(peakKilobytes() - peakBefore, 4 * 1024) << "kilobytes more at the peak";
+}
+
+// Faults the real disk and permissions cannot be made to give here: through
+// the file system, each fails one operation of a save or a read.
+using Op = FaultyFileSystem::Operation;
+constexpr const char* oldRecord = "500000000000,4200000000000,1.12E+08\r\n";
+
+// Saves one record over a file holding oldRecord; the first error raised.
+int saveOver(FileSystem& files, const std::string& name) {
+  FileChannels channels(files);
+  return errorOf([&] {
+    openSequential(channels, name, 1, FileMode::ForOutput);
+    writeRecord(channels, 1, {483000000000.0, 4217332692117.0, 112492200.0f});
+    closeChannel(channels, 1);
+  });
+}
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  return names;
+}
+
+TEST(FileFaults, AFailedSaveLeavesTheOldFileWholeAndNothingBeside) {
+  struct Case {
+    const char* what;
+    Op operation;
+    FileError error;
+    int errorNumber;
+  };
+  const Case cases[] = {
+      {"target unreadable", Op::Status, FileError::AccessDenied, 75},
+      {"target behind a file", Op::Status, FileError::NotADirectory, 76},
+      {"target unknowable", Op::Status, FileError::Other, 67},
+      {"target refused", Op::CheckWritable, FileError::AccessDenied, 75},
+      {"target read-only", Op::CheckWritable, FileError::ReadOnly, 70},
+      {"directory refused", Op::CreateTemporary, FileError::AccessDenied, 75},
+      {"directory read-only", Op::CreateTemporary, FileError::ReadOnly, 70},
+      {"directory gone", Op::CreateTemporary, FileError::NotFound, 76},
+      {"no room for a name", Op::CreateTemporary, FileError::NoSpace, 67},
+      {"no free name", Op::CreateTemporary, FileError::Exists, 67},
+      {"disk full on write", Op::Write, FileError::NoSpace, 61},
+      {"file too large", Op::Write, FileError::TooLarge, 61},
+      {"disk fails on write", Op::Write, FileError::Other, 57},
+      {"disk full on sync", Op::Sync, FileError::NoSpace, 61},
+      {"disk fails on sync", Op::Sync, FileError::Other, 57},
+      {"disk fails on close", Op::Close, FileError::Other, 57},
+      {"rename refused", Op::Replace, FileError::AccessDenied, 75},
+      {"rename onto a directory", Op::Replace, FileError::IsDirectory, 75},
+      {"rename on a read-only disk", Op::Replace, FileError::ReadOnly, 70},
+      {"rename of a busy file", Op::Replace, FileError::Busy, 70},
+      {"rename of a running program", Op::Replace, FileError::ProgramBusy, 57},
+      {"disk full on rename", Op::Replace, FileError::NoSpace, 61},
+      {"disk fails on rename", Op::Replace, FileError::Other, 57},
+  };
+  for (const Case& c : cases) {
+    TempDirectory dir;
+    const fs::path name = dir.path / "data";
+    writeFile(name, oldRecord);
+    FaultyFileSystem files;
+    files.fail(c.operation, c.error);
+    EXPECT_EQ(saveOver(files, name.string()), c.errorNumber) << c.what;
+    EXPECT_EQ(readFile(name), oldRecord) << c.what;
+    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"data"}) << c.what;
+  }
+}
+
+TEST(FileFaults, ASyncOrCloseThatCannotFailTheSaveDoesNot) {
+  TempDirectory dir;
+  const fs::path expected = dir.path / "expected";
+  PosixFileSystem real;
+  ASSERT_EQ(saveOver(real, expected.string()), 0);
+  struct Case {
+    const char* what;
+    Op operation;
+    FileError error;
+  };
+  const Case cases[] = {
+      {"a file that cannot be synced", Op::Sync, FileError::Unsupported},
+      {"a read-only sync", Op::Sync, FileError::ReadOnly},
+      {"a close interrupted", Op::Close, FileError::Interrupted},
+  };
+  for (const Case& c : cases) {
+    const fs::path name = dir.path / "data";
+    writeFile(name, oldRecord);
+    FaultyFileSystem files;
+    files.fail(c.operation, c.error);
+    EXPECT_EQ(saveOver(files, name.string()), 0) << c.what;
+    EXPECT_EQ(readFile(name), readFile(expected)) << c.what;
+    EXPECT_EQ(namesIn(dir.path).size(), 2u) << c.what;
+  }
+}
+
+TEST(FileFaults, ADiskThatFillsMidSaveDropsTheWholeSave) {
+  TempDirectory dir;
+  const fs::path name = dir.path / "data";
+  struct Case {
+    size_t room;  // bytes the disk takes
+    int records;  // of 7 bytes each; the buffer goes out at 512 and at the close
+    bool atClose;
+  };
+  // Full at once, part of the record in, and a save of several buffers that
+  // fails at a write before the close (which then has nothing to report).
+  const Case cases[] = {{0, 1, true}, {3, 1, true}, {600, 200, false}};
+  for (const Case& c : cases) {
+    writeFile(name, oldRecord);
+    FaultyFileSystem files;
+    files.fillDiskAfter(c.room);
+    FileChannels channels(files);
+    openSequential(channels, name.string(), 1, FileMode::ForOutput);
+    int writeError = 0;
+    for (int record = 0; record < c.records && writeError == 0; ++record)
+      writeError = errorOf([&] { writeRecord(channels, 1, {1.0, 2.0, 3.0}); });
+    const int closeError = errorOf([&] { closeChannel(channels, 1); });
+    EXPECT_EQ(c.atClose ? closeError : writeError, 61) << c.room << " bytes of room";
+    EXPECT_EQ(c.atClose ? writeError : closeError, 0) << c.room << " bytes of room";
+    EXPECT_FALSE(channels.isOpen(1));
+    EXPECT_EQ(readFile(name), oldRecord) << c.room << " bytes of room";
+    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"data"}) << c.room << " bytes of room";
+  }
+}
+
+TEST(FileFaults, RefusedOrFailingReads) {
+  struct Case {
+    const char* what;
+    Op operation;
+    FileError error;
+    int errorNumber;
+  };
+  const Case cases[] = {
+      {"refused", Op::OpenForReading, FileError::AccessDenied, 75},
+      {"no ordinary file", Op::OpenForReading, FileError::NotAFile, 75},
+      {"in use", Op::OpenForReading, FileError::Busy, 70},
+      {"a running program", Op::OpenForReading, FileError::ProgramBusy, 70},
+      {"missing", Op::OpenForReading, FileError::NotFound, 53},
+      {"directory missing", Op::OpenForReading, FileError::NotADirectory, 76},
+      {"anything else", Op::OpenForReading, FileError::Other, 53},
+      {"disk fails on read", Op::Read, FileError::Other, 57},
+  };
+  TempDirectory dir;
+  const fs::path name = dir.path / "data";
+  writeFile(name, oldRecord);
+  for (const Case& c : cases) {
+    FaultyFileSystem files;
+    files.fail(c.operation, c.error);
+    FileChannels channels(files);
+    EXPECT_EQ(errorOf([&] {
+                openSequential(channels, name.string(), 1, FileMode::ForInput);
+                readItem(channels, 1, ValueType::Double);
+              }),
+              c.errorNumber)
+        << c.what;
+    closeAllChannels(channels);
+  }
+  EXPECT_EQ(readFile(name), oldRecord);
+}
+
+TEST(FileFaults, TheDataFileSaveOnAFullDiskGivesError61ToTheTrap) {
+  TempDirectory dir;
+  writeFile(dir.path / std::string(dataFileName), oldRecord);
+  FaultyFileSystem files;
+  files.fillDiskAfter(0);
+  TestMachine tm("1993-03-15 12:00:00", "", &files);
+  auto program = std::make_unique<Program>(*tm.machine);
+  program->state.debt = {483000000000, 4217332692117, 112492200.0f};
+  setErrorTrap(*tm.machine, watchedDataFileTrap);
+  errorsSeen.clear();
+  {
+    InDirectory here(dir.path);
+    writeDataFile(*program);
+  }
+  EXPECT_EQ(errorsSeen, std::vector<int>{61});
+  EXPECT_FALSE(tm.machine->channels.isOpen(1));
+  EXPECT_EQ(readFile(dir.path / std::string(dataFileName)), oldRecord);
+  EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{std::string(dataFileName)});
 }
 
 }  // namespace

@@ -1,53 +1,50 @@
-#include "platform/console.h"
+#include "hosts/posix_console.h"
 
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 namespace dc {
 
-struct TerminalKeys::Saved {
-  termios settings;
-};
+bool PosixConsole::isTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
-bool consoleIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
-
-void writeConsole(std::string_view text) {
+void PosixConsole::write(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
 
-void ringBell() {
-  if (consoleIsTerminal()) {
-    writeConsole("\a");
+void PosixConsole::bell() {
+  if (isTerminal()) {
+    write("\a");
   } else if (::isatty(STDERR_FILENO) == 1) {
     std::fputc('\a', stderr);
     std::fflush(stderr);
   }
 }
 
-TerminalKeys::TerminalKeys() {
+void PosixConsole::beginKeyWait() {
   if (::isatty(STDIN_FILENO) != 1) return;
   termios settings{};
   if (::tcgetattr(STDIN_FILENO, &settings) != 0) return;
-  saved_ = std::make_unique<Saved>(Saved{settings});
+  savedSettings_ = settings;
   settings.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   settings.c_cc[VMIN] = 0;
   settings.c_cc[VTIME] = 0;
   active_ = ::tcsetattr(STDIN_FILENO, TCSANOW, &settings) == 0;
 }
 
-TerminalKeys::~TerminalKeys() {
-  if (saved_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_->settings);
+void PosixConsole::endKeyWait() {
+  if (savedSettings_) ::tcsetattr(STDIN_FILENO, TCSANOW, &*savedSettings_);
+  savedSettings_.reset();
+  active_ = false;
 }
 
-void TerminalKeys::discard() {
+void PosixConsole::discardKeys() {
   if (active_) ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
-bool TerminalKeys::takeKey() {
+bool PosixConsole::takeKey() {
   if (!active_) return false;
   pollfd in{STDIN_FILENO, POLLIN, 0};
   if (::poll(&in, 1, 0) != 1) return false;

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/file_system.h"
+
+namespace dc {
+
+// The files of a POSIX system, through its own calls: a save's temporary
+// file is named after the target and this process, synced before it is
+// renamed over the target, and the directory is synced after.
+class PosixFileSystem final : public FileSystem {
+ public:
+  PathStatus status(const std::string& path) override;
+  std::string saveTarget(const std::string& path) override;
+  FileError checkWritable(const std::string& path) override;
+  FileError openForReading(const std::string& path, FileHandle& file) override;
+  FileError createTemporary(const std::string& target, std::optional<unsigned> permissions,
+                            FileHandle& file, std::string& name) override;
+  FileError read(FileHandle file, char* buffer, size_t size, size_t& count) override;
+  FileError write(FileHandle file, const char* buffer, size_t size, size_t& count) override;
+  FileError sync(FileHandle file) override;
+  FileError close(FileHandle file) override;
+  FileError replace(const std::string& from, const std::string& to) override;
+  void remove(const std::string& path) override;
+};
+
+// The error a POSIX error number stands for.
+FileError fileErrorOf(int error);
+
+}  // namespace dc

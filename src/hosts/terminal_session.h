@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace dc {
+
+// The terminal on standard input and output, held for as long as the clock
+// runs in it: raw input (no echo, no line editing, no signals from keys),
+// the alternate screen, a hidden cursor and autowrap off. The terminal gets
+// its settings back on every way out: the session's end, exit(), the stop
+// signals (which end the run as the quit key does) and the fatal signals
+// (restored from the handler, then the signal goes on as before).
+class TerminalSession {
+ public:
+  struct Size {
+    int columns = 0;
+    int rows = 0;
+  };
+  enum class Wake { TimedOut, Input, Signal, Hangup };
+
+  // Nothing, with the reason in `error`, when standard input and output are
+  // not both a terminal or the terminal will not take raw mode.
+  static std::unique_ptr<TerminalSession> open(std::string& error);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // Writes all the bytes, in one write where the terminal takes them so.
+  void write(std::string_view bytes);
+  Size size() const;
+
+  // Waits at most `milliseconds` for input or a signal; input read is
+  // appended to `input`.
+  Wake wait(int milliseconds, std::string& input);
+  // True once after each change of the terminal's size.
+  bool takeResize();
+  // The stop signal (SIGINT, SIGTERM or SIGHUP) received, 0 when none.
+  int stopSignal() const;
+
+  // Leaves the alternate screen and shows the cursor, so that text written
+  // from here on stays on the terminal after the end; input stays raw.
+  void leaveScreen();
+
+ private:
+  TerminalSession() = default;
+};
+
+}  // namespace dc

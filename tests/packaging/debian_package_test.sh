@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The Debian package CPack builds: it depends on the SDL library the window
+# loads at run time as well as on what the binary links, lintian finds no
+# error or warning in it, and its binary, unpacked with dpkg -x, runs
+# headless as the built one.
+#
+# usage: debian_package_test.sh BUILD-DIR PATH-TO-BUILT-DEBTCLOCK
+set -u
+build=${1:?usage: debian_package_test.sh BUILD-DIR PATH-TO-BUILT-DEBTCLOCK}
+built=${2:?usage: debian_package_test.sh BUILD-DIR PATH-TO-BUILT-DEBTCLOCK}
+# shellcheck source-path=SCRIPTDIR source=packaging_checks.sh
+source "$(dirname "$0")/packaging_checks.sh"
+need_tools cpack dpkg-deb dpkg lintian
+
+cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+  fail "cpack failed: $(cat "$work/cpack.log")"
+debs=("$work"/package/debtclock_*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "cpack made no single debtclock .deb: $(ls "$work/package")"
+deb=${debs[0]}
+echo "built $(basename "$deb")"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libsdl2-2.0-0 libpng16-16 libstdc++6 libc6; do
+  [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] ||
+    fail "the package does not depend on $library: Depends: $depends"
+done
+echo "Depends: $depends"
+
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  fail "lintian finds fault with the package:"$'\n'"$(grep -v 'root privileges' "$work/lintian.log")"
+echo "lintian: no error or warning"
+
+dpkg -x "$deb" "$work/unpacked" || fail "dpkg -x cannot unpack the package"
+runs_like_built "$work/unpacked/usr/bin/debtclock" "$built"
+echo "PASS: the package's binary runs headless as the built one"

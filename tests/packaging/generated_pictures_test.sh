@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The committed icons and the README's pictures are what their generators
+# make from the program as it is now: none was drawn or edited by hand, and
+# none shows a screen the program no longer draws.
+#
+# usage: generated_pictures_test.sh PATH-TO-DEBTCLOCK SOURCE-DIR
+set -u
+binary=${1:?usage: generated_pictures_test.sh PATH-TO-DEBTCLOCK SOURCE-DIR}
+source_dir=${2:?usage: generated_pictures_test.sh PATH-TO-DEBTCLOCK SOURCE-DIR}
+# shellcheck source-path=SCRIPTDIR source=packaging_checks.sh
+source "$(dirname "$0")/packaging_checks.sh"
+
+# generator | committed folder | what regenerates it
+generated=(
+  "tools/make_icons.sh|packaging/icons|make icons"
+  "tools/make_screenshots.sh|docs|make screenshots"
+)
+for entry in "${generated[@]}"; do
+  IFS='|' read -r generator folder target <<<"$entry"
+  out="$work/${folder//\//_}"
+  "$source_dir/$generator" "$binary" "$out" || fail "$generator failed"
+  committed=$(cd "$source_dir/$folder" && find . -type f \( -name '*.png' -o -name '*.gif' \) | LC_ALL=C sort)
+  made=$(cd "$out" && find . -type f | LC_ALL=C sort)
+  [[ $committed == "$made" ]] ||
+    fail "$folder holds other pictures than $generator makes (< committed, > made; run $target):"$'\n'"$(diff <(echo "$committed") <(echo "$made"))"
+  while read -r file; do
+    cmp -s "$source_dir/$folder/$file" "$out/$file" ||
+      fail "$folder/${file#./} is not what $generator makes now; run $target"
+  done <<<"$committed"
+  echo "$folder: $(wc -l <<<"$committed") pictures as $generator makes them"
+done
+echo "PASS: the committed pictures are the generators' own"

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# `cmake --install` into a scratch root, under two prefixes: the tree holds
+# what a desktop needs and nothing else, every file is what the desktop's own
+# validators accept, and the installed binary runs headless as the built one.
+#
+# usage: installed_tree_test.sh BUILD-DIR PATH-TO-BUILT-DEBTCLOCK
+set -u
+build=${1:?usage: installed_tree_test.sh BUILD-DIR PATH-TO-BUILT-DEBTCLOCK}
+built=${2:?usage: installed_tree_test.sh BUILD-DIR PATH-TO-BUILT-DEBTCLOCK}
+# shellcheck source-path=SCRIPTDIR source=packaging_checks.sh
+source "$(dirname "$0")/packaging_checks.sh"
+need_tools cmake desktop-file-validate appstreamcli man od
+
+expected_files() {  # under prefix $1, without its leading slash
+  local p=${1#/} size
+  echo "$p/bin/debtclock"
+  echo "$p/share/applications/debtclock.desktop"
+  echo "$p/share/doc/debtclock/changelog.gz"
+  echo "$p/share/doc/debtclock/copyright"
+  echo "$p/share/doc/debtclock/examples/debtclock-autostart.desktop"
+  for size in 16 32 48 64 128 256; do
+    echo "$p/share/icons/hicolor/${size}x${size}/apps/debtclock.png"
+  done
+  echo "$p/share/man/man6/debtclock.6.gz"
+  echo "$p/share/metainfo/io.github.debtclock.DebtClock.metainfo.xml"
+}
+
+png_size() {  # "WIDTH HEIGHT" from the IHDR of PNG $1
+  local w h
+  [[ $(od -An -tx1 -N 8 "$1" | tr -d ' ') == 89504e470d0a1a0a ]] || return 1
+  read -r w h <<<"$(od -An -tu4 --endian=big -j 16 -N 8 "$1")"
+  echo "$w $h"
+}
+
+for prefix in /usr /opt/debtclock; do
+  echo "--- installed under $prefix"
+  root="$work/root${prefix//\//_}"
+  DESTDIR=$root cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+    fail "cmake --install failed: $(cat "$work/install.log")"
+  actual=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+  expected=$(expected_files "$prefix" | LC_ALL=C sort)
+  [[ $actual == "$expected" ]] ||
+    fail "the installed tree differs (< installed, > expected):"$'\n'"$(diff <(echo "$actual") <(echo "$expected"))"
+  share="$root$prefix/share"
+  [[ -x $root$prefix/bin/debtclock ]] || fail "the installed binary is not executable"
+
+  for size in 16 32 48 64 128 256; do
+    icon="$share/icons/hicolor/${size}x${size}/apps/debtclock.png"
+    [[ $(png_size "$icon") == "$size $size" ]] || fail "$icon is not a $size x $size PNG"
+  done
+
+  for entry in "$share/applications/debtclock.desktop" \
+    "$share/doc/debtclock/examples/debtclock-autostart.desktop"; do
+    desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
+    # The menu must find both the program and its icon in this tree.
+    exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+    icon_name=$(sed -n 's/^Icon=//p' "$entry")
+    [[ -x $root$prefix/bin/$exec_name ]] || fail "$entry runs $exec_name, which is not installed"
+    [[ -f $share/icons/hicolor/48x48/apps/$icon_name.png ]] || fail "$entry shows icon $icon_name, which is not installed"
+  done
+  grep -q '^X-GNOME-Autostart-enabled=true' "$share/doc/debtclock/examples/debtclock-autostart.desktop" ||
+    fail "the autostart example would not start the clock once copied"
+
+  metainfo="$share/metainfo/io.github.debtclock.DebtClock.metainfo.xml"
+  appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+    fail "appstreamcli rejects $metainfo: $(cat "$work/appstream.log")"
+  grep -q '<launchable type="desktop-id">debtclock.desktop</launchable>' "$metainfo" ||
+    fail "$metainfo does not name the menu entry it belongs to"
+
+  # The check lintian makes of a manual page: groff's warnings, at 80 columns.
+  page="$share/man/man6/debtclock.6.gz"
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+  [[ -z $warnings ]] || fail "man warns about $page:"$'\n'"$warnings"
+  for section in OPTIONS KEYS SCRIPTS FILES "EXIT STATUS" EXAMPLES; do
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "^$section\$" ||
+      fail "the manual page has no $section section"
+  done
+
+  runs_like_built "$root$prefix/bin/debtclock" "$built"
+  echo "the tree is complete, valid, and its binary runs headless"
+done
+echo "PASS: installed under /usr and /opt/debtclock"
