@@ -6,7 +6,7 @@
 set -uo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
-binary="$build/src/debtclock"
+binary="$build/debtclock"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=()
