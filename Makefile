@@ -36,8 +36,8 @@ test: build web
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-bench: build
-	bench/run_all.sh $(BUILD)
+bench: build web
+	WEB_SITE=$(WEB_BUILD)/site bench/run_all.sh $(BUILD)
 
 # DESTDIR, when given, is put before PREFIX, as packagers expect.
 install: build

@@ -46,6 +46,11 @@ echo "== the window under Xvfb"
 "$here/realtime_window.sh" "$binary" "${BENCH_SECONDS:-60}" || failed+=("the window")
 
 echo
+echo "== the web page in chromium, against a plain JavaScript debt clock"
+NODE_PATH="$here/../tests/web/node_modules" node "$here/web_page.js" "${WEB_SITE:-build-web/site}" ||
+  failed+=("the web page")
+
+echo
 if ((${#failed[@]} > 0)); then
   printf 'FAIL: %s\n' "${failed[@]}"
   exit 1

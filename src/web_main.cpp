@@ -19,20 +19,21 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     start = parseClockText(argv[1]);
     if (!start) {
-      BrowserHost host(std::nullopt);
-      host.write(std::string("debtclock: bad clock=") + argv[1] +
-                 " (use clock=YYYY-MM-DD+HH:MM:SS)\r\n");
-      for (;;) host.waitForKeyOrClick();
+      const auto host = std::make_unique<BrowserHost>(std::nullopt);
+      host->write(std::string("debtclock: bad clock=") + argv[1] +
+                  " (use clock=YYYY-MM-DD+HH:MM:SS)\r\n");
+      for (;;) host->waitForKeyOrClick();
     }
   }
   PosixFileSystem files;
   for (;;) {
-    BrowserHost host(start);
+    // Both on the heap: the stack is kept small.
+    const auto host = std::make_unique<BrowserHost>(start);
     {
-      auto machine = std::make_unique<Machine>(host, host, files);
+      auto machine = std::make_unique<Machine>(*host, *host, files);
       startUp(*machine);
     }
-    host.write("\r\nThe debt clock has ended. Press a key or click to start it again.\r\n");
-    host.waitForKeyOrClick();
+    host->write("\r\nThe debt clock has ended. Press a key or click to start it again.\r\n");
+    host->waitForKeyOrClick();
   }
 }

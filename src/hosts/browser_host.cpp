@@ -63,7 +63,11 @@ BrowserHost::~BrowserHost() {
 }
 
 StepPosition BrowserHost::positionNow() const {
-  return clock_.position(localMomentNow(), steadyMicroseconds() - firstReading_);
+  const int64_t sinceFirst = steadyMicroseconds() - firstReading_;
+  // The local time is the costlier read; a clock from a given first reading
+  // has no use for it.
+  return clock_.position(clock_.countsFromFirstReading() ? LocalMoment{} : localMomentNow(),
+                         sinceFirst);
 }
 
 void BrowserHost::start(const Screen&, KeyboardBuffer&) { noteRunning(1); }
@@ -154,7 +158,7 @@ void BrowserHost::show(Screen& screen, bool whole) {
   // that changed in any of its rows.
   int top = -1, left = screenWidth, right = -1;
   auto finish = [&](int bottom) {
-    if (top >= 0) showOnCanvas(canvas_.data(), left, top, right - left + 1, bottom - top + 1);
+    if (top >= 0) send(top, bottom, left, right);
     top = -1;
     left = screenWidth;
     right = -1;
@@ -172,9 +176,6 @@ void BrowserHost::show(Screen& screen, bool whole) {
       while (row[last] == before[last]) --last;
     }
     std::memcpy(before + first, row + first, static_cast<size_t>(last - first + 1));
-    uint32_t* out = canvas_.data() + static_cast<size_t>(y) * screenWidth;
-    // A pixel has four bit planes; nothing above them reaches the display.
-    for (int x = first; x <= last; ++x) out[x] = canvasColours[row[x] & 0x0f];
     if (top < 0) top = y;
     left = std::min(left, first);
     right = std::max(right, last);
@@ -182,8 +183,25 @@ void BrowserHost::show(Screen& screen, bool whole) {
   finish(band.bottom);
 }
 
+void BrowserHost::send(int top, int bottom, int left, int right) {
+  const int width = right - left + 1;
+  const int rowsAtOnce = std::max(1, static_cast<int>(rgba_.size()) / width);
+  for (int y = top; y <= bottom; y += rowsAtOnce) {
+    const int rows = std::min(rowsAtOnce, bottom - y + 1);
+    uint32_t* out = rgba_.data();
+    for (int r = y; r < y + rows; ++r) {
+      const uint8_t* in = shown_[static_cast<size_t>(r)].data();
+      // A pixel has four bit planes; nothing above them reaches the display.
+      for (int x = left; x <= right; ++x) *out++ = canvasColours[in[x] & 0x0f];
+    }
+    showOnCanvas(rgba_.data(), left, y, width, rows);
+  }
+}
+
 void BrowserHost::wait(int64_t microseconds) {
-  waitOnPage(static_cast<double>(microseconds) / 1000.0);
+  // Whole milliseconds rounded up, so the page wakes inside the next step
+  // rather than just before it, to wait again.
+  waitOnPage(static_cast<double>((microseconds + 999) / 1000));
   lastTurn_ = steadyMicroseconds();
 }
 

@@ -68,6 +68,9 @@ class BrowserHost final : public Host, public Console {
   // Sends what changed of `screen` since the canvas last showed it; all of it
   // when `whole`.
   void show(Screen& screen, bool whole);
+  // Converts the block of what the canvas shows through the palette and
+  // puts it on the canvas, a band of rows at a time.
+  void send(int top, int bottom, int left, int right);
   void wait(int64_t microseconds);
   StepPosition positionNow() const;
 
@@ -78,9 +81,10 @@ class BrowserHost final : public Host, public Console {
   bool clickedSinceWait_ = false;
   // The console, once something is written to it.
   std::optional<Screen> console_;
-  // What the canvas shows, as colour indices and as its RGBA pixels.
+  // What the canvas shows, as colour indices, and a band of it in RGBA on
+  // its way there.
   std::array<std::array<uint8_t, screenWidth>, screenHeight> shown_{};
-  std::array<uint32_t, screenWidth * screenHeight> canvas_{};
+  std::array<uint32_t, screenWidth * 32> rgba_{};
   bool firstShow_ = true;
   int64_t lastTurn_ = 0;  // steady microseconds when the page last had a turn
 };

@@ -31,6 +31,9 @@ class StepClock {
   // Where the clock stands at this moment: the local one, or `sinceFirst`
   // microseconds of the steady clock after the first reading.
   StepPosition position(const LocalMoment& local, int64_t sinceFirst) const;
+  // True when the steps count from a given first reading, and the local
+  // time of day means nothing to position().
+  bool countsFromFirstReading() const { return start_.has_value(); }
   // The step after `id`, as the clock reaches it.
   StepPosition after(const StepId& id) const;
 
