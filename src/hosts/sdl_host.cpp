@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <string_view>
@@ -288,6 +289,10 @@ int fittingScale() {
   return std::max(1, std::min(usable.w / screenWidth, usable.h / screenHeight));
 }
 
+// SDL makes SIGTERM a quit; a closed terminal or SSH session (SIGHUP) ends
+// the window the same way.
+void hangUpAsTerminate(int) { ::raise(SIGTERM); }
+
 }  // namespace
 
 struct SdlHost::Impl {
@@ -477,6 +482,14 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlHostOptions& options, std::strin
     error = std::string("cannot open a window: ") + sdl->GetError();
     sdl->Quit();
     return nullptr;
+  }
+  // A SIGHUP ignored when we started (nohup) stays ignored.
+  struct sigaction hangUp {};
+  if (::sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) {
+    hangUp.sa_handler = hangUpAsTerminate;
+    sigemptyset(&hangUp.sa_mask);
+    hangUp.sa_flags = 0;
+    ::sigaction(SIGHUP, &hangUp, nullptr);
   }
   if (sdl->GetHint(SDL_HINT_VIDEODRIVER) == nullptr &&
       windowIsInvisible(sdl->GetCurrentVideoDriver())) {
