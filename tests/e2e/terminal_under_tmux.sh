@@ -70,20 +70,23 @@ expectScreen() {
   fail "after $2 the terminal does not show the screen of moment $1"
   diff <(echo "$want") <(shown) >&2 || true
 }
-waitFor() {  # a shell condition, up to ten seconds
-  for _ in $(seq 100); do
+waitFor() {  # a shell condition, up to $2 seconds (ten unless told)
+  for _ in $(seq "$(awk -v s="${2:-10}" 'BEGIN { print int(s * 10) }')"); do
     eval "$1" && return 0
     sleep 0.1
   done
   return 1
 }
 # The pane runs a shell that notes the terminal's settings before and after
-# the clock, and its exit status.
+# the clock, and its exit status. With "auto" the clock is started as from an
+# SSH session, without --terminal and without a display.
 startClock() {
+  local run="'$binary' --terminal"
+  [[ ${1:-} == auto ]] && run="env -u DISPLAY -u WAYLAND_DISPLAY '$binary' 2>notice"
   rm -f "$work/before" "$work/after" "$work/status"
   printf '0,4217332692117,112492216\r\n' >"$work/KORVALDT.DAT"
   tm new-session -d -s clock -x 80 -y 30 -c "$work" \
-    "stty -g >before; '$binary' --terminal --clock '$clock'; echo \$? >status;
+    "stty -g >before; $run --clock '$clock'; echo \$? >status;
      stty -g >after; echo after; exec sleep 600"
   waitFor '[[ -s $work/before ]]' || fail "the shell did not start"
 }
@@ -132,6 +135,24 @@ for signal in TERM HUP; do
   kill -s "$signal" "$(clockPid)"
   expectRestored "SIG$signal"
 done
+
+# Ctrl+C in line input: the report stands on the terminal's own screen, and
+# the terminal is given back after the key that ends it.
+startClock auto
+expectScreen 1 "the start without a display"
+grep -q "running in the terminal" "$work/notice" || fail "no notice of the terminal: $(cat "$work/notice")"
+tm send-keys -t clock h u && expectScreen 25 "H and U"
+tm send-keys -t clock 12 C-c
+waitFor 'shown | grep -qx "Hit any key to return to system"' || fail "no report after Ctrl+C"
+[[ $(tm display -p -t clock '#{alternate_on} #{cursor_flag}') == "0 1" ]] ||
+  fail "the report is not on the terminal's own screen"
+shown | grep -qx '\*Break\*' || fail "no *Break* in the report"
+# Keys struck in the moment of the report are dropped: a key until it ends.
+for _ in $(seq 20); do
+  tm send-keys -t clock x
+  waitFor '[[ -s $work/after ]]' 0.5 && break
+done
+expectRestored "Ctrl+C in line input"
 
 ((failures == 0)) && echo "PASS"
 exit $((failures > 0))
