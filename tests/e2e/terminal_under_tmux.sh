@@ -2,7 +2,8 @@
 # The clock in a terminal: runs the binary in tmux at 80 x 30, types keys
 # with send-keys and holds each screen tmux shows against the headless text
 # dump of the same screen; resizes the terminal below 80 x 30 and back; and
-# checks that the terminal's modes come back after Q, SIGTERM and SIGHUP.
+# checks that the terminal's modes come back after Q, SIGTERM, SIGHUP, a
+# crash and Ctrl+C in line input.
 # The figures are kept still (a deficit of 0, then 1 dollar a year), so a
 # screen does not depend on the moment it is read; each wait polls for the
 # expected screen rather than sleeping a fixed time.
@@ -86,19 +87,20 @@ startClock() {
   rm -f "$work/before" "$work/after" "$work/status"
   printf '0,4217332692117,112492216\r\n' >"$work/KORVALDT.DAT"
   tm new-session -d -s clock -x 80 -y 30 -c "$work" \
-    "stty -g >before; $run --clock '$clock'; echo \$? >status;
+    "ulimit -c 0; stty -g >before; $run --clock '$clock'; echo \$? >status;
      stty -g >after; echo after; exec sleep 600"
   waitFor '[[ -s $work/before ]]' || fail "the shell did not start"
 }
 clockPid() { cat "/proc/$(tm display -p -t clock '#{pane_pid}')/task/"*/children 2>/dev/null; }
-# After the clock has ended: status 0, the settings as before, the main
-# screen back with the cursor shown, autowrap on and colours reset.
+# After the clock has ended: status $2 (0 unless told), the settings as
+# before, the main screen back with the cursor shown, autowrap on and colours
+# reset.
 expectRestored() {
   waitFor '[[ -s $work/after ]]' || {
     fail "$1: the clock did not end"
     return
   }
-  [[ $(cat "$work/status") == 0 ]] || fail "$1: exit status $(cat "$work/status")"
+  [[ $(cat "$work/status") == "${2:-0}" ]] || fail "$1: exit status $(cat "$work/status")"
   cmp -s "$work/before" "$work/after" || fail "$1: the terminal settings differ afterwards"
   local modes
   modes=$(tm display -p -t clock '#{alternate_on} #{cursor_flag} #{wrap_flag}')
@@ -129,11 +131,13 @@ tm send-keys -t clock Enter && expectScreen 37 "Enter"
 tm send-keys -t clock q
 expectRestored "Q"
 
-for signal in TERM HUP; do
+# The stop signals end the run as Q does; a crash (SIGSEGV) still gives the
+# terminal back before the process dies of it.
+for signal in TERM:0 HUP:0 SEGV:139; do
   startClock
   expectScreen 1 "the start"
-  kill -s "$signal" "$(clockPid)"
-  expectRestored "SIG$signal"
+  kill -s "${signal%:*}" "$(clockPid)"
+  expectRestored "SIG${signal%:*}" "${signal#*:}"
 done
 
 # Ctrl+C in line input: the report stands on the terminal's own screen, and
