@@ -1,6 +1,6 @@
 #include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -65,6 +65,8 @@ void addTerminalStats(const std::string& path, const dc::TerminalHostFigures& f,
 int main(int argc, char** argv) {
   using namespace dc;
   const auto launchedAt = std::chrono::steady_clock::now();
+  // A closed pipe on standard output is a write error to report, not an end.
+  std::signal(SIGPIPE, SIG_IGN);
   std::string error;
   const auto options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
@@ -80,13 +82,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   Script script;
+  const std::shared_ptr<ScriptOutcome> outcome = script.outcome;
   if (options->scriptPath) {
-    auto loaded = loadScript(*options->scriptPath, error);
+    auto loaded = loadScript(*options->scriptPath, options->headless, error);
     if (!loaded) {
       std::fprintf(stderr, "debtclock: %s\n", error.c_str());
       return 2;
     }
     script = std::move(*loaded);
+    script.outcome = outcome;
   }
   // The hosts meet the system through the same console and files; in a
   // terminal the host is the console.
@@ -111,8 +115,7 @@ int main(int argc, char** argv) {
     if (!window) std::fprintf(stderr, "debtclock: %s; running in the terminal\n", error.c_str());
   }
   if (!headless && !window) {
-    terminal = TerminalHost::open(
-        {options->clockStart, colourModeFor(std::getenv("COLORTERM")), std::move(script)}, error);
+    terminal = TerminalHost::open({options->clockStart, std::move(script)}, error);
     if (!terminal) {
       std::fprintf(stderr, "debtclock: cannot run in the terminal: %s\n", error.c_str());
       return 1;
@@ -134,5 +137,8 @@ int main(int argc, char** argv) {
     const SdlHostTiming timing = window->timing();
     writeStats(*options->statsPath, end.ticks, timing.stepsSeen, &timing);
   }
+  // A bad line read as the script played, or an output that was lost.
+  if (outcome->badLine) return 2;
+  if (outcome->outputFailed) return 3;
   return end.status;
 }

@@ -2,23 +2,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "hosts/step_clock.h"
 #include "platform/clock_steps.h"
 
 namespace dc {
 
 // The steady clock in microseconds, for measuring waits and lateness.
 int64_t steadyMicroseconds();
-
-// Which clock step the clock stands in. With the system clock the steps count
-// from each local midnight, so the date belongs to it.
-struct StepId {
-  CivilDate date{0, 0, 0};
-  int64_t step = -1;
-  bool operator==(const StepId& other) const {
-    return step == other.step && date.year == other.date.year && date.month == other.date.month &&
-           date.day == other.date.day;
-  }
-};
 
 struct ClockPosition {
   LocalTime reading;
@@ -28,19 +18,24 @@ struct ClockPosition {
   int64_t sinceFirst = 0;     // microseconds after the first reading, now
 };
 
+// No step read yet: before every step of either count.
+inline constexpr StepId noStep{{0, 0, 0}, -1};
+
 // Real time, in clock steps: from the system's local midnight, or from the
-// --clock reading onwards at the pace of the steady clock. The hosts that
-// run in real time read it.
+// --clock reading onwards at the pace of the steady clock, with the time
+// since the first reading that a script's events are timed by. The window
+// and the terminal read it.
 class RealClock {
  public:
-  explicit RealClock(std::optional<LocalTime> start) : start_(start) {}
+  explicit RealClock(std::optional<LocalTime> start) : steps_(start), fromStart_(start) {}
 
   // Where the clock stands now; the first call fixes the moment it counts
   // from.
   ClockPosition position();
 
  private:
-  std::optional<LocalTime> start_;
+  StepClock steps_;
+  bool fromStart_;
   std::optional<int64_t> firstReading_;  // steady microseconds
 };
 

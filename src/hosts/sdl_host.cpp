@@ -241,7 +241,7 @@ struct SdlHost::Impl {
 
   SDL_Window* window;
   RealClock clock;
-  StepId lastStep;  // the step whose script events have been played
+  StepId lastStep = noStep;  // the step whose script events have been played
   ScriptPlayer script;
   bool ending = false;
   bool redrawAll = true;

@@ -1,6 +1,7 @@
 #include "hosts/terminal_host.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -27,7 +28,7 @@ struct TerminalHost::Impl {
   Impl(std::unique_ptr<TerminalSession> session, TerminalHostOptions& options)
       : session(std::move(session)),
         clock(options.clockStart),
-        frame(options.colours),
+        frame(colourModeFor(std::getenv("COLORTERM"))),
         script(std::move(options.script), std::cout, std::cerr) {}
 
   std::unique_ptr<TerminalSession> session;
@@ -35,7 +36,7 @@ struct TerminalHost::Impl {
   TerminalFrame frame;
   TerminalKeyDecoder decoder;
   ScriptPlayer script;
-  StepId lastStep;
+  StepId lastStep = noStep;
   bool ending = false;
   bool hungUp = false;    // nothing more can be written
   bool released = false;  // the console has the terminal: the screen is no longer shown

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "hosts/script.h"
-#include "hosts/terminal_cells.h"
 #include "platform/clock_steps.h"
 #include "platform/console.h"
 #include "platform/host.h"
@@ -17,7 +16,6 @@ namespace dc {
 struct TerminalHostOptions {
   // The first clock reading (--clock); without it the system's local time.
   std::optional<LocalTime> clockStart;
-  ColourMode colours = ColourMode::Standard;
   // Timed events in real seconds after the first reading.
   Script script;
 };
@@ -41,8 +39,9 @@ struct TerminalHostFigures {
 // clock's screen has been left, so it stays readable afterwards.
 class TerminalHost final : public Host, public Console {
  public:
-  // Takes over the terminal on standard input and output. Nothing, with the
-  // reason in `error`, when they are not a terminal.
+  // Takes over the terminal on standard input and output, in 24-bit colour
+  // where COLORTERM says the terminal takes it. Nothing, with the reason in
+  // `error`, when they are not a terminal.
   static std::unique_ptr<TerminalHost> open(TerminalHostOptions options, std::string& error);
   // True when standard input and output are a terminal the clock could run in.
   static bool available();
