@@ -31,7 +31,7 @@ cat >"$work/script.txt" <<'SCRIPT'
 1 text
 2 key h
 3 text
-4 key x
+4 key esc
 5 text
 6 key t
 20 text
@@ -113,7 +113,8 @@ expectRestored() {
 startClock
 expectScreen 1 "the start"
 tm send-keys -t clock h && expectScreen 3 "H"
-tm send-keys -t clock x && expectScreen 5 "a key"
+# Esc on its own, told from the start of a sequence by the pause after it.
+tm send-keys -t clock Escape && expectScreen 5 "Esc"
 # Too small: one line asking for more room; back to full size: all of it.
 tm resize-window -t clock -x 60 -y 20
 waitFor 'shown | head -1 | grep -q "at least 80 x 30"' || fail "no message in a small terminal"
@@ -123,6 +124,11 @@ expectScreen 5 "the terminal grew again"
 tm send-keys -t clock t && expectScreen 20 "T"
 tm send-keys -t clock t && expectScreen 22 "T again"
 tm send-keys -t clock h u && expectScreen 25 "H and U"
+# Up has no place in a typed entry: the terminal's bell, nothing else.
+[[ $(tm display -p -t clock '#{window_bell_flag}') == 0 ]] || fail "a bell before Up"
+tm send-keys -t clock Up
+waitFor '[[ $(tm display -p -t clock "#{window_bell_flag}") == 1 ]]' || fail "no bell on Up"
+expectScreen 25 "Up"
 tm send-keys -t clock -l 4300000000000 && tm send-keys -t clock Enter && expectScreen 28 "the debt"
 tm send-keys -t clock 1 Enter && expectScreen 31 "the deficit"
 tm send-keys -t clock Enter && expectScreen 33 "the taxpayers"
