@@ -24,6 +24,8 @@ class TerminalFrame {
   // Something else was written: the cursor and colours are no longer known,
   // and the next update redraws everything.
   void forget();
+  // True until the next update draws the whole screen.
+  bool stale() const { return stale_; }
 
  private:
   void moveTo(int row, int column, std::string& out);

@@ -40,25 +40,6 @@ SpawnedClock::Options workingIn(const fs::path& dir) {
   return options;
 }
 
-// Runs a headless script to its end and gives its standard output.
-struct FinishedRun {
-  int exitStatus = -1;
-  std::string out, err;
-};
-FinishedRun runScript(const fs::path& outputs, const std::string& script,
-                      SpawnedClock::Options options = {}) {
-  std::ofstream(outputs / "script.txt") << script;
-  SpawnedClock clock(
-      outputs, {"--headless", "--clock", clockStart, "--script", (outputs / "script.txt").string()},
-      options);
-  FinishedRun run;
-  if (!clock.waitForEnd(60s)) return run;
-  run.exitStatus = clock.exitStatus;
-  run.out = clock.out();
-  run.err = clock.err();
-  return run;
-}
-
 TEST(StopSignal, EndsAHeadlessRunWithStatusZeroAndLeavesTheDataFile) {
   struct Case {
     const char* where;
@@ -159,8 +140,8 @@ TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
         ::chmod(data.c_str(), 0);
       }
     }
-    const FinishedRun saved = runScript(dirs[0], saveScript("y"), asOrdinaryUser());
-    const FinishedRun notSaved = runScript(dirs[1], saveScript("n"), asOrdinaryUser());
+    const FinishedRun saved = runScript(dirs[0], saveScript("y"), clockStart, asOrdinaryUser());
+    const FinishedRun notSaved = runScript(dirs[1], saveScript("n"), clockStart, asOrdinaryUser());
     expectSameAsNoSave(c.what, saved, notSaved, c.reason);
     const fs::path data = dirs[0] / "KORVALDT.DAT";
     if (c.fault == Fault::Directory) {
@@ -190,8 +171,8 @@ TEST(DataFileFaults, ASaveInADirectoryThatRefusesNewFilesSaysSo) {
   ::chmod(locked.c_str(), 0555);
   SpawnedClock::Options options = asOrdinaryUser();
   options.workingDirectory = locked;
-  const FinishedRun saved = runScript(outputs, saveScript("y"), options);
-  const FinishedRun notSaved = runScript(control, saveScript("n"));
+  const FinishedRun saved = runScript(outputs, saveScript("y"), clockStart, options);
+  const FinishedRun notSaved = runScript(control, saveScript("n"), clockStart);
   expectSameAsNoSave("no data file, in a directory that refuses new files", saved, notSaved,
                      "access is refused");
   EXPECT_TRUE(namesIn(locked).empty());
@@ -250,8 +231,8 @@ TEST(DataFileFaults, ASaveOnAFullDiskKeepsThePreviousFile) {
     ASSERT_TRUE(fill(disk.path)) << "the small disk did not fill up";
     std::ofstream(control / "KORVALDT.DAT", std::ios::binary) << oldRecord;
 
-    const FinishedRun saved = runScript(outputs, saveScript("y"), workingIn(disk.path));
-    const FinishedRun notSaved = runScript(control, saveScript("n"));
+    const FinishedRun saved = runScript(outputs, saveScript("y"), clockStart, workingIn(disk.path));
+    const FinishedRun notSaved = runScript(control, saveScript("n"), clockStart);
     expectSameAsNoSave("a full disk", saved, notSaved, "the disk is full");
     EXPECT_EQ(fileText(disk.path / "KORVALDT.DAT"), oldRecord);
     EXPECT_EQ(namesIn(disk.path), (std::set<std::string>{"KORVALDT.DAT", "filler"}));

@@ -22,6 +22,7 @@ class SpawnedClock {
     // permissions hold for the program.
     bool asOrdinaryUser = false;
     std::filesystem::path workingDirectory;  // empty: `dir`
+    std::filesystem::path standardOutput;    // empty: stdout.txt in `dir`
   };
   SpawnedClock(const std::filesystem::path& dir, const std::vector<std::string>& args,
                Options options);
@@ -51,5 +52,14 @@ class SpawnedClock {
   std::filesystem::path dir_;
   pid_t pid_ = -1;
 };
+
+// A headless run of a script to its end, with what it wrote.
+struct FinishedRun {
+  int exitStatus = -1;  // -1 when it did not end within a minute
+  std::string out, err;
+};
+// Writes `script` to script.txt in `outputs` and runs it from `clock` on.
+FinishedRun runScript(const std::filesystem::path& outputs, const std::string& script,
+                      const std::string& clock, SpawnedClock::Options options = {});
 
 }  // namespace dc::test
