@@ -30,8 +30,7 @@ void syncDirectory(const std::string& directory) {
   ::close(fd);
 }
 
-}  // namespace
-
+// The error a POSIX error number stands for.
 FileError fileErrorOf(int error) {
   switch (error) {
     case 0: return FileError::None;
@@ -52,6 +51,8 @@ FileError fileErrorOf(int error) {
     default: return FileError::Other;
   }
 }
+
+}  // namespace
 
 PathStatus PosixFileSystem::status(const std::string& path) {
   struct stat st {};
