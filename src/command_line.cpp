@@ -11,6 +11,7 @@ const char* const usageText =
     "The U.S. national debt, growing in real time, in a 640 x 480 window.\n"
     "\n"
     "  --headless          run without a window on a virtual clock (needs --script)\n"
+    "  --terminal          run in the terminal instead of a window\n"
     "  --script FILE       play the timed events of FILE (in a window: real seconds)\n"
     "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
     "                      start the clock at this local date and time of day\n"
@@ -72,6 +73,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (arg == "--headless") {
       if (!noValue()) return std::nullopt;
       options.headless = true;
+    } else if (arg == "--terminal") {
+      if (!noValue()) return std::nullopt;
+      options.terminal = true;
     } else if (arg == "--fullscreen") {
       if (!noValue()) return std::nullopt;
       options.fullscreen = true;
@@ -118,6 +122,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       error = "unknown option " + quoted(arg);
       return std::nullopt;
     }
+  }
+  if (options.headless && options.terminal) {
+    error = "--headless and --terminal cannot be used together";
+    return std::nullopt;
   }
   if (options.headless && !options.scriptPath && !options.help && !options.version) {
     error = "--headless needs --script FILE";

@@ -54,8 +54,7 @@ void syncDirectory(const std::string& directory) {
   ::close(fd);
 }
 
-}  // namespace
-
+// The error a POSIX error number stands for.
 FileError fileErrorOf(int error) {
   switch (error) {
     case 0: return FileError::None;
@@ -76,6 +75,8 @@ FileError fileErrorOf(int error) {
     default: return FileError::Other;
   }
 }
+
+}  // namespace
 
 PathStatus PosixFileSystem::status(const std::string& path) {
   struct stat st {};

@@ -27,7 +27,4 @@ class PosixFileSystem final : public FileSystem {
   void remove(const std::string& path) override;
 };
 
-// The error a POSIX error number stands for.
-FileError fileErrorOf(int error);
-
 }  // namespace dc

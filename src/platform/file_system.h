@@ -68,7 +68,8 @@ class FileSystem {
   virtual FileError checkWritable(const std::string& path) = 0;
 
   // Opens an existing file from its start for reading, without waiting on
-  // whatever may be in its place (a pipe). NotAFile when what opened is no
+  // whatever may be in its place (a pipe). Called when a channel opens for
+  // input. NotAFile when what opened is no
   // ordinary file, or cannot be told to be one; NotFound only when the
   // directory is there and the file is not, NotADirectory when the way to it
   // is missing or runs through a file. `file` is set on None only.
@@ -105,20 +106,24 @@ class FileSystem {
 
   // Reads up to `size` bytes at the file's position into `buffer`; `count`
   // is how many, 0 at the end of the file. May fail with Interrupted, after
-  // which the call may be made again.
+  // which the call may be made again. Called when an input channel's buffer
+  // has been used up.
   virtual FileError read(FileHandle file, char* buffer, size_t size, size_t& count) = 0;
 
   // Writes up to `size` bytes from `buffer` at the file's position; `count`
   // is how many were written, which may be fewer. May fail with Interrupted,
-  // after which the call may be made again.
+  // after which the call may be made again. Called when a save's buffer is
+  // full, and at its close.
   virtual FileError write(FileHandle file, const char* buffer, size_t size, size_t& count) = 0;
 
   // Returns once what was written to the file is on the disk. Unsupported
-  // or ReadOnly when the file is of a kind that cannot be synced.
+  // or ReadOnly when the file is of a kind that cannot be synced. Called at
+  // a save's close, after its last write.
   virtual FileError sync(FileHandle file) = 0;
 
   // Closes the file; the handle is no longer valid, whatever the result.
   // Interrupted when a signal came, but the file is closed all the same.
+  // Called when a channel closes, after the sync of a save.
   virtual FileError close(FileHandle file) = 0;
 
   // Puts the file `from` in place of `to` in one step, so that `to` is

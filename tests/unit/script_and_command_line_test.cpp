@@ -92,6 +92,10 @@ TEST(CommandLine, OptionsAndTheirErrors) {
   EXPECT_EQ(ok->clockStart->hundredths, 4'320'000);
   EXPECT_EQ(ok->clockStart->date.day, 15);
   EXPECT_EQ(ok->scale, 3);
+  EXPECT_FALSE(ok->terminal);
+  auto inTerminal = parseCommandLine({"--terminal"}, error);
+  ASSERT_TRUE(inTerminal) << error;
+  EXPECT_TRUE(inTerminal->terminal);
 
   struct Case {
     std::vector<std::string> args;
@@ -107,6 +111,8 @@ TEST(CommandLine, OptionsAndTheirErrors) {
       {{"--clock", "1993-03-15 24:00:00"},
        "bad --clock \"1993-03-15 24:00:00\": expected \"YYYY-MM-DD HH:MM:SS\""},
       {{"--fullscreen=yes"}, "option --fullscreen takes no value"},
+      {{"--terminal", "--headless", "--script", "a.txt"},
+       "--headless and --terminal cannot be used together"},
       // Only the form shown: four-digit year, two-digit fields, nothing else.
       {{"--clock", "+993-03-15 12:00:00"},
        "bad --clock \"+993-03-15 12:00:00\": expected \"YYYY-MM-DD HH:MM:SS\""},
