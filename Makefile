@@ -48,10 +48,10 @@ package: build
 
 # The committed pictures, made again from the program as it is.
 icons: build
-	tools/make_icons.sh $(BUILD)/src/debtclock packaging/icons
+	tools/make_icons.sh $(BUILD)/debtclock packaging/icons src/hosts/window_icon.cpp
 
 screenshots: build
-	tools/make_screenshots.sh $(BUILD)/src/debtclock docs
+	tools/make_screenshots.sh $(BUILD)/debtclock docs
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)

@@ -7,6 +7,7 @@
 
 #include "app/start_up.h"
 #include "command_line.h"
+#include "hosts/bell_console.h"
 #include "hosts/headless_host.h"
 #include "hosts/posix_console.h"
 #include "hosts/posix_file_system.h"
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
                                               std::cerr);
   } else {
     SdlHostOptions windowOptions{options->scale, options->fullscreen, options->clockStart,
-                                 launchedAt, std::move(script)};
+                                 launchedAt,     std::move(script),   options->screenSaver};
     window = SdlHost::open(windowOptions, error);
     if (!window) {
       std::fprintf(stderr, "debtclock: %s; run with --headless --script FILE to go without one\n",
@@ -90,7 +91,9 @@ int main(int argc, char** argv) {
     }
   }
   Host& host = headless ? static_cast<Host&>(*headless) : *window;
-  auto machine = std::make_unique<Machine>(host, console, files);
+  // The bell is the host's: a tone in a window, a count in a headless run.
+  BellConsole hostConsole(console, headless ? static_cast<Bell&>(*headless) : *window);
+  auto machine = std::make_unique<Machine>(host, hostConsole, files);
   const RunEnd end = startUp(*machine);
   if (options->statsPath && headless) {
     writeStats(*options->statsPath, end.ticks, headless->steps(), nullptr);

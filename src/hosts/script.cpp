@@ -173,7 +173,9 @@ void ScriptPlayer::reach(int64_t stepMicroseconds, const Screen& screen, Keyboar
         for (char ch : event.argument) keyboard.push(std::string_view(&ch, 1));
         break;
       case ScriptEvent::Action::Text: {
-        textOut_ << "--- screen at " << event.secondsText << '\n';
+        textOut_ << "--- screen at " << event.secondsText;
+        if (beeps_ > 0) textOut_ << ", beeps " << beeps_;
+        textOut_ << '\n';
         for (const std::string& row : readScreenText(screen)) textOut_ << row << '\n';
         textOut_.flush();
         break;

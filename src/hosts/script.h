@@ -44,11 +44,15 @@ class ScriptPlayer {
   void reach(int64_t stepMicroseconds, const Screen& screen, KeyboardBuffer& keyboard);
   bool endReached() const { return ended_; }
   bool finished() const { return next_ >= script_.events.size(); }
+  // One more ring of the console's bell. Text dumps after the first one say
+  // how many there have been, as "--- screen at SECONDS, beeps N".
+  void countBeep() { ++beeps_; }
 
  private:
   Script script_;
   size_t next_ = 0;
   bool ended_ = false;
+  int64_t beeps_ = 0;
   std::ostream& textOut_;
   std::ostream& errorOut_;
 };
