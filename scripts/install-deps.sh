@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils time libx11-dev
   clang libclang-rt-14-dev
-  imagemagick desktop-file-utils appstream lintian man-db x11-xserver-utils
+  imagemagick desktop-file-utils appstream lintian man-db x11-xserver-utils libxfixes-dev libxss-dev
   emscripten nodejs chromium
 )
 
