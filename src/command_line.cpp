@@ -1,6 +1,8 @@
 #include "command_line.h"
 
-#include <cstdio>
+#include <string_view>
+
+#include "hosts/message_text.h"
 
 namespace dc {
 
@@ -9,6 +11,7 @@ const char* const usageText =
     "The U.S. national debt, growing in real time, in a 640 x 480 window.\n"
     "\n"
     "  --headless          run without a window on a virtual clock (needs --script)\n"
+    "  --terminal          run in the terminal instead of a window\n"
     "  --script FILE       play the timed events of FILE (in a window: real seconds)\n"
     "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
     "                      start the clock at this local date and time of day\n"
@@ -24,17 +27,28 @@ const char* const usageText =
     "\n"
     "Script lines: SECONDS ACTION [ARGUMENT], actions key NAME, type TEXT, text,\n"
     "screenshot FILE, end. The figures are kept in KORVALDT.DAT in the current\n"
-    "directory.\n";
+    "directory.\n"
+    "\n"
+    "Exit status: 0 at every ordinary end; 1 when no window can be opened; 2 for\n"
+    "a bad option, value or script line; 3 when an output (a text dump, a\n"
+    "screenshot, the --stats file) could not be written.\n";
 
 std::optional<LocalTime> parseClockText(const std::string& text) {
-  int year, month, day, hour, minute, second, consumed = 0;
-  if (text.size() != 19 ||
-      std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &year, &month, &day, &hour, &minute,
-                  &second, &consumed) != 6 ||
-      consumed != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ')
-    return std::nullopt;
-  if (year < 1 || year > 9999 || !isRealDate({year, month, day}) || hour < 0 || hour > 23 ||
-      minute < 0 || minute > 59 || second < 0 || second > 59)
+  // Every character of the form in its place: digits where it has them.
+  static constexpr std::string_view form = "dddd-dd-dd dd:dd:dd";
+  if (text.size() != form.size()) return std::nullopt;
+  for (size_t i = 0; i < form.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (form[i] == 'd' ? !digit : text[i] != form[i]) return std::nullopt;
+  }
+  auto field = [&](size_t at, size_t length) {
+    int value = 0;
+    for (size_t i = at; i < at + length; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  const int year = field(0, 4), month = field(5, 2), day = field(8, 2);
+  const int hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
+  if (year < 1 || !isRealDate({year, month, day}) || hour > 23 || minute > 59 || second > 59)
     return std::nullopt;
   return LocalTime{{year, month, day}, ((hour * 60 + minute) * 60 + second) * 100};
 }
@@ -62,6 +76,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (arg == "--headless") {
       if (!noValue()) return std::nullopt;
       options.headless = true;
+    } else if (arg == "--terminal") {
+      if (!noValue()) return std::nullopt;
+      options.terminal = true;
     } else if (arg == "--fullscreen") {
       if (!noValue()) return std::nullopt;
       options.fullscreen = true;
@@ -92,7 +109,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       if (!v) return std::nullopt;
       options.clockStart = parseClockText(*v);
       if (!options.clockStart) {
-        error = "bad --clock \"" + *v + "\": expected \"YYYY-MM-DD HH:MM:SS\"";
+        error = "bad --clock " + quoted(*v) + ": expected \"YYYY-MM-DD HH:MM:SS\"";
         return std::nullopt;
       }
     } else if (arg == "--screensaver") {
@@ -108,14 +125,18 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       if (!v) return std::nullopt;
       if (v->empty() || v->size() > 2 || v->find_first_not_of("0123456789") != std::string::npos ||
           std::stoi(*v) < 1 || std::stoi(*v) > 16) {
-        error = "bad --scale \"" + *v + "\": expected a whole number from 1 to 16";
+        error = "bad --scale " + quoted(*v) + ": expected a whole number from 1 to 16";
         return std::nullopt;
       }
       options.scale = std::stoi(*v);
     } else {
-      error = "unknown option \"" + arg + "\"";
+      error = "unknown option " + quoted(arg);
       return std::nullopt;
     }
+  }
+  if (options.headless && options.terminal) {
+    error = "--headless and --terminal cannot be used together";
+    return std::nullopt;
   }
   if (options.headless && !options.scriptPath && !options.help && !options.version) {
     error = "--headless needs --script FILE";

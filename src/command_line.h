@@ -9,6 +9,7 @@ namespace dc {
 
 struct CommandLine {
   bool headless = false;
+  bool terminal = false;  // in the terminal, without trying for a window
   std::optional<std::string> scriptPath;
   std::optional<LocalTime> clockStart;
   int scale = 0;  // 0: the largest whole factor that fits the display

@@ -1,7 +1,9 @@
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "hosts/posix_file_system.h"
 #include "hosts/script.h"
 #include "hosts/sdl_host.h"
+#include "hosts/terminal_host.h"
 #include "platform/machine.h"
 
 #ifndef DEBTCLOCK_VERSION
@@ -44,11 +47,28 @@ void writeStats(const std::string& path, int64_t ticks, int64_t steps,
   std::fclose(file);
 }
 
+// What a run in a terminal sent it, added to the --stats file.
+void addTerminalStats(const std::string& path, const dc::TerminalHostFigures& f, int64_t ticks) {
+  std::FILE* file = std::fopen(path.c_str(), "a");
+  if (!file) return;
+  std::fprintf(file,
+               "terminal_frames %lld\nterminal_frame_bytes_median %lld\n"
+               "terminal_frame_bytes_max %lld\nterminal_bytes_per_tick %.1f\n"
+               "terminal_whole_screens %lld\nterminal_whole_screen_bytes %lld\n",
+               static_cast<long long>(f.frames), static_cast<long long>(f.medianFrame),
+               static_cast<long long>(f.largestFrame),
+               ticks > 0 ? static_cast<double>(f.frameBytes) / static_cast<double>(ticks) : 0.0,
+               static_cast<long long>(f.wholeScreens), static_cast<long long>(f.wholeScreenBytes));
+  std::fclose(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace dc;
   const auto launchedAt = std::chrono::steady_clock::now();
+  // A closed pipe on standard output is a write error to report, not an end.
+  std::signal(SIGPIPE, SIG_IGN);
   std::string error;
   const auto options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
@@ -64,42 +84,71 @@ int main(int argc, char** argv) {
     return 0;
   }
   Script script;
+  const std::shared_ptr<ScriptOutcome> outcome = script.outcome;
   if (options->scriptPath) {
-    auto loaded = loadScript(*options->scriptPath, error);
+    auto loaded = loadScript(*options->scriptPath, options->headless, error);
     if (!loaded) {
       std::fprintf(stderr, "debtclock: %s\n", error.c_str());
       return 2;
     }
     script = std::move(*loaded);
+    script.outcome = outcome;
   }
-  // Both hosts meet the system through the same console and files.
-  PosixConsole console;
+  // The hosts meet the system through the same console and files; in a
+  // terminal the host is the console.
+  PosixConsole posixConsole;
   PosixFileSystem files;
   std::unique_ptr<HeadlessHost> headless;
   std::unique_ptr<SdlHost> window;
+  std::unique_ptr<TerminalHost> terminal;
   if (options->headless) {
     headless = std::make_unique<HeadlessHost>(std::move(script), options->clockStart, std::cout,
                                               std::cerr);
-  } else {
-    SdlHostOptions windowOptions{options->scale, options->fullscreen, options->clockStart,
-                                 launchedAt,     std::move(script),   options->screenSaver};
+  } else if (!options->terminal) {
+    SdlHostOptions windowOptions{
+        options->scale, options->fullscreen, options->clockStart, launchedAt,
+        script,         options->screenSaver};
     window = SdlHost::open(windowOptions, error);
-    if (!window) {
+    if (!window && !TerminalHost::available()) {
       std::fprintf(stderr, "debtclock: %s; run with --headless --script FILE to go without one\n",
                    error.c_str());
       return 1;
     }
+    // Over SSH or on a console the clock shows in the terminal instead.
+    if (!window) std::fprintf(stderr, "debtclock: %s; running in the terminal\n", error.c_str());
   }
-  Host& host = headless ? static_cast<Host&>(*headless) : *window;
-  // The bell is the host's: a tone in a window, a count in a headless run.
-  BellConsole hostConsole(console, headless ? static_cast<Bell&>(*headless) : *window);
-  auto machine = std::make_unique<Machine>(host, hostConsole, files);
+  if (!headless && !window) {
+    terminal = TerminalHost::open({options->clockStart, std::move(script)}, error);
+    if (!terminal) {
+      std::fprintf(stderr, "debtclock: cannot run in the terminal: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  Host& host = headless ? static_cast<Host&>(*headless)
+               : window ? static_cast<Host&>(*window)
+                        : *terminal;
+  // A window's bell is a tone and a headless run's a count; in a terminal
+  // the host is the console, bell and all.
+  std::optional<BellConsole> hostConsole;
+  if (headless)
+    hostConsole.emplace(posixConsole, *headless);
+  else if (window)
+    hostConsole.emplace(posixConsole, *window);
+  Console& console = terminal ? static_cast<Console&>(*terminal) : *hostConsole;
+  auto machine = std::make_unique<Machine>(host, console, files);
   const RunEnd end = startUp(*machine);
   if (options->statsPath && headless) {
     writeStats(*options->statsPath, end.ticks, headless->steps(), nullptr);
+  } else if (options->statsPath && terminal) {
+    const TerminalHostFigures figures = terminal->figures();
+    writeStats(*options->statsPath, end.ticks, figures.stepsSeen, nullptr);
+    addTerminalStats(*options->statsPath, figures, end.ticks);
   } else if (options->statsPath) {
     const SdlHostTiming timing = window->timing();
     writeStats(*options->statsPath, end.ticks, timing.stepsSeen, &timing);
   }
+  // A bad line read as the script played, or an output that was lost.
+  if (outcome->badLine) return 2;
+  if (outcome->outputFailed) return 3;
   return end.status;
 }

@@ -13,13 +13,13 @@ namespace dc {
 // step each time the program idles, and a script of timed events. Runs are
 // exact and repeatable, and an hour of clock time passes in a fraction of a
 // second. The run ends when the script's last event has taken effect, or
-// at the next clock reading after a SIGINT or SIGTERM.
+// at the next clock reading after a SIGINT, SIGTERM or SIGHUP.
 class HeadlessHost final : public Host, public Bell {
  public:
   // `start` is the first reading; without one the real clock's reading now.
   HeadlessHost(Script script, std::optional<LocalTime> start, std::ostream& textOut,
                std::ostream& errorOut);
-  // Gives SIGINT and SIGTERM back the handling they had before.
+  // Gives SIGINT, SIGTERM and SIGHUP back the handling they had before.
   ~HeadlessHost() override;
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
@@ -50,6 +50,7 @@ class HeadlessHost final : public Host, public Bell {
   ScriptPlayer player_;
   struct sigaction previousInterrupt_ {};
   struct sigaction previousTerminate_ {};
+  struct sigaction previousHangUp_ {};
 };
 
 }  // namespace dc

@@ -3,28 +3,27 @@
 #include <png.h>
 
 #include <cstdio>
-#include <cstring>
-#include <memory>
+
+#include "hosts/message_text.h"
+#include "hosts/output_file.h"
 
 namespace dc {
 
 bool writeScreenPng(const Screen& screen, const std::string& path, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+  std::FILE* file = openOutputFile(path, error);
+  if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    error = path + ": out of memory";
+    std::fclose(file);
+    error = printable(path) + ": out of memory";
     return false;
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    error = path + ": write failed";
+    // The write that failed left its reason.
+    if (closeOutputFile(file, path, error)) error = printable(path) + ": write failed";
     return false;
   }
   png_init_io(png, file);
@@ -37,11 +36,7 @@ bool writeScreenPng(const Screen& screen, const std::string& path, std::string& 
   for (int y = 0; y < screenHeight; ++y) png_write_row(png, const_cast<png_bytep>(screen.row(y)));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file) != 0) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  return closeOutputFile(file, path, error);
 }
 
 }  // namespace dc

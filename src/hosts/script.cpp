@@ -1,13 +1,22 @@
 #include "hosts/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <istream>
 #include <ostream>
+#include <sstream>
 
+#include "hosts/message_text.h"
+#include "hosts/output_file.h"
 #include "hosts/png_file.h"
+#include "hosts/script_source.h"
 #include "platform/keyboard.h"
 #include "platform/screen_text.h"
 
@@ -48,15 +57,19 @@ const NamedKey namedKeys[] = {
     {"ctrl+end", ext(ctrlEnd)},
 };
 
-// Seconds as a decimal text, to whole microseconds; nothing when malformed.
+// Three years: far beyond any run, and well inside the clock's range.
+constexpr int64_t maxSeconds = 100'000'000;
+
+// Seconds as a decimal text, to whole microseconds, at most maxSeconds;
+// nothing when malformed or later.
 std::optional<int64_t> parseSeconds(const std::string& text) {
   if (text.empty()) return std::nullopt;
   int64_t whole = 0, fraction = 0, scale = 1'000'000;
   size_t i = 0;
   bool digits = false;
   for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    if (whole > 100'000'000'000) return std::nullopt;
     whole = whole * 10 + (text[i] - '0');
+    if (whole > maxSeconds) return std::nullopt;
     digits = true;
   }
   if (i < text.size() && text[i] == '.') {
@@ -69,7 +82,9 @@ std::optional<int64_t> parseSeconds(const std::string& text) {
     }
   }
   if (!digits || i != text.size()) return std::nullopt;
-  return whole * 1'000'000 + fraction;
+  const int64_t microseconds = whole * 1'000'000 + fraction;
+  if (microseconds > maxSeconds * 1'000'000) return std::nullopt;
+  return microseconds;
 }
 
 }  // namespace
@@ -92,17 +107,37 @@ std::optional<std::string> keyTextForName(const std::string& name) {
   return std::nullopt;
 }
 
-std::optional<Script> parseScript(std::istream& in, const std::string& name, std::string& error) {
-  Script script;
-  std::string line;
-  int lineNumber = 0;
-  int64_t previousMicroseconds = 0;
+ScriptReader::ScriptReader(std::unique_ptr<ScriptSource> source, std::string name)
+    : source_(std::move(source)), name_(std::move(name)) {}
+
+ScriptReader::~ScriptReader() = default;
+
+bool ScriptReader::rewind() {
+  if (!source_->rewind()) return false;
+  lineNumber_ = 0;
+  previousMicroseconds_ = 0;
+  return true;
+}
+
+ScriptReader::Result ScriptReader::next(ScriptEvent& event, std::string& error, bool wait) {
+  std::string& line = line_;
   auto fail = [&](const std::string& what) {
-    error = name + ":" + std::to_string(lineNumber) + ": " + what;
-    return std::nullopt;
+    error = printable(name_) + ":" + std::to_string(lineNumber_) + ": " + what;
+    return Result::Bad;
   };
-  while (std::getline(in, line)) {
-    ++lineNumber;
+  for (;;) {
+    switch (source_->nextLine(line, wait)) {
+      case ScriptSource::Result::Line: break;
+      case ScriptSource::Result::NotYet: return Result::NotYet;
+      case ScriptSource::Result::End: return Result::End;
+      case ScriptSource::Result::TooLong:
+        ++lineNumber_;
+        return fail("line longer than " + std::to_string(maxScriptLineLength) + " characters");
+      case ScriptSource::Result::Failed:
+        ++lineNumber_;
+        return fail(std::string("cannot be read: ") + std::strerror(source_->error()));
+    }
+    ++lineNumber_;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line[start] == '#') continue;
@@ -117,17 +152,17 @@ std::optional<Script> parseScript(std::istream& in, const std::string& name, std
     const size_t restEnd = rest.find_last_not_of(" \t");
     const std::string trimmed = restEnd == std::string::npos ? "" : rest.substr(0, restEnd + 1);
     const auto microseconds = parseSeconds(seconds);
-    if (!microseconds) return fail("bad time \"" + seconds + "\"");
-    if (*microseconds < previousMicroseconds)
-      return fail("time " + seconds + " is before the line above");
-    previousMicroseconds = *microseconds;
-    ScriptEvent event;
+    if (!microseconds) return fail("bad time " + quoted(seconds));
+    if (*microseconds < previousMicroseconds_)
+      return fail("time " + printable(seconds) + " is before the line above");
+    previousMicroseconds_ = *microseconds;
+    event = ScriptEvent{};
     event.microseconds = *microseconds;
     event.secondsText = seconds;
-    event.line = lineNumber;
+    event.line = lineNumber_;
     if (action == "key") {
       const auto key = keyTextForName(trimmed);
-      if (!key) return fail("unknown key \"" + trimmed + "\"");
+      if (!key) return fail("unknown key " + quoted(trimmed));
       event.action = ScriptEvent::Action::Key;
       event.argument = *key;
     } else if (action == "type") {
@@ -139,55 +174,130 @@ std::optional<Script> parseScript(std::istream& in, const std::string& name, std
       event.action = action == "text" ? ScriptEvent::Action::Text : ScriptEvent::Action::End;
     } else if (action == "screenshot") {
       if (trimmed.empty()) return fail("screenshot needs a file name");
+      if (isOtherThanRegularFile(trimmed)) return fail(quoted(trimmed) + " is not a regular file");
       event.action = ScriptEvent::Action::Screenshot;
       event.argument = trimmed;
     } else if (action.empty()) {
       return fail("missing action");
     } else {
-      return fail("unknown action \"" + action + "\"");
+      return fail("unknown action " + quoted(action));
     }
-    script.events.push_back(std::move(event));
+    return Result::Event;
+  }
+}
+
+namespace {
+
+// Reads the whole script once, so that a bad line is refused before the
+// run begins, then goes back to its start for the run.
+std::optional<Script> checkedScript(std::unique_ptr<ScriptSource> source, const std::string& name,
+                                    std::string& error) {
+  Script script;
+  script.reader = std::make_shared<ScriptReader>(std::move(source), name);
+  ScriptEvent event;
+  for (;;) {
+    const ScriptReader::Result result = script.reader->next(event, error, true);
+    if (result == ScriptReader::Result::Bad) return std::nullopt;
+    if (result != ScriptReader::Result::Event) break;
+  }
+  if (!script.reader->rewind()) {
+    error = printable(name) + ": cannot be read again";
+    return std::nullopt;
   }
   return script;
 }
 
-std::optional<Script> loadScript(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot be read";
+}  // namespace
+
+std::optional<Script> parseScript(std::istream& in, const std::string& name, std::string& error) {
+  std::ostringstream text;
+  text << in.rdbuf();
+  return checkedScript(std::make_unique<ScriptSource>(text.str()), name, error);
+}
+
+std::optional<Script> loadScript(const std::string& path, bool virtualClock, std::string& error) {
+  auto refuse = [&](const std::string& why) {
+    error = printable(path) + ": " + why;
     return std::nullopt;
-  }
-  return parseScript(in, path, error);
+  };
+  // A pipe opens once a program has opened it for writing.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
+  auto source = std::make_unique<ScriptSource>(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return refuse("is a directory, not a script");
+  if (S_ISREG(st.st_mode)) return checkedScript(std::move(source), path, error);
+  if (!S_ISFIFO(st.st_mode)) return refuse("is a device, not a script");
+  // Read as it plays, so that the clock can be driven live.
+  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0)
+    return refuse(std::string("cannot be read: ") + std::strerror(errno));
+  Script script;
+  script.reader = std::make_shared<ScriptReader>(std::move(source), path);
+  script.waitForLines = virtualClock;
+  return script;
 }
 
 ScriptPlayer::ScriptPlayer(Script script, std::ostream& textOut, std::ostream& errorOut)
-    : script_(std::move(script)), textOut_(textOut), errorOut_(errorOut) {}
+    : script_(std::move(script)),
+      finished_(!script_.reader),
+      textOut_(textOut),
+      errorOut_(errorOut) {}
 
 void ScriptPlayer::reach(int64_t stepMicroseconds, const Screen& screen, KeyboardBuffer& keyboard) {
-  while (!ended_ && next_ < script_.events.size() &&
-         script_.events[next_].microseconds <= stepMicroseconds) {
-    const ScriptEvent& event = script_.events[next_++];
-    switch (event.action) {
-      case ScriptEvent::Action::Key: keyboard.push(event.argument); break;
-      case ScriptEvent::Action::Type:
-        for (char ch : event.argument) keyboard.push(std::string_view(&ch, 1));
-        break;
-      case ScriptEvent::Action::Text: {
-        textOut_ << "--- screen at " << event.secondsText;
-        if (beeps_ > 0) textOut_ << ", beeps " << beeps_;
-        textOut_ << '\n';
-        for (const std::string& row : readScreenText(screen)) textOut_ << row << '\n';
-        textOut_.flush();
-        break;
+  while (!ended_ && !finished_) {
+    if (!haveNext_) {
+      std::string error;
+      switch (script_.reader->next(next_, error, script_.waitForLines)) {
+        case ScriptReader::Result::Event: haveNext_ = true; break;
+        case ScriptReader::Result::NotYet: return;
+        case ScriptReader::Result::End: finished_ = true; return;
+        case ScriptReader::Result::Bad:
+          errorOut_ << "debtclock: " << error << '\n';
+          script_.outcome->badLine = true;
+          ended_ = true;
+          return;
       }
-      case ScriptEvent::Action::Screenshot: {
-        std::string error;
-        if (!writeScreenPng(screen, event.argument, error))
-          errorOut_ << "debtclock: screenshot at line " << event.line << ": " << error << '\n';
-        break;
-      }
-      case ScriptEvent::Action::End: ended_ = true; break;
     }
+    if (next_.microseconds > stepMicroseconds) return;
+    haveNext_ = false;
+    fire(next_, screen, keyboard);
+  }
+}
+
+void ScriptPlayer::fire(const ScriptEvent& event, const Screen& screen, KeyboardBuffer& keyboard) {
+  switch (event.action) {
+    case ScriptEvent::Action::Key: keyboard.push(event.argument); break;
+    case ScriptEvent::Action::Type:
+      for (char ch : event.argument) keyboard.push(std::string_view(&ch, 1));
+      break;
+    case ScriptEvent::Action::Text: {
+      if (textLost_) break;
+      textOut_ << "--- screen at " << event.secondsText;
+      if (beeps_ > 0) textOut_ << ", beeps " << beeps_;
+      textOut_ << '\n';
+      for (const std::string& row : readScreenText(screen)) textOut_ << row << '\n';
+      errno = 0;
+      textOut_.flush();
+      if (textOut_) break;
+      // What follows would be lost the same way: said once.
+      const int reason = errno;
+      textLost_ = true;
+      script_.outcome->outputFailed = true;
+      errorOut_ << "debtclock: text at line " << event.line << ": standard output cannot be written"
+                << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string())
+                << '\n';
+      break;
+    }
+    case ScriptEvent::Action::Screenshot: {
+      std::string error;
+      if (!writeScreenPng(screen, event.argument, error)) {
+        script_.outcome->outputFailed = true;
+        errorOut_ << "debtclock: screenshot at line " << event.line << ": " << error << '\n';
+      }
+      break;
+    }
+    case ScriptEvent::Action::End: ended_ = true; break;
   }
 }
 

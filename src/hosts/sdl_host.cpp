@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "hosts/local_clock.h"
+#include "hosts/real_clock.h"
 #include "hosts/screenshot_file.h"
 #include "hosts/sdl_bell.h"
 #include "hosts/sdl_library.h"
@@ -28,72 +30,8 @@ const SdlLibrary* sdl = nullptr;
 
 constexpr const char* windowTitle = "U.S. National Debt Clock";
 constexpr int64_t microsecondsPerSecond = 1'000'000;
-constexpr int64_t microsecondsPerDay = 86'400 * microsecondsPerSecond;
 // In full screen the pointer hides when it has not moved for this long.
 constexpr int64_t pointerHidesAfterMicroseconds = 2 * microsecondsPerSecond;
-
-int64_t steadyMicroseconds() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Which clock step the clock stands in. With the system clock the steps count
-// from each local midnight, so the date belongs to it.
-struct StepId {
-  CivilDate date{0, 0, 0};
-  int64_t step = -1;
-  bool operator==(const StepId& other) const {
-    return step == other.step && date.year == other.date.year && date.month == other.date.month &&
-           date.day == other.date.day;
-  }
-};
-
-struct ClockPosition {
-  LocalTime reading;
-  StepId id;
-  int64_t untilNextStep = 0;  // microseconds
-  int64_t stepBegan = 0;      // microseconds after the first reading, never negative
-  int64_t sinceFirst = 0;     // microseconds after the first reading, now
-};
-
-// Real time, in clock steps: from the system's local midnight, or from the
-// --clock reading onwards at the pace of the steady clock.
-class RealClock {
- public:
-  explicit RealClock(std::optional<LocalTime> start) : start_(start) {}
-
-  ClockPosition position() {
-    const int64_t steady = steadyMicroseconds();
-    if (!firstReading_) firstReading_ = steady;
-    const int64_t sinceFirst = steady - *firstReading_;
-    ClockPosition position;
-    position.sinceFirst = sinceFirst;
-    if (start_) {
-      const int64_t steps = stepsIn(sinceFirst);
-      position.reading = readingAfter(*start_, steps);
-      position.id.step = steps;
-      position.untilNextStep = stepStartMicroseconds(steps + 1) - sinceFirst;
-      position.stepBegan = stepStartMicroseconds(steps);
-      return position;
-    }
-    const LocalMoment moment = localMomentNow();
-    const CivilDate date = moment.date;
-    const int64_t sinceMidnight = moment.sinceMidnight;
-    const int64_t steps = stepsIn(sinceMidnight);
-    position.reading = readingFromMidnight(date, sinceMidnight);
-    position.id = {date, steps};
-    // The last step of a day is cut short by midnight.
-    position.untilNextStep =
-        std::min(stepStartMicroseconds(steps + 1), microsecondsPerDay) - sinceMidnight;
-    position.stepBegan =
-        std::max<int64_t>(0, sinceFirst - (sinceMidnight - stepStartMicroseconds(steps)));
-    return position;
-  }
-
- private:
-  std::optional<LocalTime> start_;
-  std::optional<int64_t> firstReading_;  // steady microseconds
-};
 
 // Keys without a character, and what Ctrl makes of them where the PC gives
 // the combination a code of its own.
@@ -304,6 +242,10 @@ int fittingScale() {
   return std::max(1, std::min(usable.w / screenWidth, usable.h / screenHeight));
 }
 
+// SDL makes SIGTERM a quit; a closed terminal or SSH session (SIGHUP) ends
+// the window the same way.
+void hangUpAsTerminate(int) { ::raise(SIGTERM); }
+
 }  // namespace
 
 struct SdlHost::Impl {
@@ -325,7 +267,7 @@ struct SdlHost::Impl {
 
   SDL_Window* window;
   RealClock clock;
-  StepId lastStep;  // the step whose script events have been played
+  StepId lastStep = noStep;  // the step whose script events have been played
   ScriptPlayer script;
   std::unique_ptr<SdlBell> bell = std::make_unique<SdlBell>(*sdl);
   std::optional<bool> screenSaver;  // the user's choice, if any
@@ -612,6 +554,14 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlHostOptions& options, std::strin
     error = std::string("cannot open a window: ") + sdl->GetError();
     sdl->Quit();
     return nullptr;
+  }
+  // A SIGHUP ignored when we started (nohup) stays ignored.
+  struct sigaction hangUp {};
+  if (::sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) {
+    hangUp.sa_handler = hangUpAsTerminate;
+    sigemptyset(&hangUp.sa_mask);
+    hangUp.sa_flags = 0;
+    ::sigaction(SIGHUP, &hangUp, nullptr);
   }
   if (sdl->GetHint(SDL_HINT_VIDEODRIVER) == nullptr &&
       windowIsInvisible(sdl->GetCurrentVideoDriver())) {

@@ -27,7 +27,8 @@ SpawnedClock::SpawnedClock(const std::filesystem::path& dir, const std::vector<s
   std::vector<char*> pointers;
   for (std::string& a : argv) pointers.push_back(a.data());
   pointers.push_back(nullptr);
-  const std::string outPath = (dir / "stdout.txt").string();
+  const std::string outPath =
+      (options.standardOutput.empty() ? dir / "stdout.txt" : options.standardOutput).string();
   const std::string errPath = (dir / "stderr.txt").string();
   const std::string cwd =
       (options.workingDirectory.empty() ? dir : options.workingDirectory).string();
@@ -43,6 +44,7 @@ SpawnedClock::SpawnedClock(const std::filesystem::path& dir, const std::vector<s
   ::dup2(err, 2);
   ::signal(SIGINT, SIG_DFL);
   ::signal(SIGTERM, SIG_DFL);
+  ::signal(SIGHUP, SIG_DFL);
   if (options.asOrdinaryUser && ::geteuid() == 0 &&
       (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
     ::_exit(121);
@@ -86,5 +88,19 @@ bool SpawnedClock::waitForOutput(const std::string& text, std::chrono::milliseco
 
 std::string SpawnedClock::out() const { return fileText(dir_ / "stdout.txt"); }
 std::string SpawnedClock::err() const { return fileText(dir_ / "stderr.txt"); }
+
+FinishedRun runScript(const std::filesystem::path& outputs, const std::string& script,
+                      const std::string& clock, SpawnedClock::Options options) {
+  std::ofstream(outputs / "script.txt") << script;
+  SpawnedClock spawned(
+      outputs, {"--headless", "--clock", clock, "--script", (outputs / "script.txt").string()},
+      options);
+  FinishedRun run;
+  if (!spawned.waitForEnd(std::chrono::seconds(60))) return run;
+  run.exitStatus = spawned.exitStatus;
+  run.out = spawned.out();
+  run.err = spawned.err();
+  return run;
+}
 
 }  // namespace dc::test

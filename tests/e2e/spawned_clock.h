@@ -13,8 +13,8 @@ namespace dc::test {
 // The built binary running in the background, for tests that act on it
 // while it runs or measure what it used. Standard output and error go to
 // stdout.txt and stderr.txt in `dir`, which is also its working directory
-// unless another is given. SIGINT and SIGTERM start at their default
-// handling, as from a terminal.
+// unless another is given. SIGINT, SIGTERM and SIGHUP start at their
+// default handling, as from a terminal.
 class SpawnedClock {
  public:
   struct Options {
@@ -22,6 +22,7 @@ class SpawnedClock {
     // permissions hold for the program.
     bool asOrdinaryUser = false;
     std::filesystem::path workingDirectory;  // empty: `dir`
+    std::filesystem::path standardOutput;    // empty: stdout.txt in `dir`
   };
   SpawnedClock(const std::filesystem::path& dir, const std::vector<std::string>& args,
                Options options);
@@ -51,5 +52,14 @@ class SpawnedClock {
   std::filesystem::path dir_;
   pid_t pid_ = -1;
 };
+
+// A headless run of a script to its end, with what it wrote.
+struct FinishedRun {
+  int exitStatus = -1;  // -1 when it did not end within a minute
+  std::string out, err;
+};
+// Writes `script` to script.txt in `outputs` and runs it from `clock` on.
+FinishedRun runScript(const std::filesystem::path& outputs, const std::string& script,
+                      const std::string& clock, SpawnedClock::Options options = {});
 
 }  // namespace dc::test

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The window closed in every screen: on the help screen, in the update dialog
 # with a figure half typed, on the help screen after a save, on the
-# background page and while the Earth glides. Each time the program must end
-# with status 0, say nothing, and leave the data file as the last save made
-# it, with nothing beside it.
+# background page and while the Earth glides, and once by SIGHUP. Each time
+# the program must end with status 0, say nothing, and leave the data file as
+# the last save made it, with nothing beside it.
 #
 # Keys are real key events (xdotool); the close is the WM_DELETE_WINDOW
 # message a window manager sends (send_wm_delete). A script of text dumps
@@ -105,7 +105,10 @@ while_earth_glides() {
   expected=$old_record
 }
 
-screens=(at_help in_dialog at_help_after_save on_background_page while_earth_glides)
+# A closed terminal or SSH session (SIGHUP) ends the window as a close does.
+hung_up_at_help() { at_help; }
+
+screens=(at_help in_dialog at_help_after_save on_background_page while_earth_glides hung_up_at_help)
 for name in "${screens[@]}"; do
   echo "--- closing the window: $name"
   run="$work/$name"
@@ -120,7 +123,11 @@ for name in "${screens[@]}"; do
   wait_for_screen "Press \[H\]elp"
   "$name"
 
-  "$send_close" "$window" || fail "$name: the close message could not be sent"
+  if [[ $name == hung_up_* ]]; then
+    kill -HUP "$program_pid"
+  else
+    "$send_close" "$window" || fail "$name: the close message could not be sent"
+  fi
   await_end "$program_pid"
   [[ -n $status ]] || fail "$name: the program still runs 5 s after the close"
   program_pid=""

@@ -32,16 +32,12 @@ TEST(BellTone, AnEightHundredHertzSquareWaveForATenthOfASecond) {
 }
 
 TEST(ScriptPlayer, TextDumpHeadsSayHowManyBeepsThereHaveBeen) {
-  Script script;
-  for (const char* seconds : {"1", "2", "3"}) {
-    ScriptEvent event;
-    event.action = ScriptEvent::Action::Text;
-    event.secondsText = seconds;
-    event.microseconds = std::stoll(seconds) * 1'000'000;
-    script.events.push_back(event);
-  }
+  std::istringstream lines("1 text\n2 text\n3 text\n");
+  std::string parseError;
+  const std::optional<Script> script = parseScript(lines, "s.txt", parseError);
+  ASSERT_TRUE(script) << parseError;
   std::ostringstream text, errors;
-  ScriptPlayer player(script, text, errors);
+  ScriptPlayer player(*script, text, errors);
   Screen screen;
   KeyboardBuffer keyboard;
   player.reach(1'000'000, screen, keyboard);
@@ -51,8 +47,8 @@ TEST(ScriptPlayer, TextDumpHeadsSayHowManyBeepsThereHaveBeen) {
   player.countBeep();
   player.reach(3'000'000, screen, keyboard);
   std::vector<std::string> heads;
-  std::istringstream lines(text.str());
-  for (std::string line; std::getline(lines, line);)
+  std::istringstream dumped(text.str());
+  for (std::string line; std::getline(dumped, line);)
     if (line.rfind("---", 0) == 0) heads.push_back(line);
   // Before the first beep the head is as it always was.
   EXPECT_EQ(heads, (std::vector<std::string>{"--- screen at 1", "--- screen at 2, beeps 2",

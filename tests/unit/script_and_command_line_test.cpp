@@ -14,6 +14,15 @@ std::optional<Script> parse(const std::string& text, std::string& error) {
   return parseScript(in, "s.txt", error);
 }
 
+std::vector<ScriptEvent> eventsOf(const Script& script) {
+  std::vector<ScriptEvent> events;
+  ScriptEvent event;
+  std::string error;
+  while (script.reader->next(event, error, false) == ScriptReader::Result::Event)
+    events.push_back(event);
+  return events;
+}
+
 TEST(Script, EventsWithTheirArguments) {
   std::string error;
   const auto script = parse(
@@ -21,7 +30,7 @@ TEST(Script, EventsWithTheirArguments) {
       "2 key ctrl+end\n3 screenshot out.png\n3 text\n4 end\n",
       error);
   ASSERT_TRUE(script) << error;
-  const auto& e = script->events;
+  const auto e = eventsOf(*script);
   ASSERT_EQ(e.size(), 9u);
   EXPECT_EQ(e[0].argument, "q");
   EXPECT_EQ(e[1].microseconds, 500'000);
@@ -36,8 +45,8 @@ TEST(Script, EventsWithTheirArguments) {
 
 TEST(Script, BadLinesNameTheLineAndTheFault) {
   struct Case {
-    const char* text;
-    const char* error;
+    std::string text;
+    std::string error;
   };
   const Case cases[] = {
       {"x key q\n", "s.txt:1: bad time \"x\""},
@@ -48,12 +57,28 @@ TEST(Script, BadLinesNameTheLineAndTheFault) {
       {"1 screenshot\n", "s.txt:1: screenshot needs a file name"},
       {"1 text now\n", "s.txt:1: text takes no argument"},
       {"-1 end\n", "s.txt:1: bad time \"-1\""},
+      // About three years at most.
+      {"100000000.000001 end\n", "s.txt:1: bad time \"100000000.000001\""},
+      {"1000000000009 end\n", "s.txt:1: bad time \"1000000000009\""},
+      {"1 key \x1b[2J\n", "s.txt:1: unknown key \"\\x1b[2J\""},
+      {"1 text\n2 type " + std::string(5000, 'a') + "\n",
+       "s.txt:2: line longer than 4096 characters"},
+      {"1 text\n" + std::string(5000, ' '), "s.txt:2: line longer than 4096 characters"},
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(parse(c.text, error)) << c.text;
+    EXPECT_FALSE(parse(c.text, error)) << c.text.substr(0, 40);
     EXPECT_EQ(error, c.error);
   }
+}
+
+TEST(Script, TheLatestTimeAndTheLongestLineAreTaken) {
+  std::string error;
+  auto script = parse("100000000 type " + std::string(4096 - 15, 'a') + "\n", error);
+  ASSERT_TRUE(script) << error;
+  const auto e = eventsOf(*script);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].microseconds, 100'000'000'000'000);
 }
 
 TEST(CommandLine, OptionsAndTheirErrors) {
@@ -70,10 +95,14 @@ TEST(CommandLine, OptionsAndTheirErrors) {
   EXPECT_EQ(ok->screenSaver, false);
   EXPECT_EQ(parseCommandLine({"--screensaver=allow"}, error)->screenSaver, true);
   EXPECT_EQ(parseCommandLine({}, error)->screenSaver, std::nullopt);
+  EXPECT_FALSE(ok->terminal);
+  auto inTerminal = parseCommandLine({"--terminal"}, error);
+  ASSERT_TRUE(inTerminal) << error;
+  EXPECT_TRUE(inTerminal->terminal);
 
   struct Case {
     std::vector<std::string> args;
-    const char* error;
+    std::string error;
   };
   const Case bad[] = {
       {{"--headless"}, "--headless needs --script FILE"},
@@ -86,6 +115,20 @@ TEST(CommandLine, OptionsAndTheirErrors) {
        "bad --clock \"1993-03-15 24:00:00\": expected \"YYYY-MM-DD HH:MM:SS\""},
       {{"--fullscreen=yes"}, "option --fullscreen takes no value"},
       {{"--screensaver", "on"}, "bad --screensaver \"on\": expected allow or block"},
+      {{"--terminal", "--headless", "--script", "a.txt"},
+       "--headless and --terminal cannot be used together"},
+      // Only the form shown: four-digit year, two-digit fields, nothing else.
+      {{"--clock", "+993-03-15 12:00:00"},
+       "bad --clock \"+993-03-15 12:00:00\": expected \"YYYY-MM-DD HH:MM:SS\""},
+      {{"--clock", "1993-03-15 12:00: 5"},
+       "bad --clock \"1993-03-15 12:00: 5\": expected \"YYYY-MM-DD HH:MM:SS\""},
+      {{"--clock", "1993-03-15 12:-0:05"},
+       "bad --clock \"1993-03-15 12:-0:05\": expected \"YYYY-MM-DD HH:MM:SS\""},
+      // A bad value is quoted with its control characters escaped, and cut.
+      {{"--bogus\n\x1b[2J\t\"\\\x7f\xc3"},
+       "unknown option \"--bogus\\n\\x1b[2J\\t\\\"\\\\\\x7f\\xc3\""},
+      {{"--scale", std::string(100'000, '7')},
+       "bad --scale \"" + std::string(60, '7') + "...\": expected a whole number from 1 to 16"},
   };
   for (const Case& c : bad) {
     EXPECT_FALSE(parseCommandLine(c.args, error)) << c.args[0];

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace dc {
+
+// The files the user asks the program to write (screenshots, --stats) are
+// regular files: a pipe would hold the run up and a device is no place for
+// them. Each failure comes with `error`: the path and the reason.
+
+// True when something other than a regular file is at `path` already.
+bool isOtherThanRegularFile(const std::string& path);
+// A new or emptied regular file for writing, or nullptr.
+std::FILE* openOutputFile(const std::string& path, std::string& error);
+// Writes out and closes the file (always); false when anything written to
+// it since it was opened did not reach it.
+bool closeOutputFile(std::FILE* file, const std::string& path, std::string& error);
+
+}  // namespace dc

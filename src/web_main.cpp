@@ -1,0 +1,38 @@
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/start_up.h"
+#include "command_line.h"
+#include "hosts/browser_host.h"
+#include "hosts/posix_file_system.h"
+#include "platform/machine.h"
+
+// The clock in a web page. The page passes the clock= of its address, if
+// any, as the one argument, and keeps the working folder, where the data
+// file is, in IndexedDB: a file synced to the disk is written back there.
+// When the program ends the page says so, and a key or a click starts it
+// again, as starting the program again would.
+int main(int argc, char** argv) {
+  using namespace dc;
+  std::optional<LocalTime> start;
+  if (argc > 1) {
+    start = parseClockText(argv[1]);
+    if (!start) {
+      BrowserHost host(std::nullopt);
+      host.write(std::string("debtclock: bad clock=") + argv[1] +
+                 " (use clock=YYYY-MM-DD+HH:MM:SS)\r\n");
+      for (;;) host.waitForKeyOrClick();
+    }
+  }
+  PosixFileSystem files;
+  for (;;) {
+    BrowserHost host(start);
+    {
+      auto machine = std::make_unique<Machine>(host, host, files);
+      startUp(*machine);
+    }
+    host.write("\r\nThe debt clock has ended. Press a key or click to start it again.\r\n");
+    host.waitForKeyOrClick();
+  }
+}

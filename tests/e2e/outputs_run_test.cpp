@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "e2e/run_clock.h"
+#include "e2e/spawned_clock.h"
+
+namespace dc::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* clockStart = "1993-03-15 12:00:00";
+
+// A pipe would hold the run up for good, a device swallow the picture:
+// refused before the run begins, like a bad line.
+TEST(OutputsRun, AScreenshotPathThatIsNoRegularFileIsRefusedAtOnce) {
+  const fs::path dir = freshDirectory("outputs-kind");
+  ASSERT_EQ(::mkfifo((dir / "shot.fifo").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  for (const std::string path : {"shot.fifo", "folder", "/dev/null"}) {
+    const FinishedRun run = runScript(dir, "1 text\n2 screenshot " + path + "\n", clockStart);
+    EXPECT_EQ(run.exitStatus, 2) << path;
+    EXPECT_EQ(run.err, "debtclock: " + (dir / "script.txt").string() + ":2: \"" + path +
+                           "\" is not a regular file\n");
+    EXPECT_EQ(run.out, "") << path;
+  }
+  fs::remove_all(dir);
+}
+
+// Each lost output is said in one line; the run goes on to its end and
+// ends with status 3.
+TEST(OutputsRun, AnOutputThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+  int closedPipe[2];
+  ASSERT_EQ(::pipe(closedPipe), 0);
+  ::close(closedPipe[0]);
+  struct Case {
+    const char* what;
+    std::string standardOutput, script, err;
+    bool dumpsShown;
+  };
+  const Case cases[] = {
+      {"standard output on a full device", "/dev/full", "1 text\n2 text\n3 screenshot shot.png\n",
+       "debtclock: text at line 1: standard output cannot be written: No space left on device\n",
+       false},
+      {"standard output into a pipe nobody reads", "/proc/self/fd/" + std::to_string(closedPipe[1]),
+       "1 text\n2 text\n3 screenshot shot.png\n",
+       "debtclock: text at line 1: standard output cannot be written: Broken pipe\n", false},
+      {"a screenshot in a missing directory", "",
+       "1 screenshot missing/shot.png\n2 text\n3 screenshot shot.png\n",
+       "debtclock: screenshot at line 1: missing/shot.png: No such file or directory\n", true},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = freshDirectory("outputs-lost");
+    SpawnedClock::Options options;
+    options.standardOutput = c.standardOutput;
+    const FinishedRun run = runScript(dir, c.script, clockStart, options);
+    EXPECT_EQ(run.exitStatus, 3) << c.what;
+    EXPECT_EQ(run.err, c.err) << c.what;
+    EXPECT_EQ(screenAt(run.out, "2").size(), c.dumpsShown ? 30u : 0u) << c.what;
+    EXPECT_TRUE(fs::is_regular_file(dir / "shot.png")) << c.what << ": the run did not go on";
+    fs::remove_all(dir);
+  }
+  ::close(closedPipe[1]);
+}
+
+// Standard output into a pipe that is never read: once it is full the next
+// text dump waits for good, until a stop signal ends the wait.
+TEST(OutputsRun, AStopSignalEndsAWriteThatWaits) {
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const fs::path dir = freshDirectory("outputs-blocked");
+  std::string script;
+  for (int second = 1; second < 1000; ++second) script += std::to_string(second) + " text\n";
+  std::ofstream(dir / "script.txt") << script;
+  SpawnedClock::Options options;
+  options.standardOutput = "/proc/self/fd/" + std::to_string(pipe[1]);
+  SpawnedClock clock(dir, {"--headless", "--clock", clockStart, "--script", "script.txt"}, options);
+  EXPECT_FALSE(clock.waitForEnd(500ms)) << "ended before the pipe was full";
+  ASSERT_EQ(::kill(clock.pid(), SIGTERM), 0);
+  EXPECT_TRUE(clock.waitForEnd(2s)) << "still waiting to write after SIGTERM";
+  EXPECT_EQ(clock.killedBy, 0);
+  ::close(pipe[0]);
+  ::close(pipe[1]);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace dc::test

@@ -1,0 +1,164 @@
+"use strict";
+// What the page tests share: a static server for the site, Debian's chromium
+// driven by puppeteer-core, the canvas read back as colour indices, and the
+// native program run headless over the same clock steps to compare with.
+const fs = require("fs");
+const http = require("http");
+const os = require("os");
+const path = require("path");
+const { execFileSync } = require("child_process");
+const pako = require("pako");
+const puppeteer = require("puppeteer-core");
+
+const palette = [
+  [0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170], [170, 85, 0],
+  [170, 170, 170], [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255], [255, 85, 85],
+  [255, 85, 255], [255, 255, 85], [255, 255, 255],
+];
+
+function serve(root) {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+  const server = http.createServer((request, response) => {
+    let name = decodeURIComponent(new URL(request.url, "http://page").pathname);
+    if (name.endsWith("/")) name += "index.html";
+    const file = path.join(root, path.normalize(name));
+    fs.readFile(file, (error, data) => {
+      if (error) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+      response.end(data);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+function chromiumPath() {
+  if (process.env.DEBTCLOCK_CHROMIUM) return process.env.DEBTCLOCK_CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(":")) {
+    const candidate = path.join(dir, "chromium");
+    if (fs.existsSync(candidate)) return candidate;
+  }
+  return "/usr/bin/chromium";
+}
+
+async function launch() {
+  // Chromium's sandbox refuses to run as root; as anyone else it stays on.
+  const args = process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [];
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
+}
+
+// A fresh profile (its own IndexedDB) and a page on it.
+async function openPage(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  page.errors = errors;
+  await page.setViewport({ width: 800, height: 600 });
+  if (url) await page.goto(url);
+  return page;
+}
+
+// Polls, as the page runs, until `condition(page.state)` holds.
+async function until(page, condition, what, timeout = 15000) {
+  const began = Date.now();
+  for (;;) {
+    const state = await page.evaluate(() => {
+      const p = window.Module && Module.page;
+      return p ? { step: p.step, starts: p.starts, running: p.running, keys: p.keys, firstFrame: p.firstFrame } : {};
+    });
+    if (condition(state)) return state;
+    if (Date.now() - began > timeout) throw new Error("timed out waiting for " + what + ": " + JSON.stringify(state));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+// The canvas as colour indices, with the step it shows; one task of the page,
+// so the two belong together.
+async function grab(page) {
+  const shot = await page.evaluate((colours) => {
+    const index = new Map(colours.map(([r, g, b], i) => [(r << 16) | (g << 8) | b, i]));
+    const data = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 480).data;
+    const codes = new Array(640 * 480);
+    for (let i = 0; i < codes.length; i++) {
+      const found = index.get((data[4 * i] << 16) | (data[4 * i + 1] << 8) | data[4 * i + 2]);
+      codes[i] = String.fromCharCode(65 + (found === undefined ? 16 : found));
+    }
+    return { step: Module.page.step, start: Module.page.starts, codes: codes.join("") };
+  }, palette);
+  const pixels = new Uint8Array(640 * 480);
+  for (let i = 0; i < pixels.length; i++) pixels[i] = shot.codes.charCodeAt(i) - 65;
+  return { step: shot.step, start: shot.start, pixels };
+}
+
+// A palette PNG as written by the program: its colour indices.
+function readPng(file) {
+  const data = fs.readFileSync(file);
+  const parts = [];
+  for (let at = 8; at < data.length;) {
+    const length = data.readUInt32BE(at);
+    const type = data.toString("latin1", at + 4, at + 8);
+    if (type === "IDAT") parts.push(data.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const rows = pako.inflate(Buffer.concat(parts));
+  const pixels = new Uint8Array(640 * 480);
+  for (let y = 0; y < 480; y++) {
+    if (rows[y * 641] !== 0) throw new Error(file + ": row " + y + " is filtered");
+    pixels.set(rows.subarray(y * 641 + 1, y * 641 + 641), y * 640);
+  }
+  return pixels;
+}
+
+// The start of clock step n in seconds after the first reading, exactly as
+// the program rounds it (up, to the microsecond).
+function stepStart(n) {
+  const micro = (BigInt(n) * 65536n * 1000000n + 1193179n) / 1193180n;
+  return (Number(micro) / 1e6).toFixed(6);
+}
+
+// A key as the page's log gives it, by its script name.
+function keyName(code) {
+  const named = { 13: "enter", 8: "backspace", 27: "esc", 32: "space", 9: "tab", [256 + 72]: "up",
+                  [256 + 80]: "down", [256 + 75]: "left", [256 + 77]: "right" };
+  if (named[code]) return named[code];
+  if (code > 32 && code < 127) return String.fromCharCode(code);
+  if (code >= 1 && code <= 26) return "ctrl+" + String.fromCharCode(96 + code);
+  throw new Error("no script name for key " + code);
+}
+
+// Runs the native program headless in `dir` from `clock` with the keys the
+// page was given and a screenshot of each grab's step; returns the
+// screenshots' indices in the grabs' order.
+function runNative(binary, dir, clock, keys, grabs) {
+  const events = [];
+  for (const key of keys) events.push({ step: key.step, order: 1, line: "key " + keyName(key.code) });
+  grabs.forEach((shot, i) => events.push({ step: shot.step + 1, order: 0, line: "screenshot grab" + i + ".png" }));
+  events.sort((a, b) => a.step - b.step || a.order - b.order);
+  const script = events.map((event) => stepStart(event.step) + " " + event.line).join("\n") + "\n";
+  fs.writeFileSync(path.join(dir, "script.txt"), script);
+  execFileSync(binary, ["--headless", "--clock", clock, "--script", "script.txt"], { cwd: dir, stdio: "pipe" });
+  return grabs.map((_, i) => readPng(path.join(dir, "grab" + i + ".png")));
+}
+
+// Where two index pictures differ, or null when they are the same.
+function difference(actual, expected) {
+  let count = 0;
+  let first = null;
+  for (let i = 0; i < expected.length; i++) {
+    if (actual[i] !== expected[i]) {
+      if (first === null) first = { x: i % 640, y: Math.floor(i / 640), canvas: actual[i], native: expected[i] };
+      count++;
+    }
+  }
+  return count === 0 ? null : { pixels: count, first };
+}
+
+function tempDir() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), "debtclock-web-"));
+}
+
+module.exports = { serve, launch, openPage, until, grab, runNative, difference, tempDir, readPng, stepStart };

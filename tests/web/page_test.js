@@ -1,0 +1,155 @@
+"use strict";
+// The page in headless Chromium, compared pixel for pixel with the native
+// program run headless over the same clock steps with the same keys: the
+// page reads every clock step, so both must show the same screens.
+//
+// usage: DEBTCLOCK_NATIVE=build/src/debtclock DEBTCLOCK_SITE=build-web/site node --test page_test.js
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const { after, before, test } = require("node:test");
+const h = require("./harness");
+
+const native = process.env.DEBTCLOCK_NATIVE;
+const site = process.env.DEBTCLOCK_SITE;
+const clock = "1993-03-15 12:00:00";
+let server;
+let browser;
+let address;
+
+before(async () => {
+  assert.ok(native && fs.existsSync(native), "DEBTCLOCK_NATIVE names the native program");
+  assert.ok(site && fs.existsSync(path.join(site, "debtclock.wasm")), "DEBTCLOCK_SITE names the built site");
+  server = await h.serve(site);
+  browser = await h.launch();
+  address = "http://127.0.0.1:" + server.address().port + "/?clock=" + clock.replace(" ", "+");
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// Sends keys, waits until the program has them all and `settle` more steps
+// have passed, and grabs the canvas.
+async function keysThenGrab(page, send, count, settle = 10) {
+  // Past the step of any grab before, which the keys must not fall into.
+  const { keys, step } = await h.until(page, () => true, "the page");
+  await h.until(page, (s) => s.step > step, "the next step");
+  await send();
+  const state = await h.until(page, (s) => s.keys.length >= keys.length + count, count + " keys");
+  const last = state.keys[state.keys.length - 1].step;
+  await h.until(page, (s) => s.step >= last + settle, settle + " steps after the keys");
+  return h.grab(page);
+}
+
+function assertSameScreens(grabs, expected, what) {
+  grabs.forEach((shot, i) => {
+    const difference = h.difference(shot.pixels, expected[i]);
+    assert.equal(difference, null, what + ", grab " + i + " at step " + shot.step + ": " + JSON.stringify(difference));
+  });
+}
+
+async function dataFile(page) {
+  return page.evaluate(() => {
+    try {
+      return Array.from(FS.readFile("/data/KORVALDT.DAT"));
+    } catch (error) {
+      return null;
+    }
+  });
+}
+
+test("the main path: first frame, the debt moving, help, the house view, a save, a reload, the background page, restart and quit", async () => {
+  const dir = h.tempDir();
+  const page = await h.openPage(browser, address);
+  const press = (...keys) => async () => { for (const key of keys) await page.keyboard.press(key); };
+  const type = (text) => () => page.keyboard.type(text);
+
+  const first = await h.until(page, (s) => s.firstFrame !== undefined && s.step >= 18, "the first second");
+  assert.ok(first.running);
+  const grabs = [await h.grab(page)];
+  await h.until(page, (s) => s.step >= grabs[0].step + 36, "two seconds more");
+  grabs.push(await h.grab(page));
+  const debtRow = (shot) => shot.pixels.subarray(80 * 640, 96 * 640).join();  // text row 6
+  assert.ok(debtRow(grabs[0]) !== debtRow(grabs[1]), "the debt moves");
+
+  grabs.push(await keysThenGrab(page, press("h"), 1));  // help
+  grabs.push(await keysThenGrab(page, press("x"), 1));  // any key: back to the clock
+  grabs.push(await keysThenGrab(page, press("t"), 1, 40));  // the house view
+  grabs.push(await keysThenGrab(page, press("t"), 1));  // the parade again
+  grabs.push(await keysThenGrab(page, press("h", "u"), 2));  // the update dialog
+  for (const [figure, count] of [["4300000000000", 14], ["500000000000", 13], ["113000000", 10]])
+    await keysThenGrab(page, async () => { await type(figure)(); await press("Enter")(); }, count, 2);
+  grabs.push(await keysThenGrab(page, press("y", "Enter"), 2, 20));  // saved
+  const keys = (await h.until(page, () => true, "the page")).keys;
+  assert.ok(keys.every((key) => key.start === 1));
+  assertSameScreens(grabs, h.runNative(native, dir, clock, keys, grabs), "first start");
+  const saved = fs.readFileSync(path.join(dir, "KORVALDT.DAT"));
+  assert.deepEqual(await dataFile(page), Array.from(saved), "the data file written as natively");
+
+  // A reload starts the program on the figures saved in IndexedDB.
+  await page.reload();
+  await h.until(page, (s) => s.starts === 1 && s.step >= 18, "the first second after the reload");
+  assert.deepEqual(await dataFile(page), Array.from(saved), "the data file kept across the reload");
+  const again = [await h.grab(page)];
+  again.push(await keysThenGrab(page, press("h", "b"), 2));  // the background page
+  again.push(await keysThenGrab(page, press("Enter"), 1, 30));  // and the restart
+  const reloadKeys = (await h.until(page, () => true, "the page")).keys;
+  assertSameScreens(again, h.runNative(native, dir, clock, reloadKeys, again), "after the reload");
+
+  // Q ends the program; the page says so, and a key starts it again.
+  await page.keyboard.press("q");
+  await h.until(page, (s) => !s.running, "the end");
+  const ended = await h.grab(page);
+  assert.ok(ended.pixels.every((p) => p === 0 || p === 7), "the end message alone, light grey on black");
+  assert.ok(ended.pixels.some((p) => p === 7), "the end message");
+  await page.keyboard.press("x");
+  await h.until(page, (s) => s.starts === 2 && s.running && s.step >= 18, "the program started again");
+  const restarted = [await h.grab(page)];
+  assertSameScreens(restarted, h.runNative(native, dir, clock, [], restarted), "started again");
+  assert.deepEqual(page.errors, []);
+});
+
+test("a tab the browser stops running catches up at once, having read every clock step", async () => {
+  const page = await h.openPage(browser, address);
+  const before = await h.until(page, (s) => s.step >= 18, "the first second");
+  // Frozen, the page runs no timer at all: more than a hidden tab's few.
+  const cdp = await page.createCDPSession();
+  await cdp.send("Page.setWebLifecycleState", { state: "frozen" });
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  await cdp.send("Page.setWebLifecycleState", { state: "active" });
+  const resumed = Date.now();
+  await h.until(page, (s) => s.step >= before.step + 50, "the steps of the gap", 3000);
+  assert.ok(Date.now() - resumed < 2000, "caught up at once");
+  const shot = await h.grab(page);
+  const clockStep = await page.evaluate(() =>
+    Math.floor(((performance.now() - Module.page.startedAt) * 1193180) / 65536 / 1000));
+  assert.ok(Math.abs(clockStep - shot.step) <= 4, "the step on show " + shot.step + " is the clock's " + clockStep);
+  assertSameScreens([shot], h.runNative(native, h.tempDir(), clock, [], [shot]), "after the gap");
+});
+
+test("keys give the characters the layout and AltGr typed", async () => {
+  const page = await h.openPage(browser, address);
+  await h.until(page, (s) => s.step >= 18, "the first second");
+  const dispatch = (events) => () =>
+    page.evaluate((list) => {
+      for (const init of list)
+        document.body.dispatchEvent(new KeyboardEvent("keydown", { bubbles: true, cancelable: true, ...init }));
+    }, events);
+  // Letters by their character wherever they sit (Dvorak's H and U).
+  await keysThenGrab(page, dispatch([{ key: "h", code: "KeyJ" }, { key: "u", code: "KeyF" }]), 2);
+  const shot = await keysThenGrab(page, dispatch([
+    { key: "4", code: "Digit4", shiftKey: true },                // a French digit, with Shift
+    { key: "@", code: "Digit0", ctrlKey: true, altKey: true },  // AltGr seen as Ctrl+Alt
+    { key: "#", code: "Digit3" },                               // AltGr with no flags
+    { key: "Dead", code: "BracketLeft" },                       // nothing yet
+    { key: "é", code: "Digit2" },                               // not in the font
+    { key: "Shift", code: "ShiftLeft", shiftKey: true },
+    { key: "7", code: "Digit7" },
+    { key: "р", code: "KeyH", ctrlKey: true },                  // Ctrl+H on a Russian layout
+  ]), 5);
+  const keys = (await h.until(page, () => true, "the page")).keys;
+  assert.deepEqual(keys.map((key) => key.code), [104, 117, 52, 64, 35, 55, 8]);
+  assertSameScreens([shot], h.runNative(native, h.tempDir(), clock, keys, [shot]), "typed");
+});
