@@ -16,7 +16,10 @@ const char* const usageText =
     "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
     "                      start the clock at this local date and time of day\n"
     "  --scale N           show each pixel N x N (default: the largest that fits)\n"
-    "  --fullscreen        start in full screen (Alt+Enter toggles)\n"
+    "  --fullscreen        start in full screen (Alt+Enter or F11 toggles)\n"
+    "  --screensaver allow|block\n"
+    "                      let the screen saver start, or hold it off (default:\n"
+    "                      allowed in a window, held off in full screen)\n"
     "  --stats FILE        at the end, write the ticks and clock steps (and, in a\n"
     "                      window, how well it kept time) to FILE\n"
     "  --help              show this help and exit\n"
@@ -109,6 +112,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         error = "bad --clock " + quoted(*v) + ": expected \"YYYY-MM-DD HH:MM:SS\"";
         return std::nullopt;
       }
+    } else if (arg == "--screensaver") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      if (*v != "allow" && *v != "block") {
+        error = "bad --screensaver \"" + *v + "\": expected allow or block";
+        return std::nullopt;
+      }
+      options.screenSaver = *v == "allow";
     } else if (arg == "--scale") {
       auto v = value();
       if (!v) return std::nullopt;

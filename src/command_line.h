@@ -14,6 +14,7 @@ struct CommandLine {
   std::optional<LocalTime> clockStart;
   int scale = 0;  // 0: the largest whole factor that fits the display
   bool fullscreen = false;
+  std::optional<bool> screenSaver;       // --screensaver allow (true) or block (false)
   std::optional<std::string> statsPath;  // timing figures written at the end
   bool help = false;
   bool version = false;

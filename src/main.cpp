@@ -5,11 +5,13 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/start_up.h"
 #include "command_line.h"
+#include "hosts/bell_console.h"
 #include "hosts/headless_host.h"
 #include "hosts/message_text.h"
 #include "hosts/output_file.h"
@@ -115,8 +117,9 @@ int main(int argc, char** argv) {
     headless = std::make_unique<HeadlessHost>(std::move(script), options->clockStart, std::cout,
                                               std::cerr);
   } else if (!options->terminal) {
-    SdlHostOptions windowOptions{options->scale, options->fullscreen, options->clockStart,
-                                 launchedAt, script};
+    SdlHostOptions windowOptions{
+        options->scale, options->fullscreen, options->clockStart, launchedAt,
+        script,         options->screenSaver};
     window = SdlHost::open(windowOptions, error);
     if (!window && !TerminalHost::available()) {
       std::fprintf(stderr, "debtclock: %s; run with --headless --script FILE to go without one\n",
@@ -136,7 +139,14 @@ int main(int argc, char** argv) {
   Host& host = headless ? static_cast<Host&>(*headless)
                : window ? static_cast<Host&>(*window)
                         : *terminal;
-  Console& console = terminal ? static_cast<Console&>(*terminal) : posixConsole;
+  // A window's bell is a tone and a headless run's a count; in a terminal
+  // the host is the console, bell and all.
+  std::optional<BellConsole> hostConsole;
+  if (headless)
+    hostConsole.emplace(posixConsole, *headless);
+  else if (window)
+    hostConsole.emplace(posixConsole, *window);
+  Console& console = terminal ? static_cast<Console&>(*terminal) : *hostConsole;
   auto machine = std::make_unique<Machine>(host, console, files);
   const RunEnd end = startUp(*machine);
   bool statsWritten = true;

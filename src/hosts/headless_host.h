@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <optional>
 
+#include "hosts/bell_console.h"
 #include "hosts/script.h"
 #include "platform/host.h"
 
@@ -13,7 +14,7 @@ namespace dc {
 // exact and repeatable, and an hour of clock time passes in a fraction of a
 // second. The run ends when the script's last event has taken effect, or
 // at the next clock reading after a SIGINT, SIGTERM or SIGHUP.
-class HeadlessHost final : public Host {
+class HeadlessHost final : public Host, public Bell {
  public:
   // `start` is the first reading; without one the real clock's reading now.
   HeadlessHost(Script script, std::optional<LocalTime> start, std::ostream& textOut,
@@ -34,6 +35,9 @@ class HeadlessHost final : public Host {
   bool endRequested() const override;
   // Nobody sees the screen: screenshots and text dumps read it when due.
   void present(Screen&) override {}
+
+  // Counts the ring for the text dumps; nobody hears it.
+  void ring() override { player_.countBeep(); }
 
   // Clock steps since the first reading.
   int64_t steps() const { return steps_; }

@@ -273,7 +273,9 @@ void ScriptPlayer::fire(const ScriptEvent& event, const Screen& screen, Keyboard
       break;
     case ScriptEvent::Action::Text: {
       if (textLost_) break;
-      textOut_ << "--- screen at " << event.secondsText << '\n';
+      textOut_ << "--- screen at " << event.secondsText;
+      if (beeps_ > 0) textOut_ << ", beeps " << beeps_;
+      textOut_ << '\n';
       for (const std::string& row : readScreenText(screen)) textOut_ << row << '\n';
       errno = 0;
       textOut_.flush();

@@ -85,6 +85,9 @@ class ScriptPlayer {
   void reach(int64_t stepMicroseconds, const Screen& screen, KeyboardBuffer& keyboard);
   bool endReached() const { return ended_; }
   bool finished() const { return finished_; }
+  // One more ring of the console's bell. Text dumps after the first one say
+  // how many there have been, as "--- screen at SECONDS, beeps N".
+  void countBeep() { ++beeps_; }
 
  private:
   void fire(const ScriptEvent& event, const Screen& screen, KeyboardBuffer& keyboard);
@@ -94,6 +97,7 @@ class ScriptPlayer {
   bool haveNext_ = false;
   bool finished_ = false;
   bool ended_ = false;
+  int64_t beeps_ = 0;
   bool textLost_ = false;  // standard output failed; no further dumps
   std::ostream& textOut_;
   std::ostream& errorOut_;
