@@ -1,6 +1,8 @@
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -11,6 +13,8 @@
 #include "command_line.h"
 #include "hosts/bell_console.h"
 #include "hosts/headless_host.h"
+#include "hosts/message_text.h"
+#include "hosts/output_file.h"
 #include "hosts/posix_console.h"
 #include "hosts/posix_file_system.h"
 #include "hosts/script.h"
@@ -26,14 +30,12 @@ namespace {
 
 // The --stats file, which the benchmarks read: the run's ticks and the clock
 // steps the program read and, from a window, how well it kept time: the time
-// to the first frame and how late the program read each clock step.
-void writeStats(const std::string& path, int64_t ticks, int64_t steps,
-                const dc::SdlHostTiming* window) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) {
-    std::fprintf(stderr, "debtclock: cannot write %s\n", path.c_str());
-    return;
-  }
+// to the first frame and how late the program read each clock step. False,
+// with `error` set, when it could not be written.
+bool writeStats(const std::string& path, int64_t ticks, int64_t steps,
+                const dc::SdlHostTiming* window, std::string& error) {
+  std::FILE* file = dc::openOutputFile(path, error);
+  if (!file) return false;
   if (window)
     std::fprintf(file, "first_frame_ms %.1f\n",
                  static_cast<double>(window->firstFrameMicroseconds) / 1000.0);
@@ -44,13 +46,17 @@ void writeStats(const std::string& path, int64_t ticks, int64_t steps,
                  static_cast<long long>(window->stepsSkipped),
                  static_cast<double>(window->maxLatenessMicroseconds) / 1000.0,
                  static_cast<double>(window->runMicroseconds) / 1e6);
-  std::fclose(file);
+  return dc::closeOutputFile(file, path, error);
 }
 
 // What a run in a terminal sent it, added to the --stats file.
-void addTerminalStats(const std::string& path, const dc::TerminalHostFigures& f, int64_t ticks) {
+bool addTerminalStats(const std::string& path, const dc::TerminalHostFigures& f, int64_t ticks,
+                      std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "a");
-  if (!file) return;
+  if (!file) {
+    error = dc::printable(path) + ": " + std::strerror(errno);
+    return false;
+  }
   std::fprintf(file,
                "terminal_frames %lld\nterminal_frame_bytes_median %lld\n"
                "terminal_frame_bytes_max %lld\nterminal_bytes_per_tick %.1f\n"
@@ -59,7 +65,7 @@ void addTerminalStats(const std::string& path, const dc::TerminalHostFigures& f,
                static_cast<long long>(f.largestFrame),
                ticks > 0 ? static_cast<double>(f.frameBytes) / static_cast<double>(ticks) : 0.0,
                static_cast<long long>(f.wholeScreens), static_cast<long long>(f.wholeScreenBytes));
-  std::fclose(file);
+  return dc::closeOutputFile(file, path, error);
 }
 
 }  // namespace
@@ -82,6 +88,12 @@ int main(int argc, char** argv) {
   if (options->version) {
     std::printf("debtclock %s\n", DEBTCLOCK_VERSION);
     return 0;
+  }
+  // A pipe would hold the end of the run up, a device swallow the figures.
+  if (options->statsPath && isOtherThanRegularFile(*options->statsPath)) {
+    std::fprintf(stderr, "debtclock: --stats %s is not a regular file\n",
+                 quoted(*options->statsPath).c_str());
+    return 2;
   }
   Script script;
   const std::shared_ptr<ScriptOutcome> outcome = script.outcome;
@@ -137,15 +149,20 @@ int main(int argc, char** argv) {
   Console& console = terminal ? static_cast<Console&>(*terminal) : *hostConsole;
   auto machine = std::make_unique<Machine>(host, console, files);
   const RunEnd end = startUp(*machine);
+  bool statsWritten = true;
   if (options->statsPath && headless) {
-    writeStats(*options->statsPath, end.ticks, headless->steps(), nullptr);
+    statsWritten = writeStats(*options->statsPath, end.ticks, headless->steps(), nullptr, error);
   } else if (options->statsPath && terminal) {
     const TerminalHostFigures figures = terminal->figures();
-    writeStats(*options->statsPath, end.ticks, figures.stepsSeen, nullptr);
-    addTerminalStats(*options->statsPath, figures, end.ticks);
+    statsWritten = writeStats(*options->statsPath, end.ticks, figures.stepsSeen, nullptr, error) &&
+                   addTerminalStats(*options->statsPath, figures, end.ticks, error);
   } else if (options->statsPath) {
     const SdlHostTiming timing = window->timing();
-    writeStats(*options->statsPath, end.ticks, timing.stepsSeen, &timing);
+    statsWritten = writeStats(*options->statsPath, end.ticks, timing.stepsSeen, &timing, error);
+  }
+  if (!statsWritten) {
+    std::fprintf(stderr, "debtclock: --stats %s\n", error.c_str());
+    outcome->outputFailed = true;
   }
   // A bad line read as the script played, or an output that was lost.
   if (outcome->badLine) return 2;

@@ -69,6 +69,34 @@ TEST(OutputsRun, AnOutputThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   ::close(closedPipe[1]);
 }
 
+TEST(OutputsRun, AStatsPathThatIsNoRegularFileIsRefusedAtOnce) {
+  const fs::path dir = freshDirectory("outputs-stats-kind");
+  ASSERT_EQ(::mkfifo((dir / "stats.fifo").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  std::ofstream(dir / "script.txt") << "1 text\n";
+  for (const std::string path : {"stats.fifo", "folder", "/dev/full"}) {
+    SpawnedClock clock(
+        dir, {"--headless", "--clock", clockStart, "--script", "script.txt", "--stats", path});
+    ASSERT_TRUE(clock.waitForEnd(10s)) << path;
+    EXPECT_EQ(clock.exitStatus, 2) << path;
+    EXPECT_EQ(clock.err(), "debtclock: --stats \"" + path + "\" is not a regular file\n");
+    EXPECT_EQ(clock.out(), "") << path;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(OutputsRun, AStatsFileThatCannotBeWrittenIsReported) {
+  const fs::path dir = freshDirectory("outputs-stats-lost");
+  std::ofstream(dir / "script.txt") << "1 text\n";
+  SpawnedClock clock(dir, {"--headless", "--clock", clockStart, "--script", "script.txt", "--stats",
+                           "missing/stats.txt"});
+  ASSERT_TRUE(clock.waitForEnd(10s));
+  EXPECT_EQ(clock.exitStatus, 3);
+  EXPECT_EQ(clock.err(), "debtclock: --stats missing/stats.txt: No such file or directory\n");
+  EXPECT_EQ(screenAt(clock.out(), "1").size(), 30u) << "the run did not go on";
+  fs::remove_all(dir);
+}
+
 // Standard output into a pipe that is never read: once it is full the next
 // text dump waits for good, until a stop signal ends the wait.
 TEST(OutputsRun, AStopSignalEndsAWriteThatWaits) {

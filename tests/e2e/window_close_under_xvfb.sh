@@ -143,4 +143,26 @@ for name in "${screens[@]}"; do
   echo "closed with status 0, the data file as it should be"
 done
 
+# A close while a huge data file (sparse: no disk) is being read ends the
+# program within a second, long before the read could be over.
+echo "--- closing the window while a huge data file is read"
+run="$work/huge_read"
+mkdir -p "$run/cwd"
+truncate -s 100G "$run/cwd/KORVALDT.DAT"
+(cd "$run/cwd" && exec env --default-signal=INT "$binary" --clock "$clock" --scale 1 \
+  >"$run/stdout" 2>"$run/stderr") &
+program_pid=$!
+window=$(await_window)
+[[ -n $window ]] || fail "huge read: no window titled \"$title\" within 10 s: $(cat "$run/stderr")"
+"$send_close" "$window" || fail "huge read: the close message could not be sent"
+closed_at=$(date +%s%N)
+await_end "$program_pid"
+[[ -n $status ]] || fail "huge read: the program still runs 5 s after the close"
+program_pid=""
+took_ms=$((($(date +%s%N) - closed_at) / 1000000))
+((status == 0)) || fail "huge read: the close ended the program with status $status: $(cat "$run/stderr")"
+((took_ms < 1000)) || fail "huge read: the program ended $took_ms ms after the close"
+rm -f "$run/cwd/KORVALDT.DAT"
+echo "ended $took_ms ms after the close"
+
 echo "PASS: a close in every screen ends the program with status 0 and keeps the data file"
