@@ -66,8 +66,12 @@ settled_picture_at() {  # as picture_at, retried for up to 3 s while the window 
 # --- a window: icon, PrintScreen, F11, Alt+Enter, the pointer, resizing -------
 mkdir "$work/run"
 # The help screen stands still (the clock loop waits for its key), so a
-# screenshot taken any time after second 2 shows what the one at 2 shows.
-printf '1 key h\n2 screenshot scripted.png\n20 text\n21 end\n' >"$work/run/script"
+# screenshot taken any time after second 2 shows what the one at 2 shows. A
+# text dump every second tells which screen is shown at the end.
+{
+  printf '1 key h\n2 screenshot scripted.png\n'
+  for ((i = 3; i <= 300; i++)); do echo "$i text"; done
+} >"$work/run/script"
 (cd "$work/run" && exec "$binary" --clock "1993-03-15 12:00:00" --scale 1 --script script >stdout 2>stderr) &
 program_pid=$!
 window=$(await_window)
@@ -135,14 +139,15 @@ for entry in "${sizes[@]}"; do
   echo "at $size the picture stands at scale $scale between black bars"
 done
 
-for _ in $(seq 6); do  # the script ends the run at second 21
-  await_end "$program_pid"
-  [[ -n $status ]] && break
-done
-[[ $status == 0 ]] || fail "the program ended with status $status: $(cat "$work/run/stderr")"
+sleep 1
+kill -TERM "$program_pid"
+await_end "$program_pid"
+[[ $status == 0 ]] || fail "the program ended with status ${status:-running} after SIGTERM: $(cat "$work/run/stderr")"
 program_pid=""
-grep -A30 -- '^--- screen at 20' "$work/run/stdout" | grep -q "Press any key to continue." ||
-  fail "a key of the window's own reached the program: the help screen is gone"
+last_screen=$(awk '/^--- screen at / { n = 0; next } { row[++n] = $0; if (n == 30) for (i = 1; i <= 30; i++) last[i] = row[i] }
+  END { for (i = 1; i <= 30; i++) print last[i] }' "$work/run/stdout")
+grep -q "Press any key to continue." <<<"$last_screen" ||
+  fail "a key of the window's own reached the program: the help screen is gone:"$'\n'"$last_screen"
 echo "the help screen stayed: PrintScreen, F11 and Alt+Enter never reached the program"
 
 # --- --fullscreen with no window manager, and xrandr ---------------------------
