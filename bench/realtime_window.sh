@@ -78,18 +78,6 @@ runs=(
   "full screen 1920x1080|1920x1080x24|--fullscreen"
 )
 
-# A bare Xvfb has no window manager to carry out a full-screen request: the
-# program then draws for the whole screen into a window of its windowed size.
-# We do the window manager's part by hand and stretch the window over the
-# screen.
-fill_screen() {  # $1: the screen as WIDTHxHEIGHTxDEPTH
-  local window size=${1%x*}
-  window=$(find_window)
-  [[ -n $window ]] || return 1
-  xdotool windowmove --sync "$window" 0 0
-  xdotool windowsize --sync "$window" "${size%x*}" "${size#*x}"
-}
-
 for entry in "${runs[@]}"; do
   IFS='|' read -r name screen options <<<"$entry"
   echo "--- $name: $seconds s on a $screen screen"
@@ -102,12 +90,10 @@ for entry in "${runs[@]}"; do
   first_frame=""
   box_x=""
   while (($(now_ms) - started < 10000)); do
+    # A bare Xvfb has no window manager: in full screen the program covers
+    # the screen itself.
     if [[ -z $box_x ]]; then
-      if [[ $options == *--fullscreen* ]]; then
-        fill_screen "$screen" && find_box
-      else
-        find_box
-      fi
+      find_box
     elif [[ $(screen_pixel "$box_x" "$box_y") == "85 85 255" ]]; then
       first_frame=$(($(now_ms) - started))
       break

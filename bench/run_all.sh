@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The performance record: the benchmarks of the clock's own code, a virtual
-# hour and day headless, a virtual month of every screen, and the real-time
-# window under Xvfb. Each measured figure is held to its target with PASS or
-# FAIL; the exit status is 1 when any target is missed.
+# hour and day headless, a virtual month of every screen, the real-time
+# window under Xvfb and the clock in a terminal. Each measured figure is held
+# to its target with PASS or FAIL; the exit status is 1 when any target is
+# missed.
 set -uo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -44,6 +45,10 @@ DEBTCLOCK_LONG_RUN_DAYS=31 "$build/tests/e2e_tests" --gtest_filter='LongRun.*' -
 echo
 echo "== the window under Xvfb"
 "$here/realtime_window.sh" "$binary" "${BENCH_SECONDS:-60}" || failed+=("the window")
+
+echo
+echo "== in a terminal, over a pseudo-terminal"
+"$here/terminal_pty.sh" "$binary" "${BENCH_SECONDS:-60}" || failed+=("the terminal")
 
 echo
 echo "== the web page in chromium, against a plain JavaScript debt clock"

@@ -10,8 +10,9 @@ packages=(
   libsdl2-dev libpng-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils time libx11-dev
+  tmux bsdutils
   clang libclang-rt-14-dev
-  imagemagick desktop-file-utils appstream lintian man-db x11-xserver-utils
+  imagemagick desktop-file-utils appstream lintian man-db x11-xserver-utils libxfixes-dev libxss-dev
   emscripten nodejs chromium
 )
 

@@ -11,11 +11,15 @@ const char* const usageText =
     "The U.S. national debt, growing in real time, in a 640 x 480 window.\n"
     "\n"
     "  --headless          run without a window on a virtual clock (needs --script)\n"
+    "  --terminal          run in the terminal instead of a window\n"
     "  --script FILE       play the timed events of FILE (in a window: real seconds)\n"
     "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
     "                      start the clock at this local date and time of day\n"
     "  --scale N           show each pixel N x N (default: the largest that fits)\n"
-    "  --fullscreen        start in full screen (Alt+Enter toggles)\n"
+    "  --fullscreen        start in full screen (Alt+Enter or F11 toggles)\n"
+    "  --screensaver allow|block\n"
+    "                      let the screen saver start, or hold it off (default:\n"
+    "                      allowed in a window, held off in full screen)\n"
     "  --stats FILE        at the end, write the ticks and clock steps (and, in a\n"
     "                      window, how well it kept time) to FILE\n"
     "  --help              show this help and exit\n"
@@ -72,6 +76,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     if (arg == "--headless") {
       if (!noValue()) return std::nullopt;
       options.headless = true;
+    } else if (arg == "--terminal") {
+      if (!noValue()) return std::nullopt;
+      options.terminal = true;
     } else if (arg == "--fullscreen") {
       if (!noValue()) return std::nullopt;
       options.fullscreen = true;
@@ -105,6 +112,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         error = "bad --clock " + quoted(*v) + ": expected \"YYYY-MM-DD HH:MM:SS\"";
         return std::nullopt;
       }
+    } else if (arg == "--screensaver") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      if (*v != "allow" && *v != "block") {
+        error = "bad --screensaver " + quoted(*v) + ": expected allow or block";
+        return std::nullopt;
+      }
+      options.screenSaver = *v == "allow";
     } else if (arg == "--scale") {
       auto v = value();
       if (!v) return std::nullopt;
@@ -118,6 +133,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       error = "unknown option " + quoted(arg);
       return std::nullopt;
     }
+  }
+  if (options.headless && options.terminal) {
+    error = "--headless and --terminal cannot be used together";
+    return std::nullopt;
   }
   if (options.headless && !options.scriptPath && !options.help && !options.version) {
     error = "--headless needs --script FILE";

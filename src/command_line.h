@@ -9,10 +9,12 @@ namespace dc {
 
 struct CommandLine {
   bool headless = false;
+  bool terminal = false;  // in the terminal, without trying for a window
   std::optional<std::string> scriptPath;
   std::optional<LocalTime> clockStart;
   int scale = 0;  // 0: the largest whole factor that fits the display
   bool fullscreen = false;
+  std::optional<bool> screenSaver;       // --screensaver allow (true) or block (false)
   std::optional<std::string> statsPath;  // timing figures written at the end
   bool help = false;
   bool version = false;

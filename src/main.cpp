@@ -1,18 +1,25 @@
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/start_up.h"
 #include "command_line.h"
+#include "hosts/bell_console.h"
 #include "hosts/headless_host.h"
+#include "hosts/message_text.h"
+#include "hosts/output_file.h"
 #include "hosts/posix_console.h"
 #include "hosts/posix_file_system.h"
 #include "hosts/script.h"
 #include "hosts/sdl_host.h"
+#include "hosts/terminal_host.h"
 #include "platform/machine.h"
 
 #ifndef DEBTCLOCK_VERSION
@@ -23,14 +30,12 @@ namespace {
 
 // The --stats file, which the benchmarks read: the run's ticks and the clock
 // steps the program read and, from a window, how well it kept time: the time
-// to the first frame and how late the program read each clock step.
-void writeStats(const std::string& path, int64_t ticks, int64_t steps,
-                const dc::SdlHostTiming* window) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) {
-    std::fprintf(stderr, "debtclock: cannot write %s\n", path.c_str());
-    return;
-  }
+// to the first frame and how late the program read each clock step. False,
+// with `error` set, when it could not be written.
+bool writeStats(const std::string& path, int64_t ticks, int64_t steps,
+                const dc::SdlHostTiming* window, std::string& error) {
+  std::FILE* file = dc::openOutputFile(path, error);
+  if (!file) return false;
   if (window)
     std::fprintf(file, "first_frame_ms %.1f\n",
                  static_cast<double>(window->firstFrameMicroseconds) / 1000.0);
@@ -41,7 +46,26 @@ void writeStats(const std::string& path, int64_t ticks, int64_t steps,
                  static_cast<long long>(window->stepsSkipped),
                  static_cast<double>(window->maxLatenessMicroseconds) / 1000.0,
                  static_cast<double>(window->runMicroseconds) / 1e6);
-  std::fclose(file);
+  return dc::closeOutputFile(file, path, error);
+}
+
+// What a run in a terminal sent it, added to the --stats file.
+bool addTerminalStats(const std::string& path, const dc::TerminalHostFigures& f, int64_t ticks,
+                      std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "a");
+  if (!file) {
+    error = dc::printable(path) + ": " + std::strerror(errno);
+    return false;
+  }
+  std::fprintf(file,
+               "terminal_frames %lld\nterminal_frame_bytes_median %lld\n"
+               "terminal_frame_bytes_max %lld\nterminal_bytes_per_tick %.1f\n"
+               "terminal_whole_screens %lld\nterminal_whole_screen_bytes %lld\n",
+               static_cast<long long>(f.frames), static_cast<long long>(f.medianFrame),
+               static_cast<long long>(f.largestFrame),
+               ticks > 0 ? static_cast<double>(f.frameBytes) / static_cast<double>(ticks) : 0.0,
+               static_cast<long long>(f.wholeScreens), static_cast<long long>(f.wholeScreenBytes));
+  return dc::closeOutputFile(file, path, error);
 }
 
 }  // namespace
@@ -65,6 +89,12 @@ int main(int argc, char** argv) {
     std::printf("debtclock %s\n", DEBTCLOCK_VERSION);
     return 0;
   }
+  // A pipe would hold the end of the run up, a device swallow the figures.
+  if (options->statsPath && isOtherThanRegularFile(*options->statsPath)) {
+    std::fprintf(stderr, "debtclock: --stats %s is not a regular file\n",
+                 quoted(*options->statsPath).c_str());
+    return 2;
+  }
   Script script;
   const std::shared_ptr<ScriptOutcome> outcome = script.outcome;
   if (options->scriptPath) {
@@ -76,32 +106,63 @@ int main(int argc, char** argv) {
     script = std::move(*loaded);
     script.outcome = outcome;
   }
-  // Both hosts meet the system through the same console and files.
-  PosixConsole console;
+  // The hosts meet the system through the same console and files; in a
+  // terminal the host is the console.
+  PosixConsole posixConsole;
   PosixFileSystem files;
   std::unique_ptr<HeadlessHost> headless;
   std::unique_ptr<SdlHost> window;
+  std::unique_ptr<TerminalHost> terminal;
   if (options->headless) {
     headless = std::make_unique<HeadlessHost>(std::move(script), options->clockStart, std::cout,
                                               std::cerr);
-  } else {
-    SdlHostOptions windowOptions{options->scale, options->fullscreen, options->clockStart,
-                                 launchedAt, std::move(script)};
+  } else if (!options->terminal) {
+    SdlHostOptions windowOptions{
+        options->scale, options->fullscreen, options->clockStart, launchedAt,
+        script,         options->screenSaver};
     window = SdlHost::open(windowOptions, error);
-    if (!window) {
+    if (!window && !TerminalHost::available()) {
       std::fprintf(stderr, "debtclock: %s; run with --headless --script FILE to go without one\n",
                    error.c_str());
       return 1;
     }
+    // Over SSH or on a console the clock shows in the terminal instead.
+    if (!window) std::fprintf(stderr, "debtclock: %s; running in the terminal\n", error.c_str());
   }
-  Host& host = headless ? static_cast<Host&>(*headless) : *window;
+  if (!headless && !window) {
+    terminal = TerminalHost::open({options->clockStart, std::move(script)}, error);
+    if (!terminal) {
+      std::fprintf(stderr, "debtclock: cannot run in the terminal: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  Host& host = headless ? static_cast<Host&>(*headless)
+               : window ? static_cast<Host&>(*window)
+                        : *terminal;
+  // A window's bell is a tone and a headless run's a count; in a terminal
+  // the host is the console, bell and all.
+  std::optional<BellConsole> hostConsole;
+  if (headless)
+    hostConsole.emplace(posixConsole, *headless);
+  else if (window)
+    hostConsole.emplace(posixConsole, *window);
+  Console& console = terminal ? static_cast<Console&>(*terminal) : *hostConsole;
   auto machine = std::make_unique<Machine>(host, console, files);
   const RunEnd end = startUp(*machine);
+  bool statsWritten = true;
   if (options->statsPath && headless) {
-    writeStats(*options->statsPath, end.ticks, headless->steps(), nullptr);
+    statsWritten = writeStats(*options->statsPath, end.ticks, headless->steps(), nullptr, error);
+  } else if (options->statsPath && terminal) {
+    const TerminalHostFigures figures = terminal->figures();
+    statsWritten = writeStats(*options->statsPath, end.ticks, figures.stepsSeen, nullptr, error) &&
+                   addTerminalStats(*options->statsPath, figures, end.ticks, error);
   } else if (options->statsPath) {
     const SdlHostTiming timing = window->timing();
-    writeStats(*options->statsPath, end.ticks, timing.stepsSeen, &timing);
+    statsWritten = writeStats(*options->statsPath, end.ticks, timing.stepsSeen, &timing, error);
+  }
+  if (!statsWritten) {
+    std::fprintf(stderr, "debtclock: --stats %s\n", error.c_str());
+    outcome->outputFailed = true;
   }
   // A bad line read as the script played, or an output that was lost.
   if (outcome->badLine) return 2;

@@ -27,6 +27,7 @@ RunEnd startUp(Machine& machine) {
     clearScreen(machine.screen);
     setDisplayMode(machine.screen);
     setTextColour(machine.screen, Colour::LightGreen);
+    removeLeftoverSaves(machine.channels, dataFileName);
     failingLine = 10;
     for (;;) {
       try {

@@ -10,16 +10,17 @@ volatile std::sig_atomic_t stopSignal = 0;
 
 void noteStopSignal(int signal) { stopSignal = signal; }
 
-// A stop signal ends the run the way the quit key does, so files are closed
-// and the exit status is 0. A signal ignored when we started (a background
-// job's SIGINT) stays ignored.
+// A stop signal (SIGHUP too: the terminal or SSH session has gone) ends the
+// run the way the quit key does, so files are closed and the exit status is
+// 0. A signal ignored when we started (a background job's SIGINT, nohup's
+// SIGHUP) stays ignored. Calls are not restarted after it, so that it also
+// ends a wait in one: a write to a pipe nobody reads, a script line to come.
 void catchStopSignal(int signal, struct sigaction& previous) {
   ::sigaction(signal, nullptr, &previous);
   if (previous.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = noteStopSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
   ::sigaction(signal, &action, nullptr);
 }
 
@@ -31,11 +32,14 @@ HeadlessHost::HeadlessHost(Script script, std::optional<LocalTime> start, std::o
   stopSignal = 0;
   catchStopSignal(SIGINT, previousInterrupt_);
   catchStopSignal(SIGTERM, previousTerminate_);
+  catchStopSignal(SIGHUP, previousHangUp_);
+  player_.stopWaitingWhen([] { return stopSignal != 0; });
 }
 
 HeadlessHost::~HeadlessHost() {
   ::sigaction(SIGINT, &previousInterrupt_, nullptr);
   ::sigaction(SIGTERM, &previousTerminate_, nullptr);
+  ::sigaction(SIGHUP, &previousHangUp_, nullptr);
 }
 
 void HeadlessHost::start(const Screen& screen, KeyboardBuffer& keyboard) {

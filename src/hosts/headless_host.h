@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <optional>
 
+#include "hosts/bell_console.h"
 #include "hosts/script.h"
 #include "platform/host.h"
 
@@ -12,13 +13,13 @@ namespace dc {
 // step each time the program idles, and a script of timed events. Runs are
 // exact and repeatable, and an hour of clock time passes in a fraction of a
 // second. The run ends when the script's last event has taken effect, or
-// at the next clock reading after a SIGINT or SIGTERM.
-class HeadlessHost final : public Host {
+// at the next clock reading after a SIGINT, SIGTERM or SIGHUP.
+class HeadlessHost final : public Host, public Bell {
  public:
   // `start` is the first reading; without one the real clock's reading now.
   HeadlessHost(Script script, std::optional<LocalTime> start, std::ostream& textOut,
                std::ostream& errorOut);
-  // Gives SIGINT and SIGTERM back the handling they had before.
+  // Gives SIGINT, SIGTERM and SIGHUP back the handling they had before.
   ~HeadlessHost() override;
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
@@ -35,6 +36,9 @@ class HeadlessHost final : public Host {
   // Nobody sees the screen: screenshots and text dumps read it when due.
   void present(Screen&) override {}
 
+  // Counts the ring for the text dumps; nobody hears it.
+  void ring() override { player_.countBeep(); }
+
   // Clock steps since the first reading.
   int64_t steps() const { return steps_; }
 
@@ -46,6 +50,7 @@ class HeadlessHost final : public Host {
   ScriptPlayer player_;
   struct sigaction previousInterrupt_ {};
   struct sigaction previousTerminate_ {};
+  struct sigaction previousHangUp_ {};
 };
 
 }  // namespace dc

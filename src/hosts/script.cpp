@@ -119,6 +119,10 @@ bool ScriptReader::rewind() {
   return true;
 }
 
+void ScriptReader::stopWaitingWhen(std::function<bool()> stop) {
+  source_->stopWaitingWhen(std::move(stop));
+}
+
 ScriptReader::Result ScriptReader::next(ScriptEvent& event, std::string& error, bool wait) {
   std::string& line = line_;
   auto fail = [&](const std::string& what) {
@@ -244,6 +248,10 @@ ScriptPlayer::ScriptPlayer(Script script, std::ostream& textOut, std::ostream& e
       textOut_(textOut),
       errorOut_(errorOut) {}
 
+void ScriptPlayer::stopWaitingWhen(std::function<bool()> stop) {
+  if (script_.reader) script_.reader->stopWaitingWhen(std::move(stop));
+}
+
 void ScriptPlayer::reach(int64_t stepMicroseconds, const Screen& screen, KeyboardBuffer& keyboard) {
   while (!ended_ && !finished_) {
     if (!haveNext_) {
@@ -273,7 +281,9 @@ void ScriptPlayer::fire(const ScriptEvent& event, const Screen& screen, Keyboard
       break;
     case ScriptEvent::Action::Text: {
       if (textLost_) break;
-      textOut_ << "--- screen at " << event.secondsText << '\n';
+      textOut_ << "--- screen at " << event.secondsText;
+      if (beeps_ > 0) textOut_ << ", beeps " << beeps_;
+      textOut_ << '\n';
       for (const std::string& row : readScreenText(screen)) textOut_ << row << '\n';
       errno = 0;
       textOut_.flush();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <string_view>
@@ -11,7 +12,12 @@
 #include <vector>
 
 #include "hosts/local_clock.h"
+#include "hosts/real_clock.h"
+#include "hosts/screenshot_file.h"
+#include "hosts/sdl_bell.h"
 #include "hosts/sdl_library.h"
+#include "hosts/window_icon.h"
+#include "hosts/x11_display.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
@@ -24,70 +30,8 @@ const SdlLibrary* sdl = nullptr;
 
 constexpr const char* windowTitle = "U.S. National Debt Clock";
 constexpr int64_t microsecondsPerSecond = 1'000'000;
-constexpr int64_t microsecondsPerDay = 86'400 * microsecondsPerSecond;
-
-int64_t steadyMicroseconds() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Which clock step the clock stands in. With the system clock the steps count
-// from each local midnight, so the date belongs to it.
-struct StepId {
-  CivilDate date{0, 0, 0};
-  int64_t step = -1;
-  bool operator==(const StepId& other) const {
-    return step == other.step && date.year == other.date.year && date.month == other.date.month &&
-           date.day == other.date.day;
-  }
-};
-
-struct ClockPosition {
-  LocalTime reading;
-  StepId id;
-  int64_t untilNextStep = 0;  // microseconds
-  int64_t stepBegan = 0;      // microseconds after the first reading, never negative
-  int64_t sinceFirst = 0;     // microseconds after the first reading, now
-};
-
-// Real time, in clock steps: from the system's local midnight, or from the
-// --clock reading onwards at the pace of the steady clock.
-class RealClock {
- public:
-  explicit RealClock(std::optional<LocalTime> start) : start_(start) {}
-
-  ClockPosition position() {
-    const int64_t steady = steadyMicroseconds();
-    if (!firstReading_) firstReading_ = steady;
-    const int64_t sinceFirst = steady - *firstReading_;
-    ClockPosition position;
-    position.sinceFirst = sinceFirst;
-    if (start_) {
-      const int64_t steps = stepsIn(sinceFirst);
-      position.reading = readingAfter(*start_, steps);
-      position.id.step = steps;
-      position.untilNextStep = stepStartMicroseconds(steps + 1) - sinceFirst;
-      position.stepBegan = stepStartMicroseconds(steps);
-      return position;
-    }
-    const LocalMoment moment = localMomentNow();
-    const CivilDate date = moment.date;
-    const int64_t sinceMidnight = moment.sinceMidnight;
-    const int64_t steps = stepsIn(sinceMidnight);
-    position.reading = readingFromMidnight(date, sinceMidnight);
-    position.id = {date, steps};
-    // The last step of a day is cut short by midnight.
-    position.untilNextStep =
-        std::min(stepStartMicroseconds(steps + 1), microsecondsPerDay) - sinceMidnight;
-    position.stepBegan =
-        std::max<int64_t>(0, sinceFirst - (sinceMidnight - stepStartMicroseconds(steps)));
-    return position;
-  }
-
- private:
-  std::optional<LocalTime> start_;
-  std::optional<int64_t> firstReading_;  // steady microseconds
-};
+// In full screen the pointer hides when it has not moved for this long.
+constexpr int64_t pointerHidesAfterMicroseconds = 2 * microsecondsPerSecond;
 
 // Keys without a character, and what Ctrl makes of them where the PC gives
 // the combination a code of its own.
@@ -282,11 +226,25 @@ bool windowIsInvisible(const char* driver) {
          std::find(std::begin(invisible), std::end(invisible), driver) != std::end(invisible);
 }
 
+// The program's icon on the window, for the title bar and the task switcher.
+void setWindowIcon(SDL_Window* window) {
+  SDL_Surface* icon = sdl->CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(windowIcon.data()), windowIconSize, windowIconSize, 32,
+      windowIconSize * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_RGBA8888);
+  if (icon == nullptr) return;  // a window without its icon still works
+  sdl->SetWindowIcon(window, icon);
+  sdl->FreeSurface(icon);
+}
+
 int fittingScale() {
   SDL_Rect usable;
   if (sdl->GetDisplayUsableBounds(0, &usable) != 0) return 1;
   return std::max(1, std::min(usable.w / screenWidth, usable.h / screenHeight));
 }
+
+// SDL makes SIGTERM a quit; a closed terminal or SSH session (SIGHUP) ends
+// the window the same way.
+void hangUpAsTerminate(int) { ::raise(SIGTERM); }
 
 }  // namespace
 
@@ -295,11 +253,13 @@ struct SdlHost::Impl {
       : window(window),
         clock(options.clockStart),
         script(options.script, std::cout, std::cerr),
+        screenSaver(options.screenSaver),
         launchedAt(std::chrono::duration_cast<std::chrono::microseconds>(
                        options.launchedAt.time_since_epoch())
                        .count()) {}
 
   ~Impl() {
+    bell.reset();  // its audio goes before SDL does
     if (sdl->GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) sdl->SetWindowFullscreen(window, 0);
     sdl->DestroyWindow(window);
     sdl->Quit();
@@ -307,8 +267,21 @@ struct SdlHost::Impl {
 
   SDL_Window* window;
   RealClock clock;
-  StepId lastStep;  // the step whose script events have been played
+  StepId lastStep = noStep;  // the step whose script events have been played
   ScriptPlayer script;
+  std::unique_ptr<SdlBell> bell = std::make_unique<SdlBell>(*sdl);
+  std::optional<bool> screenSaver;  // the user's choice, if any
+  // Without a window manager full screen is the window covering the display
+  // itself, border-less; `windowed` is where it was before.
+  std::optional<X11Display> x11;
+  bool windowManager = true;
+  bool covering = false;
+  int64_t displayCheckedAt = 0;  // steady microseconds
+  SDL_Rect windowed{};
+  SDL_Rect covered{};  // the display's area when it was covered
+  bool pointerHidden = false;
+  int64_t pointerMovedAt = 0;  // steady microseconds
+  bool screenshotAsked = false;
   bool ending = false;
   bool redrawAll = true;
   SdlHostTiming timing;
@@ -401,10 +374,102 @@ struct SdlHost::Impl {
       sdl->UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
   }
 
-  void toggleFullScreen() {
-    const bool full = (sdl->GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    sdl->SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  bool fullScreen() const {
+    return covering || (sdl->GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  }
+
+  // A window leaves the desktop's screen saver and power saving alone; full
+  // screen holds them off, since nobody at a wall display moves the mouse.
+  void applyScreenSaver() {
+    if (screenSaver.value_or(!fullScreen()))
+      sdl->EnableScreenSaver();
+    else
+      sdl->DisableScreenSaver();
+  }
+
+  void setFullScreen(bool on) {
+    if (windowManager)
+      sdl->SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    else if (on)
+      cover();
+    else
+      uncover();
+    applyScreenSaver();
+    pointerMoved();
     redrawAll = true;
+  }
+
+  void toggleFullScreen() { setFullScreen(!fullScreen()); }
+
+  // The area to cover: without a window manager the display is X11's.
+  std::optional<SDL_Rect> displayArea() const {
+    if (x11) return x11->screenArea();
+    SDL_Rect area;
+    if (sdl->GetDisplayBounds(std::max(0, sdl->GetWindowDisplayIndex(window)), &area) != 0)
+      return std::nullopt;
+    return area;
+  }
+
+  void cover() {
+    const std::optional<SDL_Rect> area = displayArea();
+    if (!area) return;
+    const SDL_Rect display = *area;
+    if (!covering) {
+      sdl->GetWindowPosition(window, &windowed.x, &windowed.y);
+      sdl->GetWindowSize(window, &windowed.w, &windowed.h);
+    }
+    sdl->SetWindowBordered(window, SDL_FALSE);
+    sdl->SetWindowPosition(window, display.x, display.y);
+    sdl->SetWindowSize(window, display.w, display.h);
+    sdl->RaiseWindow(window);
+    covering = true;
+    covered = display;
+  }
+
+  void uncover() {
+    sdl->SetWindowBordered(window, SDL_TRUE);
+    sdl->SetWindowSize(window, windowed.w, windowed.h);
+    sdl->SetWindowPosition(window, windowed.x, windowed.y);
+    covering = false;
+  }
+
+  // A display resized under a window that covers it (xrandr on a wall
+  // display): it covers the new size. SDL does not see the change, so the
+  // server is asked, once a second. A window manager does this itself.
+  void followDisplay() {
+    if (!covering) return;
+    const int64_t now = steadyMicroseconds();
+    if (now - displayCheckedAt < microsecondsPerSecond) return;
+    displayCheckedAt = now;
+    const std::optional<SDL_Rect> display = displayArea();
+    if (display && (display->x != covered.x || display->y != covered.y || display->w != covered.w ||
+                    display->h != covered.h))
+      cover();
+  }
+
+  void pointerMoved() {
+    pointerMovedAt = steadyMicroseconds();
+    if (!pointerHidden) return;
+    sdl->ShowCursor(SDL_ENABLE);
+    pointerHidden = false;
+  }
+
+  void hideIdlePointer() {
+    if (pointerHidden || !fullScreen() ||
+        steadyMicroseconds() - pointerMovedAt < pointerHidesAfterMicroseconds)
+      return;
+    sdl->ShowCursor(SDL_DISABLE);
+    pointerHidden = true;
+  }
+
+  // PrintScreen asks for a picture of the screen as the next idle() has
+  // just shown it.
+  void takeScreenshotIfAsked(const Screen& screen) {
+    if (!screenshotAsked) return;
+    screenshotAsked = false;
+    std::string path, error;
+    if (!writeScreenshot(screen, localMomentNow(), path, error))
+      std::cerr << "debtclock: screenshot: " << error << '\n';
   }
 
   bool keyDown(const SDL_KeyboardEvent& event, KeyboardBuffer& keyboard) {
@@ -412,9 +477,13 @@ struct SdlHost::Impl {
     const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
     // Ctrl with Alt is AltGr on many layouts: its character comes as text.
     const bool ctrl = (event.keysym.mod & KMOD_CTRL) != 0 && !alt;
-    if (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
+    if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
       if (event.repeat == 0) toggleFullScreen();
       return false;
+    }
+    if (sym == SDLK_PRINTSCREEN) {
+      if (event.repeat == 0) screenshotAsked = true;
+      return true;  // wakes idle(), which takes the picture
     }
     swallowText = 0;
     const std::string text = keyText(sym, ctrl);
@@ -449,12 +518,17 @@ struct SdlHost::Impl {
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_CLOSE: ending = true; return true;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // Full screen may also come and go by the window manager's keys.
+            applyScreenSaver();
+            redrawAll = true;
+            return false;
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESTORED: redrawAll = true; return false;
           default: return false;
         }
+      case SDL_MOUSEMOTION: pointerMoved(); return false;
       case SDL_KEYDOWN: return keyDown(event.key, keyboard);
       case SDL_TEXTINPUT: return textInput(event.text.text, keyboard);
       default: return false;
@@ -473,10 +547,21 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlHostOptions& options, std::strin
   sdl = loadSdl(error);
   if (sdl == nullptr) return nullptr;
   sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL holds the screen saver off from the start unless told otherwise;
+  // applyScreenSaver() decides instead.
+  sdl->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (sdl->Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + sdl->GetError();
     sdl->Quit();
     return nullptr;
+  }
+  // A SIGHUP ignored when we started (nohup) stays ignored.
+  struct sigaction hangUp {};
+  if (::sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) {
+    hangUp.sa_handler = hangUpAsTerminate;
+    sigemptyset(&hangUp.sa_mask);
+    hangUp.sa_flags = 0;
+    ::sigaction(SIGHUP, &hangUp, nullptr);
   }
   if (sdl->GetHint(SDL_HINT_VIDEODRIVER) == nullptr &&
       windowIsInvisible(sdl->GetCurrentVideoDriver())) {
@@ -485,8 +570,9 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlHostOptions& options, std::strin
     return nullptr;
   }
   const int scale = options.scale > 0 ? options.scale : fittingScale();
-  Uint32 flags = SDL_WINDOW_RESIZABLE;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Hidden until it is known whether a window manager will put it in full
+  // screen, or it must cover the display itself.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
   SDL_Window* window =
       sdl->CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                         screenWidth * scale, screenHeight * scale, flags);
@@ -496,8 +582,16 @@ std::unique_ptr<SdlHost> SdlHost::open(const SdlHostOptions& options, std::strin
     sdl->Quit();
     return nullptr;
   }
+  setWindowIcon(window);
   sdl->StartTextInput();
-  return std::unique_ptr<SdlHost>(new SdlHost(std::make_unique<Impl>(window, options)));
+  auto impl = std::make_unique<Impl>(window, options);
+  impl->x11 = X11Display::of(window);
+  impl->windowManager = !impl->x11 || impl->x11->hasWindowManager();
+  if (options.fullscreen) impl->setFullScreen(true);
+  impl->applyScreenSaver();
+  impl->pointerMoved();
+  sdl->ShowWindow(window);
+  return std::unique_ptr<SdlHost>(new SdlHost(std::move(impl)));
 }
 
 SdlHost::SdlHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -515,6 +609,9 @@ LocalTime SdlHost::now(const Screen& screen, KeyboardBuffer& keyboard) {
 void SdlHost::idle(Screen& screen, KeyboardBuffer& keyboard) {
   Impl& host = *impl_;
   host.show(screen);
+  host.takeScreenshotIfAsked(screen);
+  host.hideIdlePointer();
+  host.followDisplay();
   for (;;) {
     const ClockPosition position = host.clock.position();
     if (!(position.id == host.lastStep)) {
@@ -529,6 +626,7 @@ void SdlHost::idle(Screen& screen, KeyboardBuffer& keyboard) {
     bool wake = host.handle(event, keyboard);
     host.drainEvents(wake, keyboard);
     if (host.redrawAll) host.show(screen);
+    host.hideIdlePointer();
     if (wake) return;
   }
 }
@@ -541,6 +639,11 @@ void SdlHost::pollInput(KeyboardBuffer& keyboard) {
 bool SdlHost::endRequested() const { return impl_->ending; }
 
 void SdlHost::present(Screen& screen) { impl_->show(screen); }
+
+void SdlHost::ring() {
+  impl_->script.countBeep();
+  impl_->bell->ring();
+}
 
 SdlHostTiming SdlHost::timing() const { return impl_->timing; }
 

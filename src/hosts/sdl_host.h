@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "hosts/bell_console.h"
 #include "hosts/script.h"
 #include "platform/clock_steps.h"
 #include "platform/host.h"
@@ -24,6 +25,10 @@ struct SdlHostOptions {
   // Timed events in real seconds after the first reading; the run goes on
   // after the last one. Text dumps go to standard output.
   Script script;
+  // Whether the desktop's screen saver and display power saving may start:
+  // without a choice they may in a window and are held off in full screen,
+  // as a wall display wants.
+  std::optional<bool> screenSaver;
 };
 
 // How well the window kept time, for benchmarks.
@@ -38,7 +43,12 @@ struct SdlHostTiming {
 // The machine in a real window and in real time. It shows only the rows of
 // the screen that changed, straight into the window's own surface, and
 // sleeps between clock steps, so a running clock costs almost nothing.
-class SdlHost final : public Host {
+//
+// The window keeps the picture's 4:3 in whole multiples between black bars.
+// Alt+Enter and F11 switch full screen, where the pointer hides after two
+// seconds without moving; PrintScreen writes the screen as a PNG into the
+// current directory. None of those keys reaches the program.
+class SdlHost final : public Host, public Bell {
  public:
   // Opens the window. Returns null when no window can be opened, with the
   // reason in `error`; nothing is left open then.
@@ -64,6 +74,9 @@ class SdlHost final : public Host {
   bool endRequested() const override;
   // Shows the rows that changed at once.
   void present(Screen& screen) override;
+
+  // Plays the bell's tone, on a thread of its own; counted for text dumps.
+  void ring() override;
 
   SdlHostTiming timing() const;
 

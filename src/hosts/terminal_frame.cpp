@@ -1,6 +1,7 @@
 #include "hosts/terminal_frame.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace dc {
 
@@ -26,6 +27,7 @@ void TerminalFrame::redraw(const Screen& screen, std::string& out) {
   for (int row = 1; row <= textRows; ++row)
     for (int column = 1; column <= textColumns; ++column) {
       moveTo(row, column, out);
+      takePixels(screen, row, column);
       const TerminalCell cell = terminalCell(screen, row, column);
       shown_[static_cast<size_t>((row - 1) * textColumns + column - 1)] = cell;
       write(cell, out);
@@ -42,6 +44,7 @@ void TerminalFrame::update(const Screen& screen, DirtyBand band, std::string& ou
   const int lastRow = std::min(band.bottom, screenHeight - 1) / cellHeight + 1;
   for (int row = firstRow; row <= lastRow; ++row)
     for (int column = 1; column <= textColumns; ++column) {
+      if (!takePixels(screen, row, column)) continue;
       const TerminalCell cell = terminalCell(screen, row, column);
       TerminalCell& shown = shown_[static_cast<size_t>((row - 1) * textColumns + column - 1)];
       if (cell == shown) continue;
@@ -49,6 +52,19 @@ void TerminalFrame::update(const Screen& screen, DirtyBand band, std::string& ou
       moveTo(row, column, out);
       write(cell, out);
     }
+}
+
+bool TerminalFrame::takePixels(const Screen& screen, int row, int column) {
+  const int left = (column - 1) * cellWidth;
+  bool changed = false;
+  for (int y = (row - 1) * cellHeight; y < row * cellHeight; ++y) {
+    uint8_t* kept = pixels_[static_cast<size_t>(y)].data() + left;
+    const uint8_t* now = screen.row(y) + left;
+    if (std::memcmp(kept, now, cellWidth) == 0) continue;
+    std::memcpy(kept, now, cellWidth);
+    changed = true;
+  }
+  return changed;
 }
 
 bool TerminalFrame::fitsColours(const TerminalCell& cell) const {

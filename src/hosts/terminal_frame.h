@@ -24,17 +24,24 @@ class TerminalFrame {
   // Something else was written: the cursor and colours are no longer known,
   // and the next update redraws everything.
   void forget();
+  // True until the next update draws the whole screen.
+  bool stale() const { return stale_; }
 
  private:
   void moveTo(int row, int column, std::string& out);
   bool fitsColours(const TerminalCell& cell) const;
   void write(const TerminalCell& cell, std::string& out);
+  // Takes the cell's pixels; false when they are the ones it had.
+  bool takePixels(const Screen& screen, int row, int column);
   const TerminalCell& shownAt(int row, int column) const {
     return shown_[static_cast<size_t>((row - 1) * textColumns + column - 1)];
   }
 
   ColourMode mode_;
   std::array<TerminalCell, textRows * textColumns> shown_{};
+  // The pixels the shown cells were read from: a cell whose pixels have not
+  // changed is not read again, which spares most of the work of a tick.
+  std::array<std::array<uint8_t, screenWidth>, screenHeight> pixels_{};
   bool stale_ = true;  // shown_ does not hold what the terminal shows
   // Where the cursor stands (from 1), 0 when not known.
   int cursorRow_ = 0;

@@ -109,8 +109,12 @@ void restoreAtExit() { restoreTerminal(); }
 
 }  // namespace
 
+bool TerminalSession::available() {
+  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
+}
+
 std::unique_ptr<TerminalSession> TerminalSession::open(std::string& error) {
-  if (::isatty(STDIN_FILENO) != 1 || ::isatty(STDOUT_FILENO) != 1) {
+  if (!available()) {
     error = "standard input and output are not a terminal";
     return nullptr;
   }

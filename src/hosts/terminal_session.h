@@ -22,6 +22,8 @@ class TerminalSession {
   // Nothing, with the reason in `error`, when standard input and output are
   // not both a terminal or the terminal will not take raw mode.
   static std::unique_ptr<TerminalSession> open(std::string& error);
+  // True when standard input and output are both a terminal.
+  static bool available();
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;

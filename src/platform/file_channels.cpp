@@ -1,6 +1,7 @@
 #include "platform/file_channels.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/bounded_number_text.h"
 #include "platform/conversions.h"
@@ -11,27 +12,39 @@
 namespace dc {
 
 namespace {
-constexpr size_t bufferSize = 512;
+// Reads take whole blocks, so that even a huge file goes by fast; a save
+// goes out in pieces of writeSize.
+constexpr size_t blockSize = 65536;
+constexpr size_t writeSize = 512;
+// The program is asked whether it should end after so many blocks of a read.
+constexpr int blocksBetweenPauses = 16;
 constexpr unsigned char endOfFileMark = 26;
 }  // namespace
 
 struct Channel {
-  Channel(FileSystem& files, FileMode mode) : files(files), mode(mode) {}
+  Channel(FileSystem& files, FileMode mode, const std::function<void()>& pause)
+      : files(files), mode(mode), pause(pause) {}
   Channel(const Channel&) = delete;
   Channel& operator=(const Channel&) = delete;
 
   FileSystem& files;
   FileMode mode;
+  const std::function<void()>& pause;
   FileHandle file;
-  std::array<char, bufferSize> buffer{};
+  std::array<char, blockSize> buffer{};
   size_t fill = 0;
-  size_t position = 0;     // next byte to read
+  size_t position = 0;  // next byte to read
+  int blocksRead = 0;
   bool endOfData = false;  // the end of the file or a byte 26 was reached
   // A save writes a temporary file beside the one it replaces and renames it
   // over that file only once the whole record is on the disk.
   std::string target;
-  std::string temporary;  // "" once renamed
-  bool failed = false;    // a write failed: the save is dropped at the close
+  std::string temporary;  // its name, "" while it has none or once renamed
+  // Where no file can be made beside it, a save writes over the target
+  // itself and cuts it to the record's length.
+  bool inPlace = false;
+  size_t written = 0;
+  bool failed = false;  // a write failed: the save is dropped at the close
 
   ~Channel() {
     if (file) files.close(file);
@@ -96,7 +109,8 @@ void openInput(Channel& c, const std::string& name) {
 }
 
 void openOutput(Channel& c, const std::string& name) {
-  c.target = c.files.saveTarget(name);
+  const FileError untrusted = c.files.saveTarget(name, c.target);
+  if (untrusted != FileError::None) raiseError(openForOutputError(untrusted));
   std::optional<unsigned> keepPermissions;
   const PathStatus old = c.files.status(c.target);
   if (old.error == FileError::None) {
@@ -109,15 +123,25 @@ void openOutput(Channel& c, const std::string& name) {
     raiseError(openForOutputError(old.error));
   }
   const FileError error = c.files.createTemporary(c.target, keepPermissions, c.file, c.temporary);
+  // A directory that refuses new files still lets us write the file we may.
+  if (error == FileError::AccessDenied && keepPermissions) {
+    const FileError opened = c.files.openForOverwriting(c.target, c.file);
+    if (opened != FileError::None) raiseError(openForOutputError(opened));
+    c.inPlace = true;
+    return;
+  }
   if (error != FileError::None) raiseError(openForOutputError(error));
 }
 
 int peekByte(Channel& c) {
   if (c.endOfData) return -1;
   if (c.position == c.fill) {
+    // However long the read, an end request (a closed window, a stop
+    // signal) is seen.
+    if (++c.blocksRead % blocksBetweenPauses == 0 && c.pause) c.pause();
     size_t n = 0;
     FileError error;
-    do error = c.files.read(c.file, c.buffer.data(), bufferSize, n);
+    do error = c.files.read(c.file, c.buffer.data(), blockSize, n);
     while (error == FileError::Interrupted);
     if (error != FileError::None) raiseError(err::DeviceIoError);
     c.fill = n;
@@ -143,6 +167,29 @@ bool takeIf(Channel& c, int byte) {
   return true;
 }
 
+using ByteSet = std::array<bool, 256>;
+constexpr ByteSet byteSet(std::string_view bytes, bool in) {
+  ByteSet set{};
+  for (bool& b : set) b = !in;
+  for (char c : bytes) set[static_cast<unsigned char>(c)] = in;
+  return set;
+}
+// The bytes that end an item or the file's contents.
+constexpr ByteSet itemEnds = byteSet(",\r \x1a", true);
+constexpr ByteSet notBlank = byteSet(" ", false);
+
+// How many of the buffered bytes from the read position come before one of
+// `stops` (all of them when none does).
+size_t bytesBefore(const Channel& c, const ByteSet& stops) {
+  size_t i = c.position;
+  while (i < c.fill && !stops[static_cast<unsigned char>(c.buffer[i])]) ++i;
+  return i - c.position;
+}
+
+void skipBlanks(Channel& c) {
+  while (peekByte(c) == ' ') c.position += bytesBefore(c, notBlank);
+}
+
 // A failed write drops the save: what reached the temporary file is no record.
 void writeOut(Channel& c) {
   size_t done = 0;
@@ -157,20 +204,30 @@ void writeOut(Channel& c) {
     }
     done += n;
   }
+  c.written += c.fill;
   c.fill = 0;
 }
 
 void completeSave(Channel& c) {
   if (c.failed) return;  // its error was raised when the write failed
   writeOut(c);
+  if (c.inPlace) {
+    const FileError cut = c.files.cutToLength(c.file, c.written);
+    if (cut != FileError::None) raiseError(writeError(cut));
+  }
   const FileError synced = c.files.sync(c.file);
   if (synced != FileError::None && synced != FileError::Unsupported &&
       synced != FileError::ReadOnly)
     raiseError(writeError(synced));
+  if (!c.inPlace && c.temporary.empty()) {
+    const FileError named = c.files.nameTemporary(c.file, c.target, c.temporary);
+    if (named != FileError::None) raiseError(replaceError(named));
+  }
   const FileHandle file = c.file;
   c.file = {};
   const FileError closed = c.files.close(file);
   if (closed != FileError::None && closed != FileError::Interrupted) raiseError(writeError(closed));
+  if (c.inPlace) return;
   const FileError replaced = c.files.replace(c.temporary, c.target);
   if (replaced != FileError::None) raiseError(replaceError(replaced));
   c.temporary.clear();
@@ -188,7 +245,7 @@ bool FileChannels::isOpen(int channel) const {
 void openSequential(FileChannels& channels, std::string_view name, int channel, FileMode mode) {
   if (channel < 1 || channel > channelCount) raiseError(err::BadFileNameOrNumber);
   if (channels.slots[channel - 1]) raiseError(err::FileAlreadyOpen);
-  auto c = std::make_unique<Channel>(channels.files, mode);
+  auto c = std::make_unique<Channel>(channels.files, mode, channels.pauseDuringRead);
   const std::string path(name);
   if (mode == FileMode::ForInput)
     openInput(*c, path);
@@ -201,22 +258,28 @@ Number readItem(FileChannels& channels, int channel, ValueType type) {
   Channel& c = openChannel(channels, channel);
   if (c.mode != FileMode::ForInput) raiseError(err::InputPastEndOfFile);
   if (peekByte(c) < 0) raiseError(err::InputPastEndOfFile);
-  while (takeIf(c, ' ')) {}
+  skipBlanks(c);
   BoundedNumberText item;
   for (int byte = peekByte(c); byte >= 0; byte = peekByte(c)) {
+    // The item's own bytes a buffer at a time: past its number they need
+    // only be passed over. A line feed on its own belongs to the item; the
+    // number syntax skips it.
+    if (const size_t run = bytesBefore(c, itemEnds); run > 0) {
+      const char* bytes = c.buffer.data() + c.position;
+      for (size_t i = 0; i < run && !item.ended(); ++i) item.add(bytes[i]);
+      c.position += run;
+      continue;
+    }
     takeByte(c);
     if (byte == ',') break;
     if (byte == '\r') {
       takeIf(c, '\n');
       break;
     }
-    if (byte == ' ') {
-      while (takeIf(c, ' ')) {}
-      if (!takeIf(c, ',') && takeIf(c, '\r')) takeIf(c, '\n');
-      break;
-    }
-    // A line feed on its own belongs to the item; the number syntax skips it.
-    item.add(static_cast<char>(byte));
+    // A blank: the blanks after it, and a comma or line end after those.
+    skipBlanks(c);
+    if (!takeIf(c, ',') && takeIf(c, '\r')) takeIf(c, '\n');
+    break;
   }
   return convertNumber(scanNumber(item.text()), type);
 }
@@ -231,7 +294,7 @@ void writeRecord(FileChannels& channels, int channel, std::initializer_list<Numb
   }
   record += "\r\n";
   for (char ch : record) {
-    if (c.fill == bufferSize) writeOut(c);
+    if (c.fill == writeSize) writeOut(c);
     c.buffer[c.fill++] = ch;
   }
 }
@@ -241,6 +304,12 @@ void closeChannel(FileChannels& channels, int channel) {
   // The channel is free from here on, whatever happens to the save.
   const std::unique_ptr<Channel> c = std::move(channels.slots[channel - 1]);
   if (c->mode == FileMode::ForOutput) completeSave(*c);
+}
+
+void removeLeftoverSaves(FileChannels& channels, std::string_view name) {
+  std::string target;
+  if (channels.files.saveTarget(std::string(name), target) == FileError::None)
+    channels.files.removeLeftovers(target);
 }
 
 void closeAllChannels(FileChannels& channels) {

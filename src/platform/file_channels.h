@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
@@ -31,6 +32,9 @@ struct FileChannels {
 
   FileSystem& files;
   std::array<std::unique_ptr<Channel>, channelCount> slots;  // channel n at n - 1
+  // Called now and then during a long read; it may end the program there
+  // (by an exception) when an end has been asked for.
+  std::function<void()> pauseDuringRead;
 };
 
 // ForInput: an existing file from its start (53 when it does not exist, 76
@@ -54,6 +58,10 @@ void writeRecord(FileChannels& channels, int channel, std::initializer_list<Numb
 // is where the record reaches the disk and replaces the old file, all at
 // once: 61 or 57 when that fails, and then the old file is left as it was.
 void closeChannel(FileChannels& channels, int channel);
+
+// Removes what saves to `name` left beside the file they would have replaced
+// when they were killed before they were complete; nothing is reported.
+void removeLeftoverSaves(FileChannels& channels, std::string_view name);
 
 // Closes every open channel, dropping errors: nothing is left to report them.
 void closeAllChannels(FileChannels& channels);

@@ -52,11 +52,15 @@ class FileSystem {
   // created.
   virtual PathStatus status(const std::string& path) = 0;
 
-  // The file a save to `path` replaces: `path` itself, or when it is a
-  // symbolic link the file the link leads to, so that the save goes through
-  // the link as writing in place would (`path` again when the link leads
-  // nowhere). Asked once when a channel opens for a save.
-  virtual std::string saveTarget(const std::string& path) = 0;
+  // The file a save to `path` replaces, in `target`: `path` itself, or when
+  // it is a symbolic link the file the link leads to, so that the save goes
+  // through the link as writing in place would (`path` again when the link
+  // leads nowhere). AccessDenied, whatever the system's own setting, for a
+  // link in a sticky directory that everyone may write (a shared temporary
+  // folder) when neither this process's user nor the directory's owner made
+  // it: it leads wherever another user chose. Asked once when a channel
+  // opens for a save.
+  virtual FileError saveTarget(const std::string& path, std::string& target) = 0;
 
   // None when this process may write the existing file at `path`, with the
   // permissions the process has in effect; else why not. Asked before a save
@@ -64,36 +68,62 @@ class FileSystem {
   virtual FileError checkWritable(const std::string& path) = 0;
 
   // Opens an existing file from its start for reading, without waiting on
-  // whatever may be in its place (a pipe). NotAFile when what opened is no
+  // whatever may be in its place (a pipe). Called when a channel opens for
+  // input. NotAFile when what opened is no
   // ordinary file, or cannot be told to be one; NotFound only when the
   // directory is there and the file is not, NotADirectory when the way to it
   // is missing or runs through a file. `file` is set on None only.
   virtual FileError openForReading(const std::string& path, FileHandle& file) = 0;
 
-  // Creates a new empty file for writing beside `target`, in its directory
-  // under a hidden name of its own that no other file has; with
-  // `permissions` (from status()) it gets those, else the usual ones for a
-  // new file. Sets `file` and `name` on None only; Exists when no free name
-  // was found. A name left by an earlier run that died mid-save is skipped.
+  // Creates a new empty file for writing in the directory of `target`: one
+  // without a name where the system allows (`name` is then ""), so that a
+  // save killed midway leaves nothing, else one under a hidden name of its
+  // own that no other file has. With `permissions` (from status()) it gets
+  // those, else the usual ones for a new file. Sets `file` and `name` on None
+  // only; Exists when no free name was found. A name left by an earlier run
+  // that died mid-save is skipped.
   virtual FileError createTemporary(const std::string& target, std::optional<unsigned> permissions,
                                     FileHandle& file, std::string& name) = 0;
 
+  // Gives a file that createTemporary made without a name a hidden name of
+  // its own beside `target`, in `name`; the file stays open. Called once the
+  // whole record is on the disk, just before it replaces the target.
+  virtual FileError nameTemporary(FileHandle file, const std::string& target,
+                                  std::string& name) = 0;
+
+  // Opens the existing file at `path` for writing over it from its start,
+  // without waiting on whatever may be in its place; NotAFile for no
+  // ordinary file. For a save where no new file can be made beside it.
+  virtual FileError openForOverwriting(const std::string& path, FileHandle& file) = 0;
+
+  // Cuts the file to its first `length` bytes.
+  virtual FileError cutToLength(FileHandle file, size_t length) = 0;
+
+  // Removes the hidden files that saves to `target` left beside it when they
+  // were killed before they were complete, those of processes no longer
+  // running only; nothing is reported.
+  virtual void removeLeftovers(const std::string& target) = 0;
+
   // Reads up to `size` bytes at the file's position into `buffer`; `count`
   // is how many, 0 at the end of the file. May fail with Interrupted, after
-  // which the call may be made again.
+  // which the call may be made again. Called when an input channel's buffer
+  // has been used up.
   virtual FileError read(FileHandle file, char* buffer, size_t size, size_t& count) = 0;
 
   // Writes up to `size` bytes from `buffer` at the file's position; `count`
   // is how many were written, which may be fewer. May fail with Interrupted,
-  // after which the call may be made again.
+  // after which the call may be made again. Called when a save's buffer is
+  // full, and at its close.
   virtual FileError write(FileHandle file, const char* buffer, size_t size, size_t& count) = 0;
 
   // Returns once what was written to the file is on the disk. Unsupported
-  // or ReadOnly when the file is of a kind that cannot be synced.
+  // or ReadOnly when the file is of a kind that cannot be synced. Called at
+  // a save's close, after its last write.
   virtual FileError sync(FileHandle file) = 0;
 
   // Closes the file; the handle is no longer valid, whatever the result.
   // Interrupted when a signal came, but the file is closed all the same.
+  // Called when a channel closes, after the sync of a save.
   virtual FileError close(FileHandle file) = 0;
 
   // Puts the file `from` in place of `to` in one step, so that `to` is

@@ -18,6 +18,10 @@ struct Machine {
   Machine(Host& host, Console& console, FileSystem& files)
       : host(host), console(console), channels(files) {
     host.start(screen, keyboard);
+    channels.pauseDuringRead = [this] {
+      this->host.pollInput(keyboard);
+      checkEnd();
+    };
   }
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;

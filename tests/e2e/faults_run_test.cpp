@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "e2e/run_clock.h"
 #include "e2e/spawned_clock.h"
@@ -52,7 +55,8 @@ TEST(StopSignal, EndsAHeadlessRunWithStatusZeroAndLeavesTheDataFile) {
       {"update dialog, a figure half typed", "0.5 key H\n1 key U\n1.5 type 41000\n2 text\n", 21,
        "   Enter National Debt [Default = 4217332692117]"},
   };
-  const int signals[] = {SIGINT, SIGTERM};
+  // SIGHUP: the terminal or the SSH session that started it has closed.
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
   for (const Case& c : places) {
     for (const int sig : signals) {
       const std::string what = std::string(c.where) + ", " + strsignal(sig);
@@ -179,6 +183,135 @@ TEST(DataFileFaults, ASaveInADirectoryThatRefusesNewFilesSaysSo) {
   ::chmod(locked.c_str(), 0700);
   fs::remove_all(outputs);
   fs::remove_all(control);
+}
+
+// With no room for a new file beside it, a data file we may write is saved
+// in place: the record written over the old one, the file cut to its length.
+TEST(DataFileFaults, AWritableDataFileInADirectoryThatRefusesNewFilesIsSavedInPlace) {
+  const fs::path outputs = freshDirectory("locked-in-place");
+  const fs::path locked = outputs / "locked";
+  fs::create_directory(locked);
+  std::ofstream(locked / "KORVALDT.DAT", std::ios::binary) << oldRecord << "and more after it\r\n";
+  ::chmod((locked / "KORVALDT.DAT").c_str(), 0666);
+  ::chmod(locked.c_str(), 0555);
+  SpawnedClock::Options options = asOrdinaryUser();
+  options.workingDirectory = locked;
+  const FinishedRun saved = runScript(outputs, saveScript("y"), clockStart, options);
+  EXPECT_EQ(saved.exitStatus, 0) << saved.err;
+  const auto after = screenAt(saved.out, "3.5");
+  ASSERT_EQ(after.size(), 30u) << saved.out;
+  EXPECT_EQ(after[21], "") << "a message after a save that worked";
+  EXPECT_EQ(fileText(locked / "KORVALDT.DAT"), "600000000000,4300000000000,1.2E+08\r\n");
+  EXPECT_EQ(namesIn(locked), std::set<std::string>{"KORVALDT.DAT"});
+  ::chmod(locked.c_str(), 0700);
+  fs::remove_all(outputs);
+}
+
+// In a sticky directory everyone may write, another user's link named like
+// the data file could lead the save onto any file of ours: it is refused.
+TEST(DataFileFaults, ASaveThroughAStrangersLinkInASharedDirectorySaysSo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "another user's link needs root to make";
+  const fs::path outputs = freshDirectory("shared-link");
+  const fs::path control = freshDirectory("shared-link-not-saved");
+  const fs::path shared = outputs / "shared";
+  fs::create_directory(shared);
+  ::chmod(shared.c_str(), 01777);
+  const fs::path ours = outputs / "ours";
+  std::ofstream(ours, std::ios::binary) << oldRecord;
+  ASSERT_EQ(::chown(ours.c_str(), 65534, 65534), 0);
+  fs::create_symlink(ours, shared / "KORVALDT.DAT");
+  ASSERT_EQ(::lchown((shared / "KORVALDT.DAT").c_str(), 1, 1), 0);
+  std::ofstream(control / "KORVALDT.DAT", std::ios::binary) << oldRecord;
+  SpawnedClock::Options options = asOrdinaryUser();
+  options.workingDirectory = shared;
+  const FinishedRun saved = runScript(outputs, saveScript("y"), clockStart, options);
+  const FinishedRun notSaved = runScript(control, saveScript("n"), clockStart);
+  expectSameAsNoSave("another user's link in a shared directory", saved, notSaved,
+                     "access is refused");
+  EXPECT_EQ(fileText(ours), oldRecord);
+  EXPECT_EQ(namesIn(shared), std::set<std::string>{"KORVALDT.DAT"});
+  fs::remove_all(outputs);
+  fs::remove_all(control);
+}
+
+// Saves killed at random moments, by signals that give no chance to tidy up,
+// then one clean start: the data file is a whole record, alone.
+TEST(DataFileFaults, SavesKilledAtRandomLeaveOnlyTheDataFile) {
+  const rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  const fs::path outputs = freshDirectory("killed-saves");
+  const fs::path data = outputs / "data";
+  fs::create_directory(data);
+  std::ofstream(data / "KORVALDT.DAT", std::ios::binary) << oldRecord;
+  std::string script;
+  for (int second = 1; second < 5000; ++second) {
+    const std::string s = std::to_string(second);
+    script += s + " key H\n" + s + ".1 key U\n" + s + ".2 key enter\n" + s + ".3 key enter\n" + s +
+              ".4 key enter\n" + s + ".5 type y\n" + s + ".6 key enter\n";
+  }
+  std::ofstream(outputs / "script.txt") << script;
+  std::mt19937 random(14);
+  const int signals[] = {SIGKILL, SIGQUIT, SIGUSR1};
+  SpawnedClock::Options options;
+  options.workingDirectory = data;
+  for (int run = 0; run < 60; ++run) {
+    SpawnedClock clock(
+        outputs,
+        {"--headless", "--clock", clockStart, "--script", (outputs / "script.txt").string()},
+        options);
+    std::this_thread::sleep_for(std::chrono::microseconds(5'000 + random() % 40'000));
+    ::kill(clock.pid(), signals[random() % 3]);
+    ASSERT_TRUE(clock.waitForEnd(10s));
+  }
+  // What a save killed between naming its file and renaming it would leave.
+  std::ofstream(data / ".KORVALDT.DAT.99999999-0", std::ios::binary) << "600000000000,43";
+  const FinishedRun clean = runScript(outputs, "0.5 key q\n", clockStart, options);
+  EXPECT_EQ(clean.exitStatus, 0) << clean.err;
+  EXPECT_EQ(namesIn(data), std::set<std::string>{"KORVALDT.DAT"});
+  const std::string record = fileText(data / "KORVALDT.DAT");
+  EXPECT_TRUE(record == oldRecord || record == "483000000000,4217332692117,1.124922E+08\r\n")
+      << record;
+  fs::remove_all(outputs);
+}
+
+// A data file of gigabytes (sparse: zero bytes, no disk) is read in whole
+// blocks, fast, to the figures a small file of zero bytes gives; a stop
+// signal during the read ends the program at once.
+TEST(DataFileFaults, AHugeDataFileIsReadFastAndAStopSignalEndsTheRead) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr uintmax_t size = uintmax_t{1} << 27;  // the instrumented build reads far slower
+#else
+  constexpr uintmax_t size = uintmax_t{10} << 30;
+#endif
+  const fs::path huge = freshDirectory("huge-data-file");
+  std::ofstream(huge / "KORVALDT.DAT", std::ios::binary).flush();
+  fs::resize_file(huge / "KORVALDT.DAT", size);
+  const fs::path small = freshDirectory("small-zero-data-file");
+  std::ofstream(small / "KORVALDT.DAT", std::ios::binary) << std::string(1000, '\0');
+  const std::string script = "1 text\n1 key q\n";
+  const auto began = std::chrono::steady_clock::now();
+  const FinishedRun read = runScript(huge, script, clockStart);
+  const auto took = std::chrono::steady_clock::now() - began;
+  const FinishedRun reference = runScript(small, script, clockStart);
+  EXPECT_EQ(read.exitStatus, 0) << read.err;
+  ASSERT_EQ(screenAt(read.out, "1").size(), 30u) << read.out;
+  EXPECT_EQ(screenAt(read.out, "1"), screenAt(reference.out, "1"));
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(took, 20s) << "10 GB read in "
+                       << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                       << " ms";
+#endif
+  for (const int sig : {SIGTERM, SIGHUP}) {
+    SpawnedClock clock(huge, {"--headless", "--clock", clockStart, "--script", "script.txt"});
+    std::this_thread::sleep_for(150ms);
+    ASSERT_FALSE(clock.waitForEnd(0ms)) << "the read was over before the signal";
+    ASSERT_EQ(::kill(clock.pid(), sig), 0);
+    EXPECT_TRUE(clock.waitForEnd(1s)) << strsignal(sig) << ": the read went on";
+    EXPECT_EQ(clock.exitStatus, 0) << strsignal(sig);
+    EXPECT_EQ(clock.out(), "") << strsignal(sig);
+  }
+  fs::remove_all(huge);
+  fs::remove_all(small);
 }
 
 // A small tmpfs mounted for one test, unmounted after it.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,55 @@ TEST(OutputsRun, AnOutputThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
     fs::remove_all(dir);
   }
   ::close(closedPipe[1]);
+}
+
+TEST(OutputsRun, AStatsPathThatIsNoRegularFileIsRefusedAtOnce) {
+  const fs::path dir = freshDirectory("outputs-stats-kind");
+  ASSERT_EQ(::mkfifo((dir / "stats.fifo").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  std::ofstream(dir / "script.txt") << "1 text\n";
+  for (const std::string path : {"stats.fifo", "folder", "/dev/full"}) {
+    SpawnedClock clock(
+        dir, {"--headless", "--clock", clockStart, "--script", "script.txt", "--stats", path});
+    ASSERT_TRUE(clock.waitForEnd(10s)) << path;
+    EXPECT_EQ(clock.exitStatus, 2) << path;
+    EXPECT_EQ(clock.err(), "debtclock: --stats \"" + path + "\" is not a regular file\n");
+    EXPECT_EQ(clock.out(), "") << path;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(OutputsRun, AStatsFileThatCannotBeWrittenIsReported) {
+  const fs::path dir = freshDirectory("outputs-stats-lost");
+  std::ofstream(dir / "script.txt") << "1 text\n";
+  SpawnedClock clock(dir, {"--headless", "--clock", clockStart, "--script", "script.txt", "--stats",
+                           "missing/stats.txt"});
+  ASSERT_TRUE(clock.waitForEnd(10s));
+  EXPECT_EQ(clock.exitStatus, 3);
+  EXPECT_EQ(clock.err(), "debtclock: --stats missing/stats.txt: No such file or directory\n");
+  EXPECT_EQ(screenAt(clock.out(), "1").size(), 30u) << "the run did not go on";
+  fs::remove_all(dir);
+}
+
+// Standard output into a pipe that is never read: once it is full the next
+// text dump waits for good, until a stop signal ends the wait.
+TEST(OutputsRun, AStopSignalEndsAWriteThatWaits) {
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const fs::path dir = freshDirectory("outputs-blocked");
+  std::string script;
+  for (int second = 1; second < 1000; ++second) script += std::to_string(second) + " text\n";
+  std::ofstream(dir / "script.txt") << script;
+  SpawnedClock::Options options;
+  options.standardOutput = "/proc/self/fd/" + std::to_string(pipe[1]);
+  SpawnedClock clock(dir, {"--headless", "--clock", clockStart, "--script", "script.txt"}, options);
+  EXPECT_FALSE(clock.waitForEnd(500ms)) << "ended before the pipe was full";
+  ASSERT_EQ(::kill(clock.pid(), SIGTERM), 0);
+  EXPECT_TRUE(clock.waitForEnd(2s)) << "still waiting to write after SIGTERM";
+  EXPECT_EQ(clock.killedBy, 0);
+  ::close(pipe[0]);
+  ::close(pipe[1]);
+  fs::remove_all(dir);
 }
 
 }  // namespace

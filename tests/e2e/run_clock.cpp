@@ -30,7 +30,9 @@ std::vector<std::string> screenAt(const std::string& out, const std::string& sec
   std::string line;
   std::vector<std::string> rows;
   while (std::getline(in, line)) {
-    if (line != "--- screen at " + seconds) continue;
+    // After a beep the head goes on with ", beeps N".
+    const std::string head = "--- screen at " + seconds;
+    if (line != head && line.rfind(head + ", ", 0) != 0) continue;
     while (rows.size() < 30 && std::getline(in, line)) rows.push_back(line);
     break;
   }

@@ -44,6 +44,7 @@ SpawnedClock::SpawnedClock(const std::filesystem::path& dir, const std::vector<s
   ::dup2(err, 2);
   ::signal(SIGINT, SIG_DFL);
   ::signal(SIGTERM, SIG_DFL);
+  ::signal(SIGHUP, SIG_DFL);
   if (options.asOrdinaryUser && ::geteuid() == 0 &&
       (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
     ::_exit(121);

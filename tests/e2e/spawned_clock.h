@@ -13,8 +13,8 @@ namespace dc::test {
 // The built binary running in the background, for tests that act on it
 // while it runs or measure what it used. Standard output and error go to
 // stdout.txt and stderr.txt in `dir`, which is also its working directory
-// unless another is given. SIGINT and SIGTERM start at their default
-// handling, as from a terminal.
+// unless another is given. SIGINT, SIGTERM and SIGHUP start at their
+// default handling, as from a terminal.
 class SpawnedClock {
  public:
   struct Options {

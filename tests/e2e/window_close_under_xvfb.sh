@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The window closed in every screen: on the help screen, in the update dialog
 # with a figure half typed, on the help screen after a save, on the
-# background page and while the Earth glides. Each time the program must end
-# with status 0, say nothing, and leave the data file as the last save made
-# it, with nothing beside it.
+# background page and while the Earth glides, and once by SIGHUP. Each time
+# the program must end with status 0, say nothing, and leave the data file as
+# the last save made it, with nothing beside it.
 #
 # Keys are real key events (xdotool); the close is the WM_DELETE_WINDOW
 # message a window manager sends (send_wm_delete). A script of text dumps
@@ -105,7 +105,10 @@ while_earth_glides() {
   expected=$old_record
 }
 
-screens=(at_help in_dialog at_help_after_save on_background_page while_earth_glides)
+# A closed terminal or SSH session (SIGHUP) ends the window as a close does.
+hung_up_at_help() { at_help; }
+
+screens=(at_help in_dialog at_help_after_save on_background_page while_earth_glides hung_up_at_help)
 for name in "${screens[@]}"; do
   echo "--- closing the window: $name"
   run="$work/$name"
@@ -120,7 +123,11 @@ for name in "${screens[@]}"; do
   wait_for_screen "Press \[H\]elp"
   "$name"
 
-  "$send_close" "$window" || fail "$name: the close message could not be sent"
+  if [[ $name == hung_up_* ]]; then
+    kill -HUP "$program_pid"
+  else
+    "$send_close" "$window" || fail "$name: the close message could not be sent"
+  fi
   await_end "$program_pid"
   [[ -n $status ]] || fail "$name: the program still runs 5 s after the close"
   program_pid=""
@@ -135,5 +142,27 @@ for name in "${screens[@]}"; do
   [[ -z $others ]] || fail "$name: files left beside the data file: $others"
   echo "closed with status 0, the data file as it should be"
 done
+
+# A close while a huge data file (sparse: no disk) is being read ends the
+# program within a second, long before the read could be over.
+echo "--- closing the window while a huge data file is read"
+run="$work/huge_read"
+mkdir -p "$run/cwd"
+truncate -s 100G "$run/cwd/KORVALDT.DAT"
+(cd "$run/cwd" && exec env --default-signal=INT "$binary" --clock "$clock" --scale 1 \
+  >"$run/stdout" 2>"$run/stderr") &
+program_pid=$!
+window=$(await_window)
+[[ -n $window ]] || fail "huge read: no window titled \"$title\" within 10 s: $(cat "$run/stderr")"
+"$send_close" "$window" || fail "huge read: the close message could not be sent"
+closed_at=$(date +%s%N)
+await_end "$program_pid"
+[[ -n $status ]] || fail "huge read: the program still runs 5 s after the close"
+program_pid=""
+took_ms=$((($(date +%s%N) - closed_at) / 1000000))
+((status == 0)) || fail "huge read: the close ended the program with status $status: $(cat "$run/stderr")"
+((took_ms < 1000)) || fail "huge read: the program ended $took_ms ms after the close"
+rm -f "$run/cwd/KORVALDT.DAT"
+echo "ended $took_ms ms after the close"
 
 echo "PASS: a close in every screen ends the program with status 0 and keeps the data file"

@@ -89,7 +89,7 @@ window_geometry() {
 # --- the screen's pixels, off the XWD framebuffer of Xvfb -fbdir --------------
 
 start_xvfb_framebuffer() {  # start_xvfb, keeping the screen in $framebuffer
-  start_xvfb "$1" -fbdir "$work"
+  start_xvfb "$1" -fbdir "$work" "${@:2}"
   framebuffer="$work/Xvfb_screen0"
   read_header
 }

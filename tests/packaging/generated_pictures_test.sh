@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The committed icons and the README's pictures are what their generators
-# make from the program as it is now: none was drawn or edited by hand, and
-# none shows a screen the program no longer draws.
+# The committed icons (with the window's icon table) and the README's
+# pictures are what their generators make from the program as it is now:
+# none was drawn or edited by hand, and none shows a screen the program no
+# longer draws.
 #
 # usage: generated_pictures_test.sh PATH-TO-DEBTCLOCK SOURCE-DIR
 set -u
@@ -10,15 +11,17 @@ source_dir=${2:?usage: generated_pictures_test.sh PATH-TO-DEBTCLOCK SOURCE-DIR}
 # shellcheck source-path=SCRIPTDIR source=packaging_checks.sh
 source "$(dirname "$0")/packaging_checks.sh"
 
-# generator | committed folder | what regenerates it
+# generator | committed folder | committed table, if it makes one | what regenerates them
 generated=(
-  "tools/make_icons.sh|packaging/icons|make icons"
-  "tools/make_screenshots.sh|docs|make screenshots"
+  "tools/make_icons.sh|packaging/icons|src/hosts/window_icon.cpp|make icons"
+  "tools/make_screenshots.sh|docs||make screenshots"
 )
 for entry in "${generated[@]}"; do
-  IFS='|' read -r generator folder target <<<"$entry"
+  IFS='|' read -r generator folder table target <<<"$entry"
   out="$work/${folder//\//_}"
-  "$source_dir/$generator" "$binary" "$out" || fail "$generator failed"
+  made_table=${table:+$work/$(basename "$table")}
+  # shellcheck disable=SC2086 # no table, no argument
+  "$source_dir/$generator" "$binary" "$out" $made_table || fail "$generator failed"
   committed=$(cd "$source_dir/$folder" && find . -type f \( -name '*.png' -o -name '*.gif' \) | LC_ALL=C sort)
   made=$(cd "$out" && find . -type f | LC_ALL=C sort)
   [[ $committed == "$made" ]] ||
@@ -27,6 +30,9 @@ for entry in "${generated[@]}"; do
     cmp -s "$source_dir/$folder/$file" "$out/$file" ||
       fail "$folder/${file#./} is not what $generator makes now; run $target"
   done <<<"$committed"
-  echo "$folder: $(wc -l <<<"$committed") pictures as $generator makes them"
+  if [[ -n $table ]]; then
+    cmp -s "$source_dir/$table" "$made_table" || fail "$table is not what $generator makes now; run $target"
+  fi
+  echo "$folder${table:+ and $table}: as $generator makes them"
 done
 echo "PASS: the committed pictures are the generators' own"

@@ -61,4 +61,20 @@ FileError FaultyFileSystem::replace(const std::string& from, const std::string& 
   return real_.replace(from, to);
 }
 
+FileError FaultyFileSystem::nameTemporary(FileHandle file, const std::string& target,
+                                          std::string& name) {
+  if (const auto fault = faultOf(Operation::NameTemporary)) return *fault;
+  return real_.nameTemporary(file, target, name);
+}
+
+FileError FaultyFileSystem::openForOverwriting(const std::string& path, FileHandle& file) {
+  if (const auto fault = faultOf(Operation::OpenForOverwriting)) return *fault;
+  return real_.openForOverwriting(path, file);
+}
+
+FileError FaultyFileSystem::cutToLength(FileHandle file, size_t length) {
+  if (const auto fault = faultOf(Operation::CutToLength)) return *fault;
+  return real_.cutToLength(file, length);
+}
+
 }  // namespace dc::test

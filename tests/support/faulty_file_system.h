@@ -21,7 +21,10 @@ class FaultyFileSystem final : public FileSystem {
     Write,
     Sync,
     Close,
-    Replace
+    Replace,
+    NameTemporary,
+    OpenForOverwriting,
+    CutToLength
   };
 
   // From now on every call of `operation` fails with `error` without doing
@@ -32,7 +35,9 @@ class FaultyFileSystem final : public FileSystem {
   void fillDiskAfter(size_t bytes) { spaceLeft_ = bytes; }
 
   PathStatus status(const std::string& path) override;
-  std::string saveTarget(const std::string& path) override { return real_.saveTarget(path); }
+  FileError saveTarget(const std::string& path, std::string& target) override {
+    return real_.saveTarget(path, target);
+  }
   FileError checkWritable(const std::string& path) override;
   FileError openForReading(const std::string& path, FileHandle& file) override;
   FileError createTemporary(const std::string& target, std::optional<unsigned> permissions,
@@ -43,6 +48,10 @@ class FaultyFileSystem final : public FileSystem {
   FileError close(FileHandle file) override;
   FileError replace(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) override { real_.remove(path); }
+  FileError nameTemporary(FileHandle file, const std::string& target, std::string& name) override;
+  FileError openForOverwriting(const std::string& path, FileHandle& file) override;
+  FileError cutToLength(FileHandle file, size_t length) override;
+  void removeLeftovers(const std::string& target) override { real_.removeLeftovers(target); }
 
  private:
   std::optional<FileError> faultOf(Operation operation) const;

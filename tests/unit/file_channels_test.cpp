@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -353,7 +354,6 @@ TEST(FileFaults, AFailedSaveLeavesTheOldFileWholeAndNothingBeside) {
       {"target unknowable", Op::Status, FileError::Other, 67},
       {"target refused", Op::CheckWritable, FileError::AccessDenied, 75},
       {"target read-only", Op::CheckWritable, FileError::ReadOnly, 70},
-      {"directory refused", Op::CreateTemporary, FileError::AccessDenied, 75},
       {"directory read-only", Op::CreateTemporary, FileError::ReadOnly, 70},
       {"directory gone", Op::CreateTemporary, FileError::NotFound, 76},
       {"no room for a name", Op::CreateTemporary, FileError::NoSpace, 67},
@@ -381,6 +381,136 @@ TEST(FileFaults, AFailedSaveLeavesTheOldFileWholeAndNothingBeside) {
     EXPECT_EQ(saveOver(files, name.string()), c.errorNumber) << c.what;
     EXPECT_EQ(readFile(name), oldRecord) << c.what;
     EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"data"}) << c.what;
+  }
+}
+
+// A directory that refuses new files cannot take a temporary file; the file
+// we may write is then written over in place and cut to the record's length,
+// which takes no new disk space.
+TEST(FileFaults, AWritableFileInADirectoryThatRefusesNewFilesIsSavedInPlace) {
+  TempDirectory dir;
+  const fs::path expected = dir.path / "expected";
+  PosixFileSystem real;
+  ASSERT_EQ(saveOver(real, expected.string()), 0);
+  const fs::path name = dir.path / "data";
+  for (const std::string& old : {std::string(oldRecord), std::string(100, 'x'), "1\r\n"s}) {
+    writeFile(name, old);
+    FaultyFileSystem files;
+    files.fail(Op::CreateTemporary, FileError::AccessDenied);
+    EXPECT_EQ(saveOver(files, name.string()), 0) << old.size() << " bytes before";
+    EXPECT_EQ(readFile(name), readFile(expected)) << old.size() << " bytes before";
+    EXPECT_EQ(namesIn(dir.path).size(), 2u);
+  }
+  // Without a file to write over, the refusal stands.
+  fs::remove(name);
+  FaultyFileSystem files;
+  files.fail(Op::CreateTemporary, FileError::AccessDenied);
+  EXPECT_EQ(saveOver(files, name.string()), 75);
+  EXPECT_FALSE(fs::exists(name));
+}
+
+TEST(FileFaults, AFailedSaveInPlaceSaysWhy) {
+  struct Case {
+    const char* what;
+    Op operation;
+    FileError error;
+    int errorNumber;
+  };
+  const Case cases[] = {
+      {"the file cannot be opened", Op::OpenForOverwriting, FileError::AccessDenied, 75},
+      {"disk full on write", Op::Write, FileError::NoSpace, 61},
+      {"the file cannot be cut", Op::CutToLength, FileError::Other, 57},
+      {"disk fails on sync", Op::Sync, FileError::Other, 57},
+  };
+  for (const Case& c : cases) {
+    TempDirectory dir;
+    const fs::path name = dir.path / "data";
+    writeFile(name, oldRecord);
+    FaultyFileSystem files;
+    files.fail(Op::CreateTemporary, FileError::AccessDenied);
+    files.fail(c.operation, c.error);
+    EXPECT_EQ(saveOver(files, name.string()), c.errorNumber) << c.what;
+    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"data"}) << c.what;
+  }
+}
+
+// While a save writes, the record is in a file without a name, so a save
+// killed then leaves nothing behind; it gets its name when it is complete.
+TEST(FileFaults, ASaveInProgressLeavesNoNameBeside) {
+  TempDirectory dir;
+  const fs::path name = dir.path / "data";
+  writeFile(name, oldRecord);
+  PosixFileSystem files;
+  FileChannels channels(files);
+  openSequential(channels, name.string(), 1, FileMode::ForOutput);
+  writeRecord(channels, 1, {1.0, 2.0, 3.0});
+  EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"data"});
+  closeChannel(channels, 1);
+  EXPECT_EQ(readFile(name), "1,2,3\r\n");
+  EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"data"});
+}
+
+// What a save killed between naming its file and putting it in place left
+// is removed at the next start; a save of a program still running is not.
+TEST(FileFaults, LeftoversOfKilledSavesAreRemoved) {
+  TempDirectory dir;
+  const fs::path name = dir.path / "data";
+  writeFile(name, oldRecord);
+  const std::string alive = ".data." + std::to_string(::getpid()) + "-0";
+  const std::vector<std::string> others = {alive, ".data.x-1", ".other.99999999-0",
+                                           "data.99999999-0"};
+  for (const std::string& n : others) writeFile(dir.path / n, "kept");
+  for (const char* n : {".data.99999999-0", ".data.99999999-17"})
+    writeFile(dir.path / n, "half a record");
+  PosixFileSystem files;
+  FileChannels channels(files);
+  removeLeftoverSaves(channels, name.string());
+  std::vector<std::string> names = namesIn(dir.path);
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected = others;
+  expected.push_back("data");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(readFile(name), oldRecord);
+}
+
+// In a sticky directory that everyone may write, such as /tmp, a link that
+// neither we nor the directory's owner made may lead anywhere another user
+// chose: a save never goes through it. Our own link still leads the save.
+TEST(FileFaults, ASaveDoesNotFollowAStrangersLinkInASharedDirectory) {
+  if (::geteuid() != 0) GTEST_SKIP() << "links of other users need root to make";
+  struct Case {
+    const char* what;
+    uid_t linkOwner;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"a link of another user", 1, false},
+      {"our own link", ordinaryUser, true},
+      {"a link of the directory's owner", 0, true},
+  };
+  for (const Case& c : cases) {
+    TempDirectory dir;
+    const fs::path shared = dir.path / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path ours = dir.path / "ours";
+    writeFile(ours, oldRecord);
+    ASSERT_EQ(::chown(ours.c_str(), ordinaryUser, ordinaryUser), 0);
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+    const fs::path link = shared / "data";
+    fs::create_symlink(ours, link);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    int error = 0;
+    {
+      AsOrdinaryUser user;
+      PosixFileSystem files;
+      error = saveOver(files, link.string());
+    }
+    EXPECT_EQ(error, c.saved ? 0 : 75) << c.what;
+    EXPECT_EQ(readFile(ours) == oldRecord, !c.saved) << c.what;
+    EXPECT_TRUE(fs::is_symlink(link)) << c.what;
+    EXPECT_EQ(namesIn(shared), std::vector<std::string>{"data"}) << c.what;
   }
 }
 

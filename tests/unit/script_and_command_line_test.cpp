@@ -84,7 +84,7 @@ TEST(Script, TheLatestTimeAndTheLongestLineAreTaken) {
 TEST(CommandLine, OptionsAndTheirErrors) {
   std::string error;
   auto ok = parseCommandLine({"--headless", "--script", "a.txt", "--clock", "1993-03-15 12:00:00",
-                              "--scale=3", "--fullscreen"},
+                              "--scale=3", "--fullscreen", "--screensaver", "block"},
                              error);
   ASSERT_TRUE(ok) << error;
   EXPECT_TRUE(ok->headless);
@@ -92,6 +92,13 @@ TEST(CommandLine, OptionsAndTheirErrors) {
   EXPECT_EQ(ok->clockStart->hundredths, 4'320'000);
   EXPECT_EQ(ok->clockStart->date.day, 15);
   EXPECT_EQ(ok->scale, 3);
+  EXPECT_EQ(ok->screenSaver, false);
+  EXPECT_EQ(parseCommandLine({"--screensaver=allow"}, error)->screenSaver, true);
+  EXPECT_EQ(parseCommandLine({}, error)->screenSaver, std::nullopt);
+  EXPECT_FALSE(ok->terminal);
+  auto inTerminal = parseCommandLine({"--terminal"}, error);
+  ASSERT_TRUE(inTerminal) << error;
+  EXPECT_TRUE(inTerminal->terminal);
 
   struct Case {
     std::vector<std::string> args;
@@ -107,6 +114,10 @@ TEST(CommandLine, OptionsAndTheirErrors) {
       {{"--clock", "1993-03-15 24:00:00"},
        "bad --clock \"1993-03-15 24:00:00\": expected \"YYYY-MM-DD HH:MM:SS\""},
       {{"--fullscreen=yes"}, "option --fullscreen takes no value"},
+      {{"--screensaver", "on"}, "bad --screensaver \"on\": expected allow or block"},
+      {{"--screensaver", "on\r\n"}, "bad --screensaver \"on\\r\\n\": expected allow or block"},
+      {{"--terminal", "--headless", "--script", "a.txt"},
+       "--headless and --terminal cannot be used together"},
       // Only the form shown: four-digit year, two-digit fields, nothing else.
       {{"--clock", "+993-03-15 12:00:00"},
        "bad --clock \"+993-03-15 12:00:00\": expected \"YYYY-MM-DD HH:MM:SS\""},

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# What the running clock costs in a terminal: the bytes it sends over a
+# pseudo-terminal of 80 x 30, per tick, and its share of one core. The
+# program's own --stats give the frames (one write each); the bytes that
+# came out of the terminal are counted as well, so the two can be held
+# against each other.
+#
+# Targets, each with PASS or FAIL:
+#   figures   a tick that changes the two figures (the median frame) under 200 bytes
+#   cars      the largest frame, which places a car or prints the parade's
+#             statistics, under 2 KB
+#   cpu       at most 1% of one core
+# The exit status is 1 when any target is missed.
+#
+# usage: terminal_pty.sh PATH-TO-DEBTCLOCK [SECONDS]   (default 60 s)
+set -u
+binary=${1:?usage: terminal_pty.sh PATH-TO-DEBTCLOCK [SECONDS]}
+seconds=${2:-60}
+binary=$(realpath "$binary")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+printf '%s end\n' "$seconds" >"$work/script"
+# The built-in figures: no data file in the working directory.
+(cd "$work" && script -qefc "stty cols 80 rows 30; exec /usr/bin/time -o time -f '%U %S %e' \
+  '$binary' --terminal --clock '1993-03-15 12:00:00' --script script --stats stats" \
+  /dev/null >pty.out </dev/null) || {
+  echo "FAIL: the clock did not run in the pseudo-terminal"
+  exit 1
+}
+stat() { awk -v k="$1" '$1 == k { print $2 }' "$work/stats"; }
+read -r user system wall <"$work/time"
+cpu=$(awk -v u="$user" -v s="$system" -v w="$wall" 'BEGIN { printf "%.2f", 100 * (u + s) / w }')
+ticks=$(stat ticks)
+median=$(stat terminal_frame_bytes_median)
+largest=$(stat terminal_frame_bytes_max)
+per_tick=$(stat terminal_bytes_per_tick)
+whole=$(stat terminal_whole_screen_bytes)
+received=$(wc -c <"$work/pty.out")
+
+judge() {  # target, an awk condition that holds when it is met, what was measured
+  local verdict=PASS
+  if ! awk "BEGIN { exit !($2) }"; then
+    verdict=FAIL
+    failures=$((failures + 1))
+  fi
+  printf '  %-8s %s  %s\n' "$1" "$verdict" "$3"
+}
+echo "$seconds s in a terminal of 80 x 30: $ticks ticks, $received bytes out of the terminal," \
+  "of them $whole for the first whole screen; $per_tick bytes a tick on average"
+judge figures "$median < 200" "$median bytes for a tick that changes the figures (under 200)"
+judge cars "$largest < 2048" "$largest bytes for the largest tick (under 2048)"
+judge cpu "$cpu <= 1.0" "${cpu}% of a core (at most 1%)"
+((failures == 0))

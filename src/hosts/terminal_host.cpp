@@ -1,0 +1,210 @@
+#include "hosts/terminal_host.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+#include "hosts/real_clock.h"
+#include "hosts/terminal_frame.h"
+#include "hosts/terminal_keys.h"
+#include "hosts/terminal_session.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace dc {
+
+namespace {
+
+// An Esc with nothing after it for this long is the Esc key; the bytes of a
+// sequence come together, even over a slow line.
+constexpr int64_t escapeWaitMicroseconds = 50'000;
+// Frames are counted by size up to this many bytes; larger ones in the last.
+constexpr size_t frameSizeBuckets = 4096;
+
+}  // namespace
+
+struct TerminalHost::Impl {
+  Impl(std::unique_ptr<TerminalSession> session, TerminalHostOptions& options)
+      : session(std::move(session)),
+        clock(options.clockStart),
+        frame(colourModeFor(std::getenv("COLORTERM"))),
+        script(std::move(options.script), std::cout, std::cerr) {}
+
+  std::unique_ptr<TerminalSession> session;
+  RealClock clock;
+  TerminalFrame frame;
+  TerminalKeyDecoder decoder;
+  ScriptPlayer script;
+  StepId lastStep = noStep;
+  bool ending = false;
+  bool hungUp = false;    // nothing more can be written
+  bool released = false;  // the console has the terminal: the screen is no longer shown
+  bool tooSmall = false;
+  bool firstFrame = true;
+  int64_t lastInput = 0;  // steady microseconds of the last input bytes
+  std::string input;
+  std::string out;  // kept to spare an allocation per frame
+  std::vector<std::string> keys;
+  TerminalHostFigures figures;
+  std::array<int64_t, frameSizeBuckets> frameSizes{};  // frames by their bytes
+
+  void reach(const ClockPosition& position, const Screen& screen, KeyboardBuffer& keyboard) {
+    if (position.id == lastStep) return;
+    lastStep = position.id;
+    ++figures.stepsSeen;
+    script.reach(position.stepBegan, screen, keyboard);
+    if (script.endReached()) ending = true;
+  }
+
+  // A terminal smaller than the screen gets one line asking for more room
+  // instead of a clipped clock; the clock goes on underneath.
+  void fitToSize() {
+    const TerminalSession::Size size = session->size();
+    const bool small = size.columns > 0 && (size.columns < textColumns || size.rows < textRows);
+    frame.forget();  // a resized terminal may have moved or lost what it showed
+    tooSmall = small;
+    if (!small || released || hungUp) return;
+    std::string line = "The debt clock needs a terminal of at least 80 x 30; this one is " +
+                       std::to_string(size.columns) + " x " + std::to_string(size.rows) + ".";
+    line.resize(std::min(line.size(), static_cast<size_t>(size.columns)));
+    session->write("\x1b[0m\x1b[H\x1b[2J" + line);
+  }
+
+  void show(Screen& screen) {
+    if (session->takeResize()) fitToSize();
+    const DirtyBand band = screen.takeDirty();
+    if (released || hungUp || tooSmall) return;
+    out.clear();
+    const bool whole = firstFrame || frame.stale();
+    frame.update(screen, band, out);
+    if (out.empty()) return;
+    session->write(out);
+    const auto bytes = static_cast<int64_t>(out.size());
+    if (whole) {
+      ++figures.wholeScreens;
+      figures.wholeScreenBytes += bytes;
+    } else {
+      ++figures.frames;
+      figures.frameBytes += bytes;
+      ++frameSizes[std::min(out.size(), frameSizeBuckets - 1)];
+      figures.largestFrame = std::max(figures.largestFrame, bytes);
+    }
+    firstFrame = false;
+  }
+
+  // Decodes what came in; true when a key went into the buffer.
+  bool takeInput(KeyboardBuffer& keyboard, bool timedOut) {
+    keys.clear();
+    if (!input.empty()) {
+      decoder.feed(input, keys);
+      input.clear();
+      lastInput = steadyMicroseconds();
+    } else if (timedOut && decoder.waiting() &&
+               steadyMicroseconds() - lastInput >= escapeWaitMicroseconds) {
+      decoder.timeOut(keys);
+    }
+    for (const std::string& key : keys) keyboard.push(key);
+    return !keys.empty();
+  }
+
+  // Waits at most `milliseconds`; true when something came that the
+  // program should see at once.
+  bool wait(int milliseconds, KeyboardBuffer& keyboard) {
+    if (decoder.waiting()) {
+      const int64_t left = escapeWaitMicroseconds - (steadyMicroseconds() - lastInput);
+      milliseconds = std::clamp(static_cast<int>((left + 999) / 1000), 0, milliseconds);
+    }
+    switch (session->wait(milliseconds, input)) {
+      case TerminalSession::Wake::Input: return takeInput(keyboard, false);
+      case TerminalSession::Wake::TimedOut: return takeInput(keyboard, true);
+      case TerminalSession::Wake::Hangup:
+        hungUp = true;
+        ending = true;
+        return true;
+      case TerminalSession::Wake::Signal:
+        if (session->stopSignal() != 0) ending = true;
+        return ending;
+    }
+    return false;
+  }
+};
+
+std::unique_ptr<TerminalHost> TerminalHost::open(TerminalHostOptions options, std::string& error) {
+  auto session = TerminalSession::open(error);
+  if (!session) return nullptr;
+  return std::unique_ptr<TerminalHost>(
+      new TerminalHost(std::make_unique<Impl>(std::move(session), options)));
+}
+
+bool TerminalHost::available() { return TerminalSession::available(); }
+
+TerminalHost::TerminalHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+TerminalHost::~TerminalHost() = default;
+
+void TerminalHost::start(const Screen&, KeyboardBuffer&) { impl_->fitToSize(); }
+
+LocalTime TerminalHost::now(const Screen& screen, KeyboardBuffer& keyboard) {
+  const ClockPosition position = impl_->clock.position();
+  impl_->reach(position, screen, keyboard);
+  return position.reading;
+}
+
+void TerminalHost::idle(Screen& screen, KeyboardBuffer& keyboard) {
+  Impl& host = *impl_;
+  host.show(screen);
+  for (;;) {
+    const ClockPosition position = host.clock.position();
+    if (!(position.id == host.lastStep)) {
+      host.reach(position, screen, keyboard);
+      return;
+    }
+    if (host.ending) return;
+    // Rounded up, so we wake inside the next step rather than just before it.
+    const int milliseconds =
+        static_cast<int>(std::max<int64_t>(1, (position.untilNextStep + 999) / 1000));
+    const bool wake = host.wait(milliseconds, keyboard);
+    if (host.session->takeResize()) {
+      host.fitToSize();
+      host.show(screen);
+    }
+    if (wake) return;
+  }
+}
+
+void TerminalHost::pollInput(KeyboardBuffer& keyboard) {
+  // A bounded number of reads: a flood of input must not stall the clock.
+  for (int i = 0; i < 4 && impl_->wait(0, keyboard); ++i) {}
+}
+
+bool TerminalHost::endRequested() const { return impl_->ending; }
+
+void TerminalHost::present(Screen& screen) { impl_->show(screen); }
+
+void TerminalHost::write(std::string_view text) {
+  Impl& host = *impl_;
+  if (host.hungUp) return;
+  host.released = true;
+  host.session->leaveScreen();
+  host.session->write(text);
+}
+
+void TerminalHost::bell() {
+  if (!impl_->hungUp) impl_->session->write("\a");
+}
+
+TerminalHostFigures TerminalHost::figures() const {
+  TerminalHostFigures figures = impl_->figures;
+  int64_t counted = 0;
+  for (size_t bytes = 0; bytes < frameSizeBuckets; ++bytes) {
+    counted += impl_->frameSizes[bytes];
+    if (2 * counted >= figures.frames) {
+      figures.medianFrame = static_cast<int64_t>(bytes);
+      break;
+    }
+  }
+  return figures;
+}
+
+}  // namespace dc

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# The clock in a terminal: runs the binary in tmux at 80 x 30, types keys
+# with send-keys and holds each screen tmux shows against the headless text
+# dump of the same screen; resizes the terminal below 80 x 30 and back; and
+# checks that the terminal's modes come back after Q, SIGTERM, SIGHUP, a
+# crash and Ctrl+C in line input.
+# The figures are kept still (a deficit of 0, then 1 dollar a year), so a
+# screen does not depend on the moment it is read; each wait polls for the
+# expected screen rather than sleeping a fixed time.
+set -euo pipefail
+binary=$1
+work=$(mktemp -d)
+socket="$work/tmux.socket"
+tm() { tmux -S "$socket" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+printf 'set -g status off\n' >"$work/tmux.conf"
+clock="1993-03-15 12:00:00"
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# The same keys headless, with a text dump after each.
+printf '0,4217332692117,112492216\r\n' >"$work/KORVALDT.DAT"
+cat >"$work/script.txt" <<'SCRIPT'
+1 text
+2 key h
+3 text
+4 key esc
+5 text
+6 key t
+20 text
+21 key t
+22 text
+23 key h
+24 key u
+25 text
+26 type 4300000000000
+27 key enter
+28 text
+29 type 1
+30 key enter
+31 text
+32 key enter
+33 text
+34 key n
+35 text
+36 key enter
+37 text
+SCRIPT
+(cd "$work" && "$binary" --headless --clock "$clock" --script script.txt >dumps.txt)
+expected() {  # the dump headed "--- screen at $1", all 30 rows
+  awk -v head="--- screen at $1" '$0 == head { n = 30; next } n > 0 { print; n-- }' "$work/dumps.txt"
+}
+shown() {  # what the pane shows, half blocks read as blanks, as a dump reads them
+  tm capture-pane -p -t clock | sed 's/\xe2\x96\x80/ /g; s/ *$//'
+}
+# Waits up to ten seconds for the pane to show the dump of moment $1.
+expectScreen() {
+  local want
+  want=$(expected "$1")
+  for _ in $(seq 100); do
+    [[ "$(shown)" == "$want" ]] && return 0
+    sleep 0.1
+  done
+  fail "after $2 the terminal does not show the screen of moment $1"
+  diff <(echo "$want") <(shown) >&2 || true
+}
+waitFor() {  # a shell condition, up to $2 seconds (ten unless told)
+  for _ in $(seq "$(awk -v s="${2:-10}" 'BEGIN { print int(s * 10) }')"); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The pane runs a shell that notes the terminal's settings before and after
+# the clock, and its exit status. With "auto" the clock is started as from an
+# SSH session, without --terminal and without a display.
+startClock() {
+  local run="'$binary' --terminal"
+  [[ ${1:-} == auto ]] && run="env -u DISPLAY -u WAYLAND_DISPLAY '$binary' 2>notice"
+  rm -f "$work/before" "$work/after" "$work/status"
+  printf '0,4217332692117,112492216\r\n' >"$work/KORVALDT.DAT"
+  tm new-session -d -s clock -x 80 -y 30 -c "$work" \
+    "ulimit -c 0; stty -g >before; $run --clock '$clock'; echo \$? >status;
+     stty -g >after; echo after; exec sleep 600"
+  waitFor '[[ -s $work/before ]]' || fail "the shell did not start"
+}
+clockPid() { cat "/proc/$(tm display -p -t clock '#{pane_pid}')/task/"*/children 2>/dev/null; }
+# After the clock has ended: status $2 (0 unless told), the settings as
+# before, the main screen back with the cursor shown, autowrap on and colours
+# reset.
+expectRestored() {
+  waitFor '[[ -s $work/after ]]' || {
+    fail "$1: the clock did not end"
+    return
+  }
+  [[ $(cat "$work/status") == "${2:-0}" ]] || fail "$1: exit status $(cat "$work/status")"
+  cmp -s "$work/before" "$work/after" || fail "$1: the terminal settings differ afterwards"
+  local modes
+  modes=$(tm display -p -t clock '#{alternate_on} #{cursor_flag} #{wrap_flag}')
+  [[ $modes == "0 1 1" ]] || fail "$1: alternate screen, cursor, wrap are $modes, not 0 1 1"
+  waitFor 'tm capture-pane -p -e -t clock | grep -qx after' ||
+    fail "$1: text written afterwards is not in plain colours"
+  tm kill-session -t clock
+}
+
+startClock
+expectScreen 1 "the start"
+tm send-keys -t clock h && expectScreen 3 "H"
+# Esc on its own, told from the start of a sequence by the pause after it.
+tm send-keys -t clock Escape && expectScreen 5 "Esc"
+# Too small: one line asking for more room; back to full size: all of it.
+tm resize-window -t clock -x 60 -y 20
+waitFor 'shown | head -1 | grep -q "at least 80 x 30"' || fail "no message in a small terminal"
+[[ $(shown | grep -c .) == 1 ]] || fail "more than one line in a small terminal"
+tm resize-window -t clock -x 80 -y 30
+expectScreen 5 "the terminal grew again"
+tm send-keys -t clock t && expectScreen 20 "T"
+tm send-keys -t clock t && expectScreen 22 "T again"
+tm send-keys -t clock h u && expectScreen 25 "H and U"
+# Up has no place in a typed entry: the terminal's bell, nothing else.
+[[ $(tm display -p -t clock '#{window_bell_flag}') == 0 ]] || fail "a bell before Up"
+tm send-keys -t clock Up
+waitFor '[[ $(tm display -p -t clock "#{window_bell_flag}") == 1 ]]' || fail "no bell on Up"
+expectScreen 25 "Up"
+tm send-keys -t clock -l 4300000000000 && tm send-keys -t clock Enter && expectScreen 28 "the debt"
+tm send-keys -t clock 1 Enter && expectScreen 31 "the deficit"
+tm send-keys -t clock Enter && expectScreen 33 "the taxpayers"
+tm send-keys -t clock n && expectScreen 35 "N"
+tm send-keys -t clock Enter && expectScreen 37 "Enter"
+tm send-keys -t clock q
+expectRestored "Q"
+
+# The stop signals end the run as Q does; a crash (SIGSEGV) still gives the
+# terminal back before the process dies of it.
+for signal in TERM:0 HUP:0 SEGV:139; do
+  startClock
+  expectScreen 1 "the start"
+  kill -s "${signal%:*}" "$(clockPid)"
+  expectRestored "SIG${signal%:*}" "${signal#*:}"
+done
+
+# Ctrl+C in line input: the report stands on the terminal's own screen, and
+# the terminal is given back after the key that ends it.
+startClock auto
+expectScreen 1 "the start without a display"
+grep -q "running in the terminal" "$work/notice" || fail "no notice of the terminal: $(cat "$work/notice")"
+tm send-keys -t clock h u && expectScreen 25 "H and U"
+tm send-keys -t clock 12 C-c
+waitFor 'shown | grep -qx "Hit any key to return to system"' || fail "no report after Ctrl+C"
+[[ $(tm display -p -t clock '#{alternate_on} #{cursor_flag}') == "0 1" ]] ||
+  fail "the report is not on the terminal's own screen"
+shown | grep -qx '\*Break\*' || fail "no *Break* in the report"
+# Keys struck in the moment of the report are dropped: a key until it ends.
+for _ in $(seq 20); do
+  tm send-keys -t clock x
+  waitFor '[[ -s $work/after ]]' 0.5 && break
+done
+expectRestored "Ctrl+C in line input"
+
+((failures == 0)) && echo "PASS"
+exit $((failures > 0))
