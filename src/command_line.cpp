@@ -116,7 +116,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       auto v = value();
       if (!v) return std::nullopt;
       if (*v != "allow" && *v != "block") {
-        error = "bad --screensaver \"" + *v + "\": expected allow or block";
+        error = "bad --screensaver " + quoted(*v) + ": expected allow or block";
         return std::nullopt;
       }
       options.screenSaver = *v == "allow";

@@ -33,6 +33,7 @@ HeadlessHost::HeadlessHost(Script script, std::optional<LocalTime> start, std::o
   catchStopSignal(SIGINT, previousInterrupt_);
   catchStopSignal(SIGTERM, previousTerminate_);
   catchStopSignal(SIGHUP, previousHangUp_);
+  player_.stopWaitingWhen([] { return stopSignal != 0; });
 }
 
 HeadlessHost::~HeadlessHost() {

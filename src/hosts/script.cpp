@@ -119,6 +119,10 @@ bool ScriptReader::rewind() {
   return true;
 }
 
+void ScriptReader::stopWaitingWhen(std::function<bool()> stop) {
+  source_->stopWaitingWhen(std::move(stop));
+}
+
 ScriptReader::Result ScriptReader::next(ScriptEvent& event, std::string& error, bool wait) {
   std::string& line = line_;
   auto fail = [&](const std::string& what) {
@@ -243,6 +247,10 @@ ScriptPlayer::ScriptPlayer(Script script, std::ostream& textOut, std::ostream& e
       finished_(!script_.reader),
       textOut_(textOut),
       errorOut_(errorOut) {}
+
+void ScriptPlayer::stopWaitingWhen(std::function<bool()> stop) {
+  if (script_.reader) script_.reader->stopWaitingWhen(std::move(stop));
+}
 
 void ScriptPlayer::reach(int64_t stepMicroseconds, const Screen& screen, KeyboardBuffer& keyboard) {
   while (!ended_ && !finished_) {

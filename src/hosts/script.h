@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -42,6 +43,8 @@ class ScriptReader {
   Result next(ScriptEvent& event, std::string& error, bool wait);
   // Back to the first event; false when the source cannot go back.
   bool rewind();
+  // See ScriptSource::stopWaitingWhen.
+  void stopWaitingWhen(std::function<bool()> stop);
 
  private:
   std::unique_ptr<ScriptSource> source_;
@@ -85,6 +88,8 @@ class ScriptPlayer {
   void reach(int64_t stepMicroseconds, const Screen& screen, KeyboardBuffer& keyboard);
   bool endReached() const { return ended_; }
   bool finished() const { return finished_; }
+  // While the clock waits for a script line to come: true ends the wait.
+  void stopWaitingWhen(std::function<bool()> stop);
   // One more ring of the console's bell. Text dumps after the first one say
   // how many there have been, as "--- screen at SECONDS, beeps N".
   void countBeep() { ++beeps_; }

@@ -63,13 +63,16 @@ ScriptSource::Result ScriptSource::fill(bool wait) {
       return Result::Failed;
     }
     if (!wait) return Result::NotYet;
-    // A signal ends the wait: the host decides whether the run goes on.
+    // A signal ends the wait, or the stop check should the signal have come
+    // just before it: the host decides whether the run goes on.
     pollfd readable{fd_, POLLIN, 0};
-    if (::poll(&readable, 1, -1) < 0) {
-      if (errno == EINTR) return Result::NotYet;
+    const int ready = ::poll(&readable, 1, 100);
+    if (ready < 0 && errno == EINTR) return Result::NotYet;
+    if (ready < 0) {
       error_ = errno;
       return Result::Failed;
     }
+    if (ready == 0 && stop_ && stop_()) return Result::NotYet;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace dc {
@@ -24,9 +25,11 @@ class ScriptSource {
   ScriptSource& operator=(const ScriptSource&) = delete;
 
   // The next line, without its line end. With `wait`, waits for a line that
-  // has not come whole yet, until it comes, the end, or a signal (NotYet);
-  // without, NotYet at once.
+  // has not come whole yet, until it comes, the end, or a signal or the stop
+  // check (NotYet); without, NotYet at once.
   Result nextLine(std::string& line, bool wait);
+  // Asked every tenth of a second of a wait: true ends it.
+  void stopWaitingWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
   // Back to the first line; false for a pipe, which cannot go back.
   bool rewind();
   // The reason of the last Failed.
@@ -40,6 +43,7 @@ class ScriptSource {
   size_t start_ = 0;  // the next line's first byte in buffer_
   bool ended_ = false;
   int error_ = 0;
+  std::function<bool()> stop_;
 };
 
 }  // namespace dc

@@ -115,6 +115,7 @@ TEST(CommandLine, OptionsAndTheirErrors) {
        "bad --clock \"1993-03-15 24:00:00\": expected \"YYYY-MM-DD HH:MM:SS\""},
       {{"--fullscreen=yes"}, "option --fullscreen takes no value"},
       {{"--screensaver", "on"}, "bad --screensaver \"on\": expected allow or block"},
+      {{"--screensaver", "on\r\n"}, "bad --screensaver \"on\\r\\n\": expected allow or block"},
       {{"--terminal", "--headless", "--script", "a.txt"},
        "--headless and --terminal cannot be used together"},
       // Only the form shown: four-digit year, two-digit fields, nothing else.
