@@ -12,7 +12,7 @@ packages=(
   xvfb xdotool x11-utils time libx11-dev
   tmux bsdutils
   clang libclang-rt-14-dev
-  imagemagick desktop-file-utils appstream lintian man-db x11-xserver-utils libxfixes-dev libxss-dev
+  imagemagick desktop-file-utils appstream lintian man-db x11-xserver-utils libxfixes-dev libxss-dev openbox
   emscripten nodejs chromium
 )
 

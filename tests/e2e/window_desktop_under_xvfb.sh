@@ -11,7 +11,9 @@
 #   - whatever the window's size, the picture stands in whole multiples
 #     between black bars;
 #   - --fullscreen covers the screen from the start and follows it when
-#     xrandr resizes it.
+#     xrandr resizes it;
+#   - with a window manager (openbox) full screen is the window manager's,
+#     and F11 asks it for full screen and back.
 #
 # usage: window_desktop_under_xvfb.sh PATH-TO-DEBTCLOCK PATH-TO-POINTER_SHOWN
 set -u
@@ -22,12 +24,22 @@ title="U.S. National Debt Clock"
 # shellcheck source-path=SCRIPTDIR source=xvfb_session.sh
 source "$(dirname "$0")/xvfb_session.sh"
 [[ -x $binary ]] || fail "no program at $binary"
-need_tools Xvfb xdotool xwininfo xprop xrandr od cmp timeout
+need_tools Xvfb xdotool xwininfo xprop xrandr od cmp timeout openbox
 
 # Without -noreset the server would forget xrandr's new mode as soon as
 # xrandr, its only client then, leaves.
 start_xvfb_framebuffer 1920x1080x24 -noreset
 echo "Xvfb on $DISPLAY"
+
+size_is() {  # fails unless window $window is $1 (WIDTHxHEIGHT) within 3 s, wherever it is
+  local _
+  for _ in $(seq 30); do
+    window_geometry "$window"
+    [[ "${window_width}x${window_height}" == "$1" ]] && return 0
+    sleep 0.1
+  done
+  fail "$2: the window is ${window_width}x${window_height}, not $1"
+}
 
 geometry_is() {  # fails unless window $window is at $1 (WIDTHxHEIGHT+X+Y) within 3 s
   local _
@@ -169,5 +181,30 @@ read_header
 settled_picture_at 2 320 60 "after xrandr back"
 running "$program_pid" || fail "the program ended while the screen was resized"
 echo "--fullscreen covers the screen and follows xrandr"
+kill "$program_pid"
+await_end "$program_pid"
+program_pid=""
+
+# --- with a window manager: full screen is the window manager's to give -------
+# It ends by itself when the X server does, should the script fail first.
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+"$binary" --clock "1993-03-15 12:00:00" --scale 1 >"$work/stdout" 2>"$work/stderr" &
+program_pid=$!
+window=$(await_window)
+[[ -n $window ]] || fail "no window under openbox: $(cat "$work/stderr")"
+size_is 640x480 "under openbox"
+xdotool key --window "$window" F11
+geometry_is 1920x1080+0+0 "F11 under openbox"
+settled_picture_at 2 320 60 "F11 under openbox"
+xdotool key --window "$window" F11
+size_is 640x480 "F11 again under openbox"
+echo "under a window manager F11 asks it for full screen and back"
+kill "$wm_pid"
 
 echo "PASS: icon, PrintScreen, full screen, pointer, scaling and resizing as a desktop expects"
