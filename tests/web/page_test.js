@@ -207,3 +207,37 @@ test("a save that IndexedDB refuses keeps the old figures, in the page and after
   assert.deepEqual(await dataFile(page), saved, "the old figures are the ones kept");
   assert.deepEqual(page.errors, []);
 });
+
+test("Ctrl+C in the dialog: the report on the canvas as the console shows it, a key, the end, a click starts again", async () => {
+  const page = await h.openPage(browser, address);
+  await h.until(page, (s) => s.step >= 18, "the first second");
+  await keysThenGrab(page, async () => { for (const key of ["h", "u"]) await page.keyboard.press(key); }, 2);
+  await page.keyboard.down("Control");
+  await page.keyboard.press("c");
+  await page.keyboard.up("Control");
+  await h.until(page, (s) => !s.running, "the report");
+  // Light grey on black, text on rows 2 ("*Break*") and 4 ("Hit any key to
+  // return to system") only, as wide as the texts.
+  const inked = (shot, row) => {
+    let right = -1;
+    for (let y = (row - 1) * 16; y < row * 16; y++)
+      for (let x = 0; x < 640; x++) if (shot.pixels[y * 640 + x] !== 0) right = Math.max(right, x);
+    return right < 0 ? 0 : Math.floor(right / 8) + 1;
+  };
+  const report = await h.grab(page);
+  assert.ok(report.pixels.every((p) => p === 0 || p === 7), "light grey on black");
+  assert.deepEqual([1, 2, 3, 4, 5].map((row) => inked(report, row)), [0, 7, 0, 31, 0]);
+  // Keys struck in the first quarter second after the report are dropped,
+  // not taken as the answer.
+  await new Promise((resolve) => setTimeout(resolve, 600));
+  await page.keyboard.press("x");  // the key the report waits for
+  await page.waitForFunction(() => {
+    const data = document.getElementById("screen").getContext("2d").getImageData(0, 4 * 16, 640, 4 * 16).data;
+    return data.some((v, i) => i % 4 !== 3 && v !== 0);
+  }, { polling: 20, timeout: 5000 });  // the end message below
+  await page.click("#screen");
+  await h.until(page, (s) => s.starts === 2 && s.running && s.step >= 18, "the program started again");
+  const restarted = [await h.grab(page)];
+  assertSameScreens(restarted, h.runNative(native, h.tempDir(), clock, [], restarted), "started again");
+  assert.deepEqual(page.errors, []);
+});
