@@ -4,13 +4,13 @@
 
 #include "app/start_up.h"
 #include "command_line.h"
+#include "hosts/browser_file_system.h"
 #include "hosts/browser_host.h"
-#include "hosts/posix_file_system.h"
 #include "platform/machine.h"
 
 // The clock in a web page. The page passes the clock= of its address, if
 // any, as the one argument, and keeps the working folder, where the data
-// file is, in IndexedDB: a file synced to the disk is written back there.
+// file is, in IndexedDB.
 // When the program ends the page says so, and a key or a click starts it
 // again, as starting the program again would.
 int main(int argc, char** argv) {
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
       for (;;) host->waitForKeyOrClick();
     }
   }
-  PosixFileSystem files;
+  BrowserFileSystem files;
   for (;;) {
     // Both on the heap: the stack is kept small.
     const auto host = std::make_unique<BrowserHost>(start);

@@ -7,7 +7,7 @@ namespace dc {
 // file has no name while it is written (O_TMPFILE) where the file system
 // allows; it is synced, named after the target and this process, renamed
 // over the target, and the directory is synced after.
-class PosixFileSystem final : public FileSystem {
+class PosixFileSystem : public FileSystem {
  public:
   PathStatus status(const std::string& path) override;
   FileError saveTarget(const std::string& path, std::string& target) override;

@@ -153,3 +153,57 @@ test("keys give the characters the layout and AltGr typed", async () => {
   assert.deepEqual(keys.map((key) => key.code), [104, 117, 52, 64, 35, 55, 8]);
   assertSameScreens([shot], h.runNative(native, h.tempDir(), clock, keys, [shot]), "typed");
 });
+
+test("the canvas scales by whole numbers of device pixels, sharp, and Alt+Enter toggles full screen", async () => {
+  const page = await h.openPage(browser, null);
+  const size = () =>
+    page.evaluate(() => {
+      const box = document.getElementById("screen").getBoundingClientRect();
+      return [box.width * devicePixelRatio, box.height * devicePixelRatio];
+    });
+  await page.setViewport({ width: 1400, height: 1000, deviceScaleFactor: 2 });
+  await page.goto(address);
+  await h.until(page, (s) => s.running && s.step >= 2, "the program");
+  assert.deepEqual(await size(), [4 * 640, 4 * 480]);  // 2800 x 2000 device pixels hold 4 x 4
+  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
+  await page.waitForFunction(() => document.getElementById("screen").getBoundingClientRect().width === 640);
+  assert.deepEqual(await size(), [640, 480]);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("screen")).imageRendering), "pixelated");
+  const fullScreen = () => page.evaluate(() => document.fullscreenElement !== null);
+  const altEnter = async () => {
+    await page.keyboard.down("Alt");
+    await page.keyboard.press("Enter");
+    await page.keyboard.up("Alt");
+  };
+  await altEnter();
+  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+  await altEnter();
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+  assert.equal(await fullScreen(), false);
+  assert.deepEqual((await h.until(page, () => true, "the page")).keys, [], "Alt+Enter is no key for the program");
+});
+
+test("a save that IndexedDB refuses keeps the old figures, in the page and after a reload", async () => {
+  const page = await h.openPage(browser, address);
+  await h.until(page, (s) => s.step >= 18, "the first second");
+  const save = async (figures) => {
+    await keysThenGrab(page, async () => { for (const key of ["h", "u"]) await page.keyboard.press(key); }, 2);
+    for (const figure of figures)
+      await keysThenGrab(page, async () => { await page.keyboard.type(figure); await page.keyboard.press("Enter"); }, figure.length + 1, 2);
+    await keysThenGrab(page, async () => { await page.keyboard.press("y"); await page.keyboard.press("Enter"); }, 2, 20);
+  };
+  await save(["4300000000000", "500000000000", "113000000"]);
+  const saved = await dataFile(page);
+  assert.ok(saved, "the first save made the data file");
+  await page.evaluate(() => {
+    IDBObjectStore.prototype.put = function () {
+      throw new DOMException("the storage is full", "QuotaExceededError");
+    };
+  });
+  await save(["4400000000000", "600000000000", "114000000"]);
+  assert.deepEqual(await dataFile(page), saved, "the refused save changed nothing");
+  await page.reload();
+  await h.until(page, (s) => s.starts === 1 && s.step >= 18, "the first second after the reload");
+  assert.deepEqual(await dataFile(page), saved, "the old figures are the ones kept");
+  assert.deepEqual(page.errors, []);
+});
