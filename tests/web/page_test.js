@@ -122,10 +122,12 @@ test("a tab the browser stops running catches up at once, having read every cloc
   const resumed = Date.now();
   await h.until(page, (s) => s.step >= before.step + 50, "the steps of the gap", 3000);
   assert.ok(Date.now() - resumed < 2000, "caught up at once");
-  const shot = await h.grab(page);
+  // The clock's step first, then the canvas: the page may be on by then,
+  // never behind.
   const clockStep = await page.evaluate(() =>
     Math.floor(((performance.now() - Module.page.startedAt) * 1193180) / 65536 / 1000));
-  assert.ok(Math.abs(clockStep - shot.step) <= 4, "the step on show " + shot.step + " is the clock's " + clockStep);
+  const shot = await h.grab(page);
+  assert.ok(shot.step >= clockStep - 1, "the step on show " + shot.step + " is the clock's " + clockStep);
   assertSameScreens([shot], h.runNative(native, h.tempDir(), clock, [], [shot]), "after the gap");
 });
 
