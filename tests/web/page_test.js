@@ -243,3 +243,14 @@ test("Ctrl+C in the dialog: the report on the canvas as the console shows it, a 
   assertSameScreens(restarted, h.runNative(native, h.tempDir(), clock, [], restarted), "started again");
   assert.deepEqual(page.errors, []);
 });
+
+test("a clock= that is no real date and time says so on the canvas instead of starting", async () => {
+  const page = await h.openPage(browser, address.replace("1993-03-15", "1993-02-30"));
+  await page.waitForFunction(() => {
+    const data = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 16).data;
+    return data.some((v, i) => i % 4 !== 3 && v !== 0);
+  }, { polling: 20, timeout: 10000 });
+  const shot = await h.grab(page);
+  assert.ok(shot.pixels.every((p) => p === 0 || p === 7), "light grey on black");
+  assert.equal((await h.until(page, () => true, "the page")).starts, 0, "the program never started");
+});
