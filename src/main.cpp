@@ -1,8 +1,6 @@
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -29,11 +27,13 @@
 namespace {
 
 // The --stats file, which the benchmarks read: the run's ticks and the clock
-// steps the program read and, from a window, how well it kept time: the time
-// to the first frame and how late the program read each clock step. False,
-// with `error` set, when it could not be written.
+// steps the program read; from a window, how well it kept time (the time to
+// the first frame, how late the program read each clock step); from a
+// terminal, what the run sent it. False, with `error` set, when it could not
+// be written.
 bool writeStats(const std::string& path, int64_t ticks, int64_t steps,
-                const dc::SdlHostTiming* window, std::string& error) {
+                const dc::SdlHostTiming* window, const dc::TerminalHostFigures* terminal,
+                std::string& error) {
   std::FILE* file = dc::openOutputFile(path, error);
   if (!file) return false;
   if (window)
@@ -46,25 +46,17 @@ bool writeStats(const std::string& path, int64_t ticks, int64_t steps,
                  static_cast<long long>(window->stepsSkipped),
                  static_cast<double>(window->maxLatenessMicroseconds) / 1000.0,
                  static_cast<double>(window->runMicroseconds) / 1e6);
-  return dc::closeOutputFile(file, path, error);
-}
-
-// What a run in a terminal sent it, added to the --stats file.
-bool addTerminalStats(const std::string& path, const dc::TerminalHostFigures& f, int64_t ticks,
-                      std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "a");
-  if (!file) {
-    error = dc::printable(path) + ": " + std::strerror(errno);
-    return false;
-  }
-  std::fprintf(file,
-               "terminal_frames %lld\nterminal_frame_bytes_median %lld\n"
-               "terminal_frame_bytes_max %lld\nterminal_bytes_per_tick %.1f\n"
-               "terminal_whole_screens %lld\nterminal_whole_screen_bytes %lld\n",
-               static_cast<long long>(f.frames), static_cast<long long>(f.medianFrame),
-               static_cast<long long>(f.largestFrame),
-               ticks > 0 ? static_cast<double>(f.frameBytes) / static_cast<double>(ticks) : 0.0,
-               static_cast<long long>(f.wholeScreens), static_cast<long long>(f.wholeScreenBytes));
+  if (terminal)
+    std::fprintf(
+        file,
+        "terminal_frames %lld\nterminal_frame_bytes_median %lld\n"
+        "terminal_frame_bytes_max %lld\nterminal_bytes_per_tick %.1f\n"
+        "terminal_whole_screens %lld\nterminal_whole_screen_bytes %lld\n",
+        static_cast<long long>(terminal->frames), static_cast<long long>(terminal->medianFrame),
+        static_cast<long long>(terminal->largestFrame),
+        ticks > 0 ? static_cast<double>(terminal->frameBytes) / static_cast<double>(ticks) : 0.0,
+        static_cast<long long>(terminal->wholeScreens),
+        static_cast<long long>(terminal->wholeScreenBytes));
   return dc::closeOutputFile(file, path, error);
 }
 
@@ -151,14 +143,16 @@ int main(int argc, char** argv) {
   const RunEnd end = startUp(*machine);
   bool statsWritten = true;
   if (options->statsPath && headless) {
-    statsWritten = writeStats(*options->statsPath, end.ticks, headless->steps(), nullptr, error);
+    statsWritten =
+        writeStats(*options->statsPath, end.ticks, headless->steps(), nullptr, nullptr, error);
   } else if (options->statsPath && terminal) {
     const TerminalHostFigures figures = terminal->figures();
-    statsWritten = writeStats(*options->statsPath, end.ticks, figures.stepsSeen, nullptr, error) &&
-                   addTerminalStats(*options->statsPath, figures, end.ticks, error);
+    statsWritten =
+        writeStats(*options->statsPath, end.ticks, figures.stepsSeen, nullptr, &figures, error);
   } else if (options->statsPath) {
     const SdlHostTiming timing = window->timing();
-    statsWritten = writeStats(*options->statsPath, end.ticks, timing.stepsSeen, &timing, error);
+    statsWritten =
+        writeStats(*options->statsPath, end.ticks, timing.stepsSeen, &timing, nullptr, error);
   }
   if (!statsWritten) {
     std::fprintf(stderr, "debtclock: --stats %s\n", error.c_str());
