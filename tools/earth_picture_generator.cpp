@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen.h"
+
 namespace {
 
 constexpr int size = 100;
@@ -714,33 +716,18 @@ bool writeData(const std::vector<uint16_t>& words, const char* path) {
   return static_cast<bool>(out);
 }
 
-constexpr std::array<std::array<uint8_t, 3>, 16> previewColours = {{
-    {0, 0, 0},
-    {0, 0, 170},
-    {0, 170, 0},
-    {0, 170, 170},
-    {170, 0, 0},
-    {170, 0, 170},
-    {170, 85, 0},
-    {170, 170, 170},
-    {85, 85, 85},
-    {85, 85, 255},
-    {85, 255, 85},
-    {85, 255, 255},
-    {255, 85, 85},
-    {255, 85, 255},
-    {255, 255, 85},
-    {255, 255, 255},
-}};
-
 // The picture at eight times its size, to look at.
 bool writePreview(const Picture& p, const char* path) {
   constexpr int scale = 8;
   std::ofstream out(path, std::ios::binary);
   out << "P6\n" << size * scale << ' ' << size * scale << "\n255\n";
   for (int y = 0; y < size * scale; ++y)
-    for (int x = 0; x < size * scale; ++x)
-      out.write(reinterpret_cast<const char*>(previewColours[p[y / scale][x / scale]].data()), 3);
+    for (int x = 0; x < size * scale; ++x) {
+      const dc::Rgb colour = dc::palette[static_cast<size_t>(p[y / scale][x / scale])];
+      out.put(static_cast<char>(colour.r));
+      out.put(static_cast<char>(colour.g));
+      out.put(static_cast<char>(colour.b));
+    }
   return static_cast<bool>(out);
 }
 

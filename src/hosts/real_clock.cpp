@@ -28,4 +28,8 @@ ClockPosition RealClock::position() {
   return position;
 }
 
+int millisecondsToNextStep(const ClockPosition& position) {
+  return static_cast<int>(std::max<int64_t>(1, (position.untilNextStep + 999) / 1000));
+}
+
 }  // namespace dc

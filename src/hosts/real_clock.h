@@ -18,6 +18,10 @@ struct ClockPosition {
   int64_t sinceFirst = 0;     // microseconds after the first reading, now
 };
 
+// How long a wait for the next step should be: rounded up, so the host wakes
+// inside the next step rather than just before it, and never 0.
+int millisecondsToNextStep(const ClockPosition& position);
+
 // No step read yet: before every step of either count.
 inline constexpr StepId noStep{{0, 0, 0}, -1};
 

@@ -619,10 +619,8 @@ void SdlHost::idle(Screen& screen, KeyboardBuffer& keyboard) {
       return;
     }
     if (host.ending) return;
-    // Rounded up, so we wake inside the next step rather than just before it.
-    const int64_t milliseconds = std::max<int64_t>(1, (position.untilNextStep + 999) / 1000);
     SDL_Event event;
-    if (!sdl->WaitEventTimeout(&event, static_cast<int>(milliseconds))) continue;
+    if (!sdl->WaitEventTimeout(&event, millisecondsToNextStep(position))) continue;
     bool wake = host.handle(event, keyboard);
     host.drainEvents(wake, keyboard);
     if (host.redrawAll) host.show(screen);

@@ -161,10 +161,7 @@ void TerminalHost::idle(Screen& screen, KeyboardBuffer& keyboard) {
       return;
     }
     if (host.ending) return;
-    // Rounded up, so we wake inside the next step rather than just before it.
-    const int milliseconds =
-        static_cast<int>(std::max<int64_t>(1, (position.untilNextStep + 999) / 1000));
-    const bool wake = host.wait(milliseconds, keyboard);
+    const bool wake = host.wait(millisecondsToNextStep(position), keyboard);
     if (host.session->takeResize()) {
       host.fitToSize();
       host.show(screen);

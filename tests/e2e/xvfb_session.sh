@@ -3,17 +3,8 @@
 # so that they cannot drift apart. Sourced after the script sets title; it
 # makes work and ends xvfb_pid and program_pid however the script exits.
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-need_tools() {  # fails unless every command named is installed
-  local tool
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed"
-  done
-}
+# shellcheck source=../support/shell_checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/shell_checks.sh"
 
 running() {  # true while process $1 runs (a zombie has ended)
   local state

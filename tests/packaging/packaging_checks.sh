@@ -3,17 +3,8 @@
 # that a binary taken out of an installed tree or a package runs headless
 # exactly as the one just built does. Sourced; it sets work.
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-need_tools() {  # fails unless every command named is installed
-  local tool
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed"
-  done
-}
+# shellcheck source=../support/shell_checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/shell_checks.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

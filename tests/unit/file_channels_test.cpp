@@ -335,6 +335,14 @@ int saveOver(FileSystem& files, const std::string& name) {
   });
 }
 
+// A fault the test file system injects, and the run-time error it must give.
+struct FaultCase {
+  const char* what;
+  Op operation;
+  FileError error;
+  int errorNumber;
+};
+
 std::vector<std::string> namesIn(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
@@ -342,13 +350,7 @@ std::vector<std::string> namesIn(const fs::path& dir) {
 }
 
 TEST(FileFaults, AFailedSaveLeavesTheOldFileWholeAndNothingBeside) {
-  struct Case {
-    const char* what;
-    Op operation;
-    FileError error;
-    int errorNumber;
-  };
-  const Case cases[] = {
+  const FaultCase cases[] = {
       {"target unreadable", Op::Status, FileError::AccessDenied, 75},
       {"target behind a file", Op::Status, FileError::NotADirectory, 76},
       {"target unknowable", Op::Status, FileError::Other, 67},
@@ -372,7 +374,7 @@ TEST(FileFaults, AFailedSaveLeavesTheOldFileWholeAndNothingBeside) {
       {"disk full on rename", Op::Replace, FileError::NoSpace, 61},
       {"disk fails on rename", Op::Replace, FileError::Other, 57},
   };
-  for (const Case& c : cases) {
+  for (const FaultCase& c : cases) {
     TempDirectory dir;
     const fs::path name = dir.path / "data";
     writeFile(name, oldRecord);
@@ -410,19 +412,13 @@ TEST(FileFaults, AWritableFileInADirectoryThatRefusesNewFilesIsSavedInPlace) {
 }
 
 TEST(FileFaults, AFailedSaveInPlaceSaysWhy) {
-  struct Case {
-    const char* what;
-    Op operation;
-    FileError error;
-    int errorNumber;
-  };
-  const Case cases[] = {
+  const FaultCase cases[] = {
       {"the file cannot be opened", Op::OpenForOverwriting, FileError::AccessDenied, 75},
       {"disk full on write", Op::Write, FileError::NoSpace, 61},
       {"the file cannot be cut", Op::CutToLength, FileError::Other, 57},
       {"disk fails on sync", Op::Sync, FileError::Other, 57},
   };
-  for (const Case& c : cases) {
+  for (const FaultCase& c : cases) {
     TempDirectory dir;
     const fs::path name = dir.path / "data";
     writeFile(name, oldRecord);
@@ -570,13 +566,7 @@ TEST(FileFaults, ADiskThatFillsMidSaveDropsTheWholeSave) {
 }
 
 TEST(FileFaults, RefusedOrFailingReads) {
-  struct Case {
-    const char* what;
-    Op operation;
-    FileError error;
-    int errorNumber;
-  };
-  const Case cases[] = {
+  const FaultCase cases[] = {
       {"refused", Op::OpenForReading, FileError::AccessDenied, 75},
       {"no ordinary file", Op::OpenForReading, FileError::NotAFile, 75},
       {"in use", Op::OpenForReading, FileError::Busy, 70},
@@ -589,7 +579,7 @@ TEST(FileFaults, RefusedOrFailingReads) {
   TempDirectory dir;
   const fs::path name = dir.path / "data";
   writeFile(name, oldRecord);
-  for (const Case& c : cases) {
+  for (const FaultCase& c : cases) {
     FaultyFileSystem files;
     files.fail(c.operation, c.error);
     FileChannels channels(files);
