@@ -4,6 +4,8 @@
 // the memory (proportional set size) of all the browser's processes over 20
 // seconds after 5, the time from navigation to the first frame, and the size
 // of the .wasm. Prints each figure with PASS or FAIL; exit status 1 on a FAIL.
+// A third page, a bare canvas patch each clock step, is measured the same way
+// to show what the browser alone costs at the page's rate of change.
 //
 // usage: node web_page.js SITE-DIR   (NODE_PATH: tests/web/node_modules)
 const fs = require("fs");
@@ -112,14 +114,21 @@ async function firstFrames(browser, url, runs) {
   try {
     const clockUrl = "http://127.0.0.1:" + server.address().port + "/";
     const plainUrl = "http://127.0.0.1:" + plain.address().port + "/plain_web_clock.html";
+    const floorUrl = "http://127.0.0.1:" + plain.address().port + "/canvas_floor.html";
+    const loaded = () => document.readyState === "complete";
     const ours = await measure(browser, clockUrl, () => window.Module && Module.page.running);
-    const theirs = await measure(browser, plainUrl, () => document.readyState === "complete");
+    const theirs = await measure(browser, plainUrl, loaded);
+    const floor = await measure(browser, floorUrl, loaded);
     console.log("%s s measured after %s s, all of chromium's processes:", measuredSeconds, warmSeconds);
     console.log("  plain web clock  %s%% of a core, %s MB", theirs.cpuShare.toFixed(2), theirs.pssMb.toFixed(1));
     console.log("  the page         %s%% of a core %s (at most a quarter: %s%%), %s MB %s (at most %s MB)",
       ours.cpuShare.toFixed(2), verdict(ours.cpuShare <= theirs.cpuShare / 4, "cpu"),
       (theirs.cpuShare / 4).toFixed(2), ours.pssMb.toFixed(1), verdict(ours.pssMb <= theirs.pssMb, "memory"),
       theirs.pssMb.toFixed(1));
+    // Not a target: what this browser costs any page that shows each clock
+    // step, with no program behind it (canvas_floor.html).
+    console.log("  canvas patch     %s%% of a core, %s MB (a patch put on the canvas each clock step, no program)",
+      floor.cpuShare.toFixed(2), floor.pssMb.toFixed(1));
     const times = await firstFrames(browser, clockUrl, 7);
     const median = times[Math.floor(times.length / 2)];
     console.log("  first frame      %s ms after navigation, the median of 7 (%s to %s) %s (at most 60 ms)",
