@@ -15,6 +15,10 @@ const h = require("../tests/web/harness");
 const site = process.argv[2];
 const warmSeconds = Number(process.env.BENCH_WARM_SECONDS || 5);
 const measuredSeconds = Number(process.env.BENCH_WEB_SECONDS || 20);
+// Chromium's own start-up work goes on for about half a minute after launch
+// and ends with a purge that frees some 10 MB; measured before it, the first
+// page would carry it. Both pages are measured after it.
+const settleSeconds = Number(process.env.BENCH_SETTLE_SECONDS || 35);
 const ticksPerSecond = 100;  // USER_HZ of /proc/PID/stat
 
 // The browser and every process below it.
@@ -106,6 +110,7 @@ async function firstFrames(browser, url, runs) {
   const server = await h.serve(site);
   const plain = await h.serve(__dirname);
   const browser = await h.launch();
+  await sleep(settleSeconds);
   const failed = [];
   const verdict = (ok, what) => {
     if (!ok) failed.push(what);
