@@ -1,12 +1,13 @@
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
+#include "hosts/message_text.h"
+#include "hosts/output_file.h"
 #include "hosts/png_file.h"
 
 // Screenshots of the WebAssembly build that node runs, byte for byte the file
@@ -64,7 +65,7 @@ bool writeScreenPng(const Screen& screen, const std::string& path, std::string& 
   const int packedLength = deflateLikeZlib(rows.data(), static_cast<int>(rows.size()),
                                            packed.data(), static_cast<int>(packed.size()));
   if (packedLength < 0) {
-    error = path + ": cannot compress (pako not found)";
+    error = printable(path) + ": cannot compress (pako not found)";
     return false;
   }
   std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -81,17 +82,10 @@ bool writeScreenPng(const Screen& screen, const std::string& path, std::string& 
     putChunk(file, "IDAT", packed.data() + at,
              std::min(idatBytes, static_cast<size_t>(packedLength) - at));
   putChunk(file, "IEND", nullptr, 0);
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(out, std::fclose);
-  if (std::fwrite(file.data(), 1, file.size(), out) != file.size() || std::fflush(out) != 0) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  std::FILE* out = openOutputFile(path, error);
+  if (!out) return false;
+  std::fwrite(file.data(), 1, file.size(), out);
+  return closeOutputFile(out, path, error);
 }
 
 }  // namespace dc
