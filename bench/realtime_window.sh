@@ -30,7 +30,8 @@ clock_ticks=$(getconf CLK_TCK)
 step_ticks=65536
 tick_rate=1193180
 step_ms=$(awk -v t=$step_ticks -v r=$tick_rate 'BEGIN { printf "%.2f", 1000 * t / r }')
-failures=0
+# shellcheck source-path=SCRIPTDIR source=judge.sh
+source "$(dirname "$0")/judge.sh"
 
 cpu_ticks() {  # user + system time of process $1, in clock ticks
   sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
@@ -57,17 +58,6 @@ find_box() {
 }
 
 # --- one measured run -------------------------------------------------------
-
-verdicts=""
-judge() {  # target, an awk condition that holds when it is met, what was measured
-  local verdict=PASS
-  if ! awk "BEGIN { exit !($2) }"; then
-    verdict=FAIL
-    failures=$((failures + 1))
-  fi
-  printf '  %-8s %s  %s\n' "$1" "$verdict" "$3"
-  verdicts+="$(printf ' %8s' "$verdict")"
-}
 
 results=()
 

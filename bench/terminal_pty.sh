@@ -19,7 +19,8 @@ seconds=${2:-60}
 binary=$(realpath "$binary")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
+# shellcheck source-path=SCRIPTDIR source=judge.sh
+source "$(dirname "$0")/judge.sh"
 
 printf '%s end\n' "$seconds" >"$work/script"
 # The built-in figures: no data file in the working directory.
@@ -39,14 +40,6 @@ per_tick=$(stat terminal_bytes_per_tick)
 whole=$(stat terminal_whole_screen_bytes)
 received=$(wc -c <"$work/pty.out")
 
-judge() {  # target, an awk condition that holds when it is met, what was measured
-  local verdict=PASS
-  if ! awk "BEGIN { exit !($2) }"; then
-    verdict=FAIL
-    failures=$((failures + 1))
-  fi
-  printf '  %-8s %s  %s\n' "$1" "$verdict" "$3"
-}
 echo "$seconds s in a terminal of 80 x 30: $ticks ticks, $received bytes out of the terminal," \
   "of them $whole for the first whole screen; $per_tick bytes a tick on average"
 judge figures "$median < 200" "$median bytes for a tick that changes the figures (under 200)"

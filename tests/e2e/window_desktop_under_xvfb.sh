@@ -31,24 +31,18 @@ need_tools Xvfb xdotool xwininfo xprop xrandr od cmp timeout openbox
 start_xvfb_framebuffer 1920x1080x24 -noreset
 echo "Xvfb on $DISPLAY"
 
-size_is() {  # fails unless window $window is $1 (WIDTHxHEIGHT) within 3 s, wherever it is
-  local _
+# Fails unless window $window is $1 within 3 s: WIDTHxHEIGHT wherever it is,
+# or WIDTHxHEIGHT+X+Y there. $2 says when.
+window_is() {
+  local _ seen
   for _ in $(seq 30); do
     window_geometry "$window"
-    [[ "${window_width}x${window_height}" == "$1" ]] && return 0
+    seen=${window_width}x${window_height}
+    [[ $1 == *+* ]] && seen+=+${window_x}+${window_y}
+    [[ $seen == "$1" ]] && return 0
     sleep 0.1
   done
-  fail "$2: the window is ${window_width}x${window_height}, not $1"
-}
-
-geometry_is() {  # fails unless window $window is at $1 (WIDTHxHEIGHT+X+Y) within 3 s
-  local _
-  for _ in $(seq 30); do
-    window_geometry "$window"
-    [[ "${window_width}x${window_height}+${window_x}+${window_y}" == "$1" ]] && return 0
-    sleep 0.1
-  done
-  fail "$2: the window is ${window_width}x${window_height}+${window_x}+${window_y}, not $1"
+  fail "$2: the window is $seen, not $1"
 }
 
 # The picture at whole-number scale $1 from ($2, $3) on the screen: two
@@ -93,7 +87,7 @@ icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON)
 [[ $icon == "_NET_WM_ICON = 32, 32, "* ]] || fail "the window has no 32 x 32 icon: ${icon:0:80}"
 (($(tr ',' '\n' <<<"$icon" | wc -l) == 2 + 32 * 32)) || fail "the window's icon is not 32 x 32 pixels"
 echo "the window shows the program's 32 x 32 icon"
-geometry_is 640x480+640+300 "at scale 1"
+window_is 640x480+640+300 "at scale 1"
 
 sleep 3
 before=$(date +%Y-%m-%d-%H%M%S)
@@ -120,7 +114,7 @@ sleep 2.5
 [[ $("$pointer_shown") == shown ]] || fail "the pointer hides in a window"
 
 xdotool key --window "$window" F11
-geometry_is 1920x1080+0+0 "after F11"
+window_is 1920x1080+0+0 "after F11"
 settled_picture_at 2 320 60 "full screen"
 xdotool mousemove 800 400
 sleep 0.5
@@ -133,7 +127,7 @@ sleep 0.5
 echo "F11 covers the screen; the pointer hides after 2 s still and shows when moved"
 
 xdotool key --window "$window" alt+Return
-geometry_is 640x480+640+300 "after Alt+Enter"
+window_is 640x480+640+300 "after Alt+Enter"
 echo "Alt+Enter gives the window back"
 
 # size | scale and place of the picture in the window
@@ -146,7 +140,7 @@ for entry in "${sizes[@]}"; do
   size=${entry%%|*}
   read -r scale dx dy <<<"${entry#*|}"
   xdotool windowsize "$window" "${size%x*}" "${size#*x}"
-  geometry_is "${size}+640+300" "resized to $size"
+  window_is "${size}+640+300" "resized to $size"
   settled_picture_at "$scale" $((640 + dx)) $((300 + dy)) "resized to $size"
   echo "at $size the picture stands at scale $scale between black bars"
 done
@@ -169,14 +163,14 @@ xrandr --addmode screen wall1024
 program_pid=$!
 window=$(await_window)
 [[ -n $window ]] || fail "no window with --fullscreen: $(cat "$work/stderr")"
-geometry_is 1920x1080+0+0 "--fullscreen"
+window_is 1920x1080+0+0 "--fullscreen"
 settled_picture_at 2 320 60 "--fullscreen"
 xrandr --output screen --mode wall1024 || fail "xrandr cannot resize the screen"
-geometry_is 1024x768+0+0 "after xrandr to 1024x768"
+window_is 1024x768+0+0 "after xrandr to 1024x768"
 read_header
 settled_picture_at 1 192 144 "after xrandr to 1024x768"
 xrandr --output screen --mode 1920x1080
-geometry_is 1920x1080+0+0 "after xrandr back to 1920x1080"
+window_is 1920x1080+0+0 "after xrandr back to 1920x1080"
 read_header
 settled_picture_at 2 320 60 "after xrandr back"
 running "$program_pid" || fail "the program ended while the screen was resized"
@@ -198,12 +192,12 @@ xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did 
 program_pid=$!
 window=$(await_window)
 [[ -n $window ]] || fail "no window under openbox: $(cat "$work/stderr")"
-size_is 640x480 "under openbox"
+window_is 640x480 "under openbox"
 xdotool key --window "$window" F11
-geometry_is 1920x1080+0+0 "F11 under openbox"
+window_is 1920x1080+0+0 "F11 under openbox"
 settled_picture_at 2 320 60 "F11 under openbox"
 xdotool key --window "$window" F11
-size_is 640x480 "F11 again under openbox"
+window_is 640x480 "F11 again under openbox"
 echo "under a window manager F11 asks it for full screen and back"
 kill "$wm_pid"
 
