@@ -48,7 +48,7 @@ package: build
 
 # The committed pictures, made again from the program as it is.
 icons: build
-	tools/make_icons.sh $(BUILD)/debtclock packaging/icons src/hosts/window_icon.cpp
+	tools/make_icons.sh $(BUILD)/debtclock packaging/icons src/hosts/shared/window_icon.cpp
 
 screenshots: build
 	tools/make_screenshots.sh $(BUILD)/debtclock docs

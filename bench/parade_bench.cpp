@@ -6,9 +6,9 @@
 
 #include "app/clock_loop.h"
 #include "command_line.h"
-#include "hosts/headless_host.h"
-#include "hosts/posix_console.h"
-#include "hosts/posix_file_system.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/posix/posix_console.h"
+#include "hosts/posix/posix_file_system.h"
 #include "platform/machine.h"
 #include "platform/text_output.h"
 #include "program/debt_model.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "hosts/message_text.h"
+#include "hosts/shared/message_text.h"
 
 namespace dc {
 

@@ -4,8 +4,8 @@
 
 #include "app/start_up.h"
 #include "command_line.h"
-#include "hosts/browser_file_system.h"
-#include "hosts/browser_host.h"
+#include "hosts/web/browser_file_system.h"
+#include "hosts/web/browser_host.h"
 #include "platform/machine.h"
 
 // The clock in a web page. The page passes the clock= of its address, if

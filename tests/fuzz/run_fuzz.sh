@@ -23,7 +23,7 @@ case $target in
     runs=${FUZZ_RUNS:-100000}
     sources="$platform/bounded_number_text.cpp $platform/conversions.cpp $platform/entry_conversion.cpp
              $platform/file_channels.cpp $platform/number_text.cpp $platform/run_time_error.cpp
-             $root/src/hosts/posix_file_system.cpp"
+             $root/src/hosts/posix/posix_file_system.cpp"
     ;;
   *)
     echo "run_fuzz.sh: unknown target $target" >&2

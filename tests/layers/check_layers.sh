@@ -3,39 +3,67 @@
 # sideways across the layers, naming the file and the line:
 #   main -> app -> screens -> views -> program -> platform;  hosts -> platform.
 # A file may include its own layer and any layer below it in that line; a
-# header at the top of src/ belongs to main. Only hosts meet the operating
-# system: no other file includes a system header (<unistd.h>, <sys/stat.h>).
+# header at the top of src/ belongs to main. Each host has a folder of its
+# own under hosts/ and includes no other host's folder: only the parts that
+# several hosts share (hosts/shared, and hosts/posix for the POSIX hosts).
+# Own headers are included with quotes, so that no include slips past this
+# check with angle brackets. Only hosts meet the operating system: no other
+# file includes a system header (<unistd.h>, <sys/stat.h>).
 set -euo pipefail
 src=${1:?usage: check_layers.sh SRC_DIR}
 cd "$src"
+own_top=$(find . -maxdepth 1 -name '*.h' -printf '%f ')
 find . -path ./CMakeLists.txt -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort |
-  sed 's#^\./##' | xargs awk '
+  sed 's#^\./##' | xargs awk -v own_top="$own_top" '
     BEGIN {
       split("platform program views screens app", order, " ")
       for (i in order) rank[order[i]] = i
       rank["main"] = 99
+      split(own_top, tops, " ")
+      for (i in tops) top[tops[i]] = 1
+      # What each shared part of the hosts may use besides the platform.
+      sharedUses["hosts/shared"] = ""
+      sharedUses["hosts/posix"] = "hosts/shared"
+    }
+    # The layer of a path: its folder under src/, or hosts/NAME for a host.
+    function layerOf(path,    parts, n) {
+      n = split(path, parts, "/")
+      if (n == 1) return "main"
+      if (parts[1] == "hosts") return (n >= 3) ? "hosts/" parts[2] : "hosts"
+      return parts[1]
+    }
+    function allowed(from, to) {
+      if (to == from || from == "main") return 1
+      if (from ~ /^hosts\//) {
+        if (to == "platform") return 1
+        if (from in sharedUses) return to == sharedUses[from]
+        return to == "hosts/shared" || to == "hosts/posix"
+      }
+      return (to in rank) && rank[to] < rank[from]
     }
     FNR == 1 {
-      layer = (FILENAME ~ /\//) ? substr(FILENAME, 1, index(FILENAME, "/") - 1) : "main"
-      if (layer != "hosts" && !(layer in rank)) {
+      layer = layerOf(FILENAME)
+      if (layer !~ /^hosts\/./ && !(layer in rank)) {
         printf "%s: is in no layer\n", FILENAME; bad = 1
       }
     }
-    /^[ \t]*#[ \t]*include[ \t]*<[^>]*\.h>/ && layer != "hosts" {
+    /^[ \t]*#[ \t]*include[ \t]*</ {
       header = $0
-      sub(/^[^<]*/, "", header); sub(/>.*$/, ">", header)
-      printf "%s:%d: includes %s: only hosts may include a system header\n", FILENAME, FNR, header
-      bad = 1
+      sub(/^[^<]*</, "", header); sub(/>.*$/, "", header)
+      first = (header ~ /\//) ? substr(header, 1, index(header, "/") - 1) : ""
+      if (first in rank || first == "hosts" || header in top) {
+        printf "%s:%d: includes <%s>: the program'"'"'s own headers are included with quotes\n", FILENAME, FNR, header
+        bad = 1
+      } else if (header ~ /\.h$/ && layer !~ /^hosts\//) {
+        printf "%s:%d: includes <%s>: only hosts may include a system header\n", FILENAME, FNR, header
+        bad = 1
+      }
     }
     /^[ \t]*#[ \t]*include[ \t]*"/ {
       header = $0
       sub(/^[^"]*"/, "", header); sub(/".*$/, "", header)
-      target = (header ~ /\//) ? substr(header, 1, index(header, "/") - 1) : "main"
-      if (target == layer) next
-      if (layer == "main") ok = 1
-      else if (layer == "hosts") ok = (target == "platform")
-      else ok = (target in rank) && rank[target] < rank[layer]
-      if (!ok) {
+      target = layerOf(header)
+      if (!allowed(layer, target)) {
         printf "%s:%d: includes \"%s\": %s may not include %s\n", FILENAME, FNR, header, layer, target
         bad = 1
       }

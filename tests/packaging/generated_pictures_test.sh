@@ -13,7 +13,7 @@ source "$(dirname "$0")/packaging_checks.sh"
 
 # generator | committed folder | committed table, if it makes one | what regenerates them
 generated=(
-  "tools/make_icons.sh|packaging/icons|src/hosts/window_icon.cpp|make icons"
+  "tools/make_icons.sh|packaging/icons|src/hosts/shared/window_icon.cpp|make icons"
   "tools/make_screenshots.sh|docs||make screenshots"
 )
 for entry in "${generated[@]}"; do

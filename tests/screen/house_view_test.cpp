@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "command_line.h"
-#include "hosts/headless_host.h"
-#include "hosts/posix_console.h"
-#include "hosts/posix_file_system.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/posix/posix_console.h"
+#include "hosts/posix/posix_file_system.h"
 #include "platform/conversions.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <optional>
 
-#include "hosts/posix_file_system.h"
+#include "hosts/posix/posix_file_system.h"
 
 namespace dc::test {
 

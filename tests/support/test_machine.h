@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "hosts/headless_host.h"
-#include "hosts/posix_console.h"
-#include "hosts/posix_file_system.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/posix/posix_console.h"
+#include "hosts/posix/posix_file_system.h"
 #include "platform/machine.h"
 #include "platform/screen_text.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "hosts/browser_keys.h"
-#include "hosts/step_clock.h"
+#include "hosts/web/browser_keys.h"
+#include "hosts/shared/step_clock.h"
 #include "platform/keyboard.h"
 
 namespace dc {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "hosts/bell_tone.h"
-#include "hosts/screenshot_file.h"
-#include "hosts/script.h"
+#include "hosts/shared/bell_tone.h"
+#include "hosts/shared/screenshot_file.h"
+#include "hosts/shared/script.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "support/temp_directory.h"

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "command_line.h"
-#include "hosts/script.h"
+#include "hosts/shared/script.h"
 #include "platform/keyboard.h"
 
 namespace dc {

@@ -1,4 +1,4 @@
-#include "hosts/terminal_cells.h"
+#include "hosts/terminal/terminal_cells.h"
 
 #include <gtest/gtest.h>
 

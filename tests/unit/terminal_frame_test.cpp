@@ -1,4 +1,4 @@
-#include "hosts/terminal_frame.h"
+#include "hosts/terminal/terminal_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,42 @@
+#include "hosts/shared/png_file.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+#include "hosts/shared/message_text.h"
+#include "hosts/shared/output_file.h"
+
+namespace dc {
+
+bool writeScreenPng(const Screen& screen, const std::string& path, std::string& error) {
+  std::FILE* file = openOutputFile(path, error);
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    std::fclose(file);
+    error = printable(path) + ": out of memory";
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    // The write that failed left its reason.
+    if (closeOutputFile(file, path, error)) error = printable(path) + ": write failed";
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, screenWidth, screenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+  png_set_PLTE(png, info, colours, 16);
+  png_write_info(png, info);
+  for (int y = 0; y < screenHeight; ++y) png_write_row(png, const_cast<png_bytep>(screen.row(y)));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return closeOutputFile(file, path, error);
+}
+
+}  // namespace dc

@@ -1,0 +1,125 @@
+#include "hosts/terminal/terminal_frame.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace dc {
+
+namespace {
+
+int digitCount(int n) { return n >= 10 ? 2 : 1; }
+
+}  // namespace
+
+void TerminalFrame::forget() {
+  stale_ = true;
+  cursorRow_ = cursorColumn_ = 0;
+  foreground_ = background_ = -1;
+}
+
+void TerminalFrame::redraw(const Screen& screen, std::string& out) {
+  forget();
+  out += "\x1b[0m\x1b[H\x1b[2J";
+  cursorRow_ = cursorColumn_ = 1;
+  // After the clear every cell is a blank in the terminal's own colours,
+  // which need not be black: everything is written.
+  stale_ = false;
+  for (int row = 1; row <= textRows; ++row)
+    for (int column = 1; column <= textColumns; ++column) {
+      moveTo(row, column, out);
+      takePixels(screen, row, column);
+      const TerminalCell cell = terminalCell(screen, row, column);
+      shown_[static_cast<size_t>((row - 1) * textColumns + column - 1)] = cell;
+      write(cell, out);
+    }
+}
+
+void TerminalFrame::update(const Screen& screen, DirtyBand band, std::string& out) {
+  if (stale_) {
+    redraw(screen, out);
+    return;
+  }
+  if (band.empty()) return;
+  const int firstRow = std::max(band.top, 0) / cellHeight + 1;
+  const int lastRow = std::min(band.bottom, screenHeight - 1) / cellHeight + 1;
+  for (int row = firstRow; row <= lastRow; ++row)
+    for (int column = 1; column <= textColumns; ++column) {
+      if (!takePixels(screen, row, column)) continue;
+      const TerminalCell cell = terminalCell(screen, row, column);
+      TerminalCell& shown = shown_[static_cast<size_t>((row - 1) * textColumns + column - 1)];
+      if (cell == shown) continue;
+      shown = cell;
+      moveTo(row, column, out);
+      write(cell, out);
+    }
+}
+
+bool TerminalFrame::takePixels(const Screen& screen, int row, int column) {
+  const int left = (column - 1) * cellWidth;
+  bool changed = false;
+  for (int y = (row - 1) * cellHeight; y < row * cellHeight; ++y) {
+    uint8_t* kept = pixels_[static_cast<size_t>(y)].data() + left;
+    const uint8_t* now = screen.row(y) + left;
+    if (std::memcmp(kept, now, cellWidth) == 0) continue;
+    std::memcpy(kept, now, cellWidth);
+    changed = true;
+  }
+  return changed;
+}
+
+bool TerminalFrame::fitsColours(const TerminalCell& cell) const {
+  if (cell.background != background_) return false;
+  return cell.code == ' ' || cell.foreground == foreground_;
+}
+
+void TerminalFrame::moveTo(int row, int column, std::string& out) {
+  if (row == cursorRow_ && column == cursorColumn_) return;
+  if (row == cursorRow_ && column > cursorColumn_) {
+    const int gap = column - cursorColumn_;
+    // Stepping over a few cells by writing them again is shorter than a
+    // cursor move when they need no colour change.
+    const int moveBytes = gap == 1 ? 3 : 3 + digitCount(gap);
+    int rewriteBytes = 0;
+    for (int c = cursorColumn_; c < column && rewriteBytes < moveBytes; ++c) {
+      const TerminalCell& cell = shownAt(row, c);
+      if (!fitsColours(cell)) {
+        rewriteBytes = moveBytes;
+        break;
+      }
+      rewriteBytes += static_cast<int>(cellText(cell).size());
+    }
+    if (rewriteBytes < moveBytes) {
+      for (int c = cursorColumn_; c < column; ++c) out += cellText(shownAt(row, c));
+    } else if (gap == 1) {
+      out += "\x1b[C";
+    } else {
+      out += "\x1b[" + std::to_string(gap) + "C";
+    }
+  } else if (column == 1) {
+    out += "\x1b[" + std::to_string(row) + "H";
+  } else {
+    out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + "H";
+  }
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+void TerminalFrame::write(const TerminalCell& cell, std::string& out) {
+  const bool needsForeground = cell.code != ' ' && cell.foreground != foreground_;
+  const bool needsBackground = cell.background != background_;
+  if (needsForeground || needsBackground) {
+    out += "\x1b[";
+    if (needsForeground) appendColourParameters(out, mode_, true, cell.foreground);
+    if (needsForeground && needsBackground) out += ';';
+    if (needsBackground) appendColourParameters(out, mode_, false, cell.background);
+    out += 'm';
+    if (needsForeground) foreground_ = cell.foreground;
+    if (needsBackground) background_ = cell.background;
+  }
+  out += cellText(cell);
+  // With autowrap off the cursor stays on the last column; terminals differ
+  // in what they make of that, so it is found again by a move.
+  if (++cursorColumn_ > textColumns) cursorRow_ = cursorColumn_ = 0;
+}
+
+}  // namespace dc

@@ -1,0 +1,209 @@
+#include "hosts/terminal/terminal_host.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+#include "hosts/shared/real_clock.h"
+#include "hosts/terminal/terminal_frame.h"
+#include "hosts/terminal/terminal_keys.h"
+#include "hosts/terminal/terminal_session.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace dc {
+
+namespace {
+
+// An Esc with nothing after it for this long is the Esc key; the bytes of a
+// sequence come together, even over a slow line.
+constexpr int64_t escapeWaitMicroseconds = 50'000;
+// Frames are counted by size up to this many bytes; larger ones in the last.
+constexpr size_t frameSizeBuckets = 4096;
+
+// What the terminal was sent, for benchmarks.
+struct Sent {
+  int64_t frames = 0;        // writes of changes, whole screens apart
+  int64_t frameBytes = 0;    // their bytes
+  int64_t largestFrame = 0;  // bytes
+  int64_t wholeScreens = 0;  // the first, and after resizes
+  int64_t wholeScreenBytes = 0;
+};
+
+}  // namespace
+
+struct TerminalHost::Impl {
+  Impl(std::unique_ptr<TerminalSession> session, RealTimeOptions& options)
+      : session(std::move(session)),
+        core(std::move(options), std::cout, std::cerr),
+        frame(colourModeFor(std::getenv("COLORTERM"))) {}
+
+  std::unique_ptr<TerminalSession> session;
+  RealTimeCore core;
+  TerminalFrame frame;
+  TerminalKeyDecoder decoder;
+  bool hungUp = false;    // nothing more can be written
+  bool released = false;  // the console has the terminal: the screen is no longer shown
+  bool tooSmall = false;
+  bool firstFrame = true;
+  int64_t lastInput = 0;  // steady microseconds of the last input bytes
+  std::string input;
+  std::string out;  // kept to spare an allocation per frame
+  std::vector<std::string> keys;
+  Sent sent;
+  std::array<int64_t, frameSizeBuckets> frameSizes{};  // frames by their bytes
+
+  // A terminal smaller than the screen gets one line asking for more room
+  // instead of a clipped clock; the clock goes on underneath.
+  void fitToSize() {
+    const TerminalSession::Size size = session->size();
+    const bool small = size.columns > 0 && (size.columns < textColumns || size.rows < textRows);
+    frame.forget();  // a resized terminal may have moved or lost what it showed
+    tooSmall = small;
+    if (!small || released || hungUp) return;
+    std::string line = "The debt clock needs a terminal of at least 80 x 30; this one is " +
+                       std::to_string(size.columns) + " x " + std::to_string(size.rows) + ".";
+    line.resize(std::min(line.size(), static_cast<size_t>(size.columns)));
+    session->write("\x1b[0m\x1b[H\x1b[2J" + line);
+  }
+
+  void show(Screen& screen) {
+    if (session->takeResize()) fitToSize();
+    const DirtyBand band = screen.takeDirty();
+    if (released || hungUp || tooSmall) return;
+    out.clear();
+    const bool whole = firstFrame || frame.stale();
+    frame.update(screen, band, out);
+    if (out.empty()) return;
+    session->write(out);
+    const auto bytes = static_cast<int64_t>(out.size());
+    if (whole) {
+      ++sent.wholeScreens;
+      sent.wholeScreenBytes += bytes;
+    } else {
+      ++sent.frames;
+      sent.frameBytes += bytes;
+      ++frameSizes[std::min(out.size(), frameSizeBuckets - 1)];
+      sent.largestFrame = std::max(sent.largestFrame, bytes);
+    }
+    firstFrame = false;
+  }
+
+  // Decodes what came in; true when a key went into the buffer.
+  bool takeInput(KeyboardBuffer& keyboard, bool timedOut) {
+    keys.clear();
+    if (!input.empty()) {
+      decoder.feed(input, keys);
+      input.clear();
+      lastInput = steadyMicroseconds();
+    } else if (timedOut && decoder.waiting() &&
+               steadyMicroseconds() - lastInput >= escapeWaitMicroseconds) {
+      decoder.timeOut(keys);
+    }
+    for (const std::string& key : keys) keyboard.push(key);
+    return !keys.empty();
+  }
+
+  // Waits at most `milliseconds`; true when something came that the
+  // program should see at once.
+  bool wait(int milliseconds, KeyboardBuffer& keyboard) {
+    if (decoder.waiting()) {
+      const int64_t left = escapeWaitMicroseconds - (steadyMicroseconds() - lastInput);
+      milliseconds = std::clamp(static_cast<int>((left + 999) / 1000), 0, milliseconds);
+    }
+    switch (session->wait(milliseconds, input)) {
+      case TerminalSession::Wake::Input: return takeInput(keyboard, false);
+      case TerminalSession::Wake::TimedOut: return takeInput(keyboard, true);
+      case TerminalSession::Wake::Hangup:
+        hungUp = true;
+        core.end();
+        return true;
+      case TerminalSession::Wake::Signal:
+        if (session->stopSignal() != 0) core.end();
+        return core.ending();
+    }
+    return false;
+  }
+};
+
+std::unique_ptr<TerminalHost> TerminalHost::open(RealTimeOptions options, std::string& error) {
+  auto session = TerminalSession::open(error);
+  if (!session) return nullptr;
+  return std::unique_ptr<TerminalHost>(
+      new TerminalHost(std::make_unique<Impl>(std::move(session), options)));
+}
+
+bool TerminalHost::available() { return TerminalSession::available(); }
+
+TerminalHost::TerminalHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+TerminalHost::~TerminalHost() = default;
+
+void TerminalHost::start(const Screen&, KeyboardBuffer&) { impl_->fitToSize(); }
+
+LocalTime TerminalHost::now(const Screen& screen, KeyboardBuffer& keyboard) {
+  return impl_->core.now(screen, keyboard);
+}
+
+void TerminalHost::idle(Screen& screen, KeyboardBuffer& keyboard) {
+  Impl& host = *impl_;
+  host.show(screen);
+  host.core.waitForStep(screen, keyboard, [&](int milliseconds) {
+    const bool wake = host.wait(milliseconds, keyboard);
+    if (host.session->takeResize()) {
+      host.fitToSize();
+      host.show(screen);
+    }
+    return wake;
+  });
+}
+
+void TerminalHost::pollInput(KeyboardBuffer& keyboard) {
+  // A bounded number of reads: a flood of input must not stall the clock.
+  for (int i = 0; i < 4 && impl_->wait(0, keyboard); ++i) {}
+}
+
+bool TerminalHost::endRequested() const { return impl_->core.ending(); }
+
+void TerminalHost::present(Screen& screen) { impl_->show(screen); }
+
+void TerminalHost::write(std::string_view text) {
+  Impl& host = *impl_;
+  if (host.hungUp) return;
+  host.released = true;
+  host.session->leaveScreen();
+  host.session->write(text);
+}
+
+void TerminalHost::bell() {
+  if (!impl_->hungUp) impl_->session->write("\a");
+}
+
+RunFigures TerminalHost::figures(int64_t ticks) const {
+  const Sent& sent = impl_->sent;
+  int64_t median = 0, counted = 0;
+  for (size_t bytes = 0; bytes < frameSizeBuckets; ++bytes) {
+    counted += impl_->frameSizes[bytes];
+    if (2 * counted >= sent.frames) {
+      median = static_cast<int64_t>(bytes);
+      break;
+    }
+  }
+  RunFigures figures;
+  figures.add("ticks", ticks);
+  impl_->core.addStepsSeen(figures);
+  figures.add("terminal_frames", sent.frames);
+  figures.add("terminal_frame_bytes_median", median);
+  figures.add("terminal_frame_bytes_max", sent.largestFrame);
+  figures.add("terminal_bytes_per_tick",
+              ticks > 0 ? static_cast<double>(sent.frameBytes) / static_cast<double>(ticks) : 0.0,
+              1);
+  figures.add("terminal_whole_screens", sent.wholeScreens);
+  figures.add("terminal_whole_screen_bytes", sent.wholeScreenBytes);
+  return figures;
+}
+
+const ScriptOutcome& TerminalHost::outcome() const { return impl_->core.outcome(); }
+
+}  // namespace dc

@@ -1,0 +1,18 @@
+#pragma once
+#include "hosts/posix/posix_file_system.h"
+
+namespace dc {
+
+// The page's working folder: Emscripten's files, kept in IndexedDB. A file
+// synced to the disk is written back to IndexedDB, and a write IndexedDB
+// refuses is the disk failing, so the save is dropped and the old figures
+// stay. Everything else is the POSIX file system's.
+class BrowserFileSystem final : public PosixFileSystem {
+ public:
+  // Writes the folder back to IndexedDB and waits for it to be done.
+  FileError sync(FileHandle file) override;
+  // The rename, then the folder written back again.
+  FileError replace(const std::string& from, const std::string& to) override;
+};
+
+}  // namespace dc

@@ -1,0 +1,617 @@
+#include "hosts/window/window_host.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "hosts/shared/local_clock.h"
+#include "hosts/shared/real_clock.h"
+#include "hosts/shared/screenshot_file.h"
+#include "hosts/window/sdl_bell.h"
+#include "hosts/window/sdl_library.h"
+#include "hosts/shared/window_icon.h"
+#include "hosts/window/x11_display.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace dc {
+
+namespace {
+
+// Set once the library is loaded by WindowHost::open.
+const SdlLibrary* sdl = nullptr;
+
+constexpr const char* windowTitle = "U.S. National Debt Clock";
+constexpr int64_t microsecondsPerSecond = 1'000'000;
+// In full screen the pointer hides when it has not moved for this long.
+constexpr int64_t pointerHidesAfterMicroseconds = 2 * microsecondsPerSecond;
+
+// Keys without a character, and what Ctrl makes of them where the PC gives
+// the combination a code of its own.
+struct ExtendedKey {
+  SDL_Keycode sym;
+  char plain;
+  char withCtrl;
+};
+constexpr ExtendedKey extendedKeys[] = {
+    {SDLK_UP, scan::Up, scan::Up},           {SDLK_DOWN, scan::Down, scan::Down},
+    {SDLK_LEFT, scan::Left, scan::CtrlLeft}, {SDLK_RIGHT, scan::Right, scan::CtrlRight},
+    {SDLK_HOME, scan::Home, scan::CtrlHome}, {SDLK_END, scan::End, scan::CtrlEnd},
+    {SDLK_INSERT, scan::Ins, scan::Ins},     {SDLK_DELETE, scan::Del, scan::Del},
+    {SDLK_PAGEUP, scan::PgUp, scan::PgUp},   {SDLK_PAGEDOWN, scan::PgDn, scan::PgDn},
+    {SDLK_F1, scan::F1, scan::F1},           {SDLK_F2, scan::F1 + 1, scan::F1 + 1},
+    {SDLK_F3, scan::F1 + 2, scan::F1 + 2},   {SDLK_F4, scan::F1 + 3, scan::F1 + 3},
+    {SDLK_F5, scan::F1 + 4, scan::F1 + 4},   {SDLK_F6, scan::F1 + 5, scan::F1 + 5},
+    {SDLK_F7, scan::F1 + 6, scan::F1 + 6},   {SDLK_F8, scan::F1 + 7, scan::F1 + 7},
+    {SDLK_F9, scan::F1 + 8, scan::F1 + 8},   {SDLK_F10, scan::F10, scan::F10},
+    {SDLK_F11, scan::F11, scan::F11},        {SDLK_F12, scan::F12, scan::F12},
+};
+
+// Keys whose character is a control code; text input never delivers those.
+struct ControlKey {
+  SDL_Keycode sym;
+  char code;
+};
+constexpr ControlKey controlKeys[] = {
+    {SDLK_RETURN, '\r'}, {SDLK_KP_ENTER, '\r'}, {SDLK_BACKSPACE, '\b'},
+    {SDLK_TAB, '\t'},    {SDLK_ESCAPE, '\x1b'},
+};
+
+// The key text of a key press, or "" when the key's character arrives as
+// text input instead (or the key means nothing to the program).
+std::string keyText(SDL_Keycode sym, bool ctrl) {
+  for (const ExtendedKey& key : extendedKeys) {
+    if (key.sym == sym) return extendedKey(ctrl ? key.withCtrl : key.plain);
+  }
+  for (const ControlKey& key : controlKeys) {
+    if (key.sym == sym) return std::string(1, key.code);
+  }
+  if (ctrl && sym >= SDLK_a && sym <= SDLK_z)
+    return std::string(1, static_cast<char>(sym - SDLK_a + 1));
+  return {};
+}
+
+// Three-byte pixels, kept in the surface's byte order.
+struct Pixel24 {
+  uint8_t bytes[3];
+};
+static_assert(sizeof(Pixel24) == 3);
+
+template <typename Pixel>
+Pixel fromMapped(Uint32 value) {
+  return static_cast<Pixel>(value);
+}
+template <>
+Pixel24 fromMapped<Pixel24>(Uint32 value) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+  return {{static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+           static_cast<uint8_t>(value >> 16)}};
+#else
+  return {{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+           static_cast<uint8_t>(value)}};
+#endif
+}
+
+// The picture's place on the window surface: the largest whole multiple of
+// 640 x 480 that fits, centred between black bars; a window smaller than one
+// multiple gets the largest 4:3 area that fits.
+SDL_Rect fitPicture(int width, int height) {
+  const int whole = std::min(width / screenWidth, height / screenHeight);
+  int pictureWidth = screenWidth * whole;
+  int pictureHeight = screenHeight * whole;
+  if (whole < 1) {
+    if (width * 3 >= height * 4) {
+      pictureHeight = height;
+      pictureWidth = height * 4 / 3;
+    } else {
+      pictureWidth = width;
+      pictureHeight = width * 3 / 4;
+    }
+  }
+  return {(width - pictureWidth) / 2, (height - pictureHeight) / 2, pictureWidth, pictureHeight};
+}
+
+// A block of screen pixels: rows top..bottom, columns left..right.
+struct Block {
+  int top, bottom, left, right;
+};
+
+// How the screen maps onto the current window surface.
+struct Layout {
+  SDL_Surface* surface = nullptr;
+  int surfaceWidth = 0;
+  int surfaceHeight = 0;
+  Uint32 surfaceFormat = 0;
+  SDL_Rect area{};
+  std::vector<uint16_t> sourceColumn;              // per column of the area
+  std::array<int, screenWidth + 1> firstColumn{};  // per screen column, its first in the area
+  std::array<int, screenHeight + 1> firstRow{};    // per screen row, its first in the area
+  std::array<Uint32, 16> colours{};
+  Uint32 black = 0;
+
+  bool fits(const SDL_Surface* current) const {
+    return current == surface && current->w == surfaceWidth && current->h == surfaceHeight &&
+           current->format->format == surfaceFormat;
+  }
+
+  void fitTo(SDL_Surface* current) {
+    surface = current;
+    surfaceWidth = current->w;
+    surfaceHeight = current->h;
+    surfaceFormat = current->format->format;
+    area = fitPicture(current->w, current->h);
+    sourceColumn.resize(static_cast<size_t>(area.w));
+    for (int x = 0; x < area.w; ++x)
+      sourceColumn[x] = static_cast<uint16_t>(x * screenWidth / area.w);
+    // Each surface pixel shows the screen pixel it falls in, so screen row y
+    // covers the surface rows from ceil(y * h / 480) up to the next one's.
+    for (int x = 0; x <= screenWidth; ++x)
+      firstColumn[x] = (x * area.w + screenWidth - 1) / screenWidth;
+    for (int y = 0; y <= screenHeight; ++y)
+      firstRow[y] = (y * area.h + screenHeight - 1) / screenHeight;
+    for (size_t i = 0; i < colours.size(); ++i) {
+      colours[i] = sdl->MapRGB(current->format, palette[i].r, palette[i].g, palette[i].b);
+    }
+    black = sdl->MapRGB(current->format, 0, 0, 0);
+  }
+
+  // The surface rectangle that shows a block; empty when the block falls
+  // between surface pixels of a shrunken picture.
+  SDL_Rect rectOf(const Block& block) const {
+    return {area.x + firstColumn[block.left], area.y + firstRow[block.top],
+            firstColumn[block.right + 1] - firstColumn[block.left],
+            firstRow[block.bottom + 1] - firstRow[block.top]};
+  }
+};
+
+// Converts a block of the screen through the palette into the surface: one
+// surface line per screen row, copied down for the rest of its height.
+template <typename Pixel>
+void drawBlock(const Screen& screen, const Layout& layout, const Block& block) {
+  std::array<Pixel, 16> colours;
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = fromMapped<Pixel>(layout.colours[i]);
+  SDL_Surface* surface = layout.surface;
+  const int pitch = surface->pitch;
+  const int left = layout.firstColumn[block.left];
+  const int end = layout.firstColumn[block.right + 1];
+  // The block's first pixel on the surface.
+  uint8_t* origin = static_cast<uint8_t*>(surface->pixels) + layout.area.y * pitch +
+                    (layout.area.x + left) * static_cast<int>(sizeof(Pixel));
+  const size_t lineBytes = static_cast<size_t>(end - left) * sizeof(Pixel);
+  for (int y = block.top; y <= block.bottom; ++y) {
+    const int first = layout.firstRow[y];
+    const int last = layout.firstRow[y + 1];
+    if (first == last) continue;
+    uint8_t* line = origin + first * pitch;
+    Pixel* out = reinterpret_cast<Pixel*>(line);
+    const uint8_t* in = screen.row(y);
+    // A pixel has four bit planes; nothing above them reaches the display.
+    for (int x = left; x < end; ++x) out[x - left] = colours[in[layout.sourceColumn[x]] & 0x0f];
+    for (int row = first + 1; row < last; ++row) std::memcpy(origin + row * pitch, line, lineBytes);
+  }
+}
+
+void drawBlock(const Screen& screen, const Layout& layout, const Block& block) {
+  switch (layout.surface->format->BytesPerPixel) {
+    case 1: drawBlock<Uint8>(screen, layout, block); break;
+    case 2: drawBlock<Uint16>(screen, layout, block); break;
+    case 3: drawBlock<Pixel24>(screen, layout, block); break;
+    default: drawBlock<Uint32>(screen, layout, block); break;
+  }
+}
+
+// The columns in which two screen rows differ, or nothing when they match.
+std::optional<std::pair<int, int>> changedColumns(const uint8_t* now, const uint8_t* before) {
+  if (std::memcmp(now, before, screenWidth) == 0) return std::nullopt;
+  int left = 0;
+  while (now[left] == before[left]) ++left;
+  int right = screenWidth - 1;
+  while (now[right] == before[right]) --right;
+  return std::pair{left, right};
+}
+
+// Without a display SDL falls back on drivers whose windows nobody sees; a
+// clock running there would go unnoticed for ever. Only a user who names
+// one in SDL_VIDEODRIVER gets it.
+bool windowIsInvisible(const char* driver) {
+  constexpr std::string_view invisible[] = {"offscreen", "dummy", "evdev"};
+  return driver != nullptr &&
+         std::find(std::begin(invisible), std::end(invisible), driver) != std::end(invisible);
+}
+
+// The program's icon on the window, for the title bar and the task switcher.
+void setWindowIcon(SDL_Window* window) {
+  SDL_Surface* icon = sdl->CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(windowIcon.data()), windowIconSize, windowIconSize, 32,
+      windowIconSize * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_RGBA8888);
+  if (icon == nullptr) return;  // a window without its icon still works
+  sdl->SetWindowIcon(window, icon);
+  sdl->FreeSurface(icon);
+}
+
+int fittingScale() {
+  SDL_Rect usable;
+  if (sdl->GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return std::max(1, std::min(usable.w / screenWidth, usable.h / screenHeight));
+}
+
+// SDL makes SIGTERM a quit; a closed terminal or SSH session (SIGHUP) ends
+// the window the same way.
+void hangUpAsTerminate(int) { ::raise(SIGTERM); }
+
+}  // namespace
+
+struct WindowHost::Impl {
+  Impl(SDL_Window* window, WindowHostOptions& options)
+      : window(window),
+        core(std::move(options.realTime), std::cout, std::cerr),
+        screenSaver(options.screenSaver) {}
+
+  ~Impl() {
+    bell.reset();  // its audio goes before SDL does
+    if (sdl->GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) sdl->SetWindowFullscreen(window, 0);
+    sdl->DestroyWindow(window);
+    sdl->Quit();
+  }
+
+  SDL_Window* window;
+  RealTimeCore core;
+  std::unique_ptr<SdlBell> bell = std::make_unique<SdlBell>(*sdl);
+  std::optional<bool> screenSaver;  // the user's choice, if any
+  // Without a window manager full screen is the window covering the display
+  // itself, border-less; `windowed` is where it was before.
+  std::optional<X11Display> x11;
+  bool windowManager = true;
+  bool covering = false;
+  int64_t displayCheckedAt = 0;  // steady microseconds
+  SDL_Rect windowed{};
+  SDL_Rect covered{};  // the display's area when it was covered
+  bool pointerHidden = false;
+  int64_t pointerMovedAt = 0;  // steady microseconds
+  bool screenshotAsked = false;
+  bool redrawAll = true;
+  // A letter pressed with Ctrl went in as its control code; some input
+  // methods still send the letter as text, which must not count as a key.
+  SDL_Keycode swallowText = 0;
+  Layout layout;
+  // What the window shows now, as colour indices.
+  std::array<std::array<uint8_t, screenWidth>, screenHeight> shown{};
+  std::vector<SDL_Rect> changed;  // kept to spare an allocation per frame
+
+  void show(Screen& screen) {
+    SDL_Surface* surface = sdl->GetWindowSurface(window);
+    if (surface == nullptr) return;  // the rows stay dirty for the next try
+    if (!layout.fits(surface)) {
+      layout.fitTo(surface);
+      redrawAll = true;
+    }
+    const DirtyBand band = screen.takeDirty();
+    if (!redrawAll && band.empty()) return;
+    if (SDL_MUSTLOCK(surface) && sdl->LockSurface(surface) != 0) {
+      if (!band.empty()) screen.markRows(band.top, band.bottom);
+      return;
+    }
+    if (redrawAll) {
+      sdl->FillRect(surface, nullptr, layout.black);
+      drawBlock(screen, layout, {0, screenHeight - 1, 0, screenWidth - 1});
+      for (int y = 0; y < screenHeight; ++y)
+        std::memcpy(shown[y].data(), screen.row(y), screenWidth);
+      if (SDL_MUSTLOCK(surface)) sdl->UnlockSurface(surface);
+      sdl->UpdateWindowSurface(window);
+      core.noteFirstFrame();
+      redrawAll = false;
+      return;
+    }
+    // The band runs from the highest to the lowest row drawn since the last
+    // time, which on the main screen is the debt's row down to the year
+    // marker; only the rows that really changed are sent to the display.
+    changed.clear();
+    std::optional<Block> block;
+    auto finish = [&] {
+      if (!block) return;
+      drawBlock(screen, layout, *block);
+      const SDL_Rect rect = layout.rectOf(*block);
+      if (rect.w > 0 && rect.h > 0) changed.push_back(rect);
+      block.reset();
+    };
+    for (int y = band.top; y <= band.bottom; ++y) {
+      const auto columns = changedColumns(screen.row(y), shown[y].data());
+      if (!columns) {
+        finish();
+        continue;
+      }
+      std::memcpy(shown[y].data(), screen.row(y), screenWidth);
+      if (block) {
+        block->bottom = y;
+        block->left = std::min(block->left, columns->first);
+        block->right = std::max(block->right, columns->second);
+      } else {
+        block = Block{y, y, columns->first, columns->second};
+      }
+    }
+    finish();
+    if (SDL_MUSTLOCK(surface)) sdl->UnlockSurface(surface);
+    if (!changed.empty())
+      sdl->UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
+  }
+
+  bool fullScreen() const {
+    return covering || (sdl->GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  }
+
+  // A window leaves the desktop's screen saver and power saving alone; full
+  // screen holds them off, since nobody at a wall display moves the mouse.
+  void applyScreenSaver() {
+    if (screenSaver.value_or(!fullScreen()))
+      sdl->EnableScreenSaver();
+    else
+      sdl->DisableScreenSaver();
+  }
+
+  void setFullScreen(bool on) {
+    if (windowManager)
+      sdl->SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    else if (on)
+      cover();
+    else
+      uncover();
+    applyScreenSaver();
+    pointerMoved();
+    redrawAll = true;
+  }
+
+  void toggleFullScreen() { setFullScreen(!fullScreen()); }
+
+  // The area to cover: without a window manager the display is X11's.
+  std::optional<SDL_Rect> displayArea() const {
+    if (x11) return x11->screenArea();
+    SDL_Rect area;
+    if (sdl->GetDisplayBounds(std::max(0, sdl->GetWindowDisplayIndex(window)), &area) != 0)
+      return std::nullopt;
+    return area;
+  }
+
+  void cover() {
+    const std::optional<SDL_Rect> area = displayArea();
+    if (!area) return;
+    const SDL_Rect display = *area;
+    if (!covering) {
+      sdl->GetWindowPosition(window, &windowed.x, &windowed.y);
+      sdl->GetWindowSize(window, &windowed.w, &windowed.h);
+    }
+    sdl->SetWindowBordered(window, SDL_FALSE);
+    sdl->SetWindowPosition(window, display.x, display.y);
+    sdl->SetWindowSize(window, display.w, display.h);
+    sdl->RaiseWindow(window);
+    covering = true;
+    covered = display;
+  }
+
+  void uncover() {
+    sdl->SetWindowBordered(window, SDL_TRUE);
+    sdl->SetWindowSize(window, windowed.w, windowed.h);
+    sdl->SetWindowPosition(window, windowed.x, windowed.y);
+    covering = false;
+  }
+
+  // A display resized under a window that covers it (xrandr on a wall
+  // display): it covers the new size. SDL does not see the change, so the
+  // server is asked, once a second. A window manager does this itself.
+  void followDisplay() {
+    if (!covering) return;
+    const int64_t now = steadyMicroseconds();
+    if (now - displayCheckedAt < microsecondsPerSecond) return;
+    displayCheckedAt = now;
+    const std::optional<SDL_Rect> display = displayArea();
+    if (display && (display->x != covered.x || display->y != covered.y || display->w != covered.w ||
+                    display->h != covered.h))
+      cover();
+  }
+
+  void pointerMoved() {
+    pointerMovedAt = steadyMicroseconds();
+    if (!pointerHidden) return;
+    sdl->ShowCursor(SDL_ENABLE);
+    pointerHidden = false;
+  }
+
+  void hideIdlePointer() {
+    if (pointerHidden || !fullScreen() ||
+        steadyMicroseconds() - pointerMovedAt < pointerHidesAfterMicroseconds)
+      return;
+    sdl->ShowCursor(SDL_DISABLE);
+    pointerHidden = true;
+  }
+
+  // PrintScreen asks for a picture of the screen as the next idle() has
+  // just shown it.
+  void takeScreenshotIfAsked(const Screen& screen) {
+    if (!screenshotAsked) return;
+    screenshotAsked = false;
+    std::string path, error;
+    if (!writeScreenshot(screen, localMomentNow(), path, error))
+      std::cerr << "debtclock: screenshot: " << error << '\n';
+  }
+
+  bool keyDown(const SDL_KeyboardEvent& event, KeyboardBuffer& keyboard) {
+    const SDL_Keycode sym = event.keysym.sym;
+    const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+    // Ctrl with Alt is AltGr on many layouts: its character comes as text.
+    const bool ctrl = (event.keysym.mod & KMOD_CTRL) != 0 && !alt;
+    if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+      if (event.repeat == 0) toggleFullScreen();
+      return false;
+    }
+    if (sym == SDLK_PRINTSCREEN) {
+      if (event.repeat == 0) screenshotAsked = true;
+      return true;  // wakes idle(), which takes the picture
+    }
+    swallowText = 0;
+    const std::string text = keyText(sym, ctrl);
+    if (text.empty()) return false;
+    if (ctrl && sym >= SDLK_a && sym <= SDLK_z) swallowText = sym;
+    keyboard.push(text);
+    return true;
+  }
+
+  bool textInput(std::string_view text, KeyboardBuffer& keyboard) {
+    if (swallowText != 0 && text.size() == 1 &&
+        std::tolower(static_cast<unsigned char>(text[0])) == swallowText) {
+      swallowText = 0;
+      return false;
+    }
+    bool pushed = false;
+    for (const char& c : text) {
+      const auto code = static_cast<unsigned char>(c);
+      if (code < 32 || code > 126) continue;  // the font has printable ASCII only
+      keyboard.push(std::string_view(&c, 1));
+      pushed = true;
+    }
+    return pushed;
+  }
+
+  // True when the event is one that a sleeping idle() should wake for.
+  bool handle(const SDL_Event& event, KeyboardBuffer& keyboard) {
+    switch (event.type) {
+      case SDL_QUIT:  // also what SDL makes of SIGINT and SIGTERM
+        core.end();
+        return true;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: core.end(); return true;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // Full screen may also come and go by the window manager's keys.
+            applyScreenSaver();
+            redrawAll = true;
+            return false;
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESTORED: redrawAll = true; return false;
+          default: return false;
+        }
+      case SDL_MOUSEMOTION: pointerMoved(); return false;
+      case SDL_KEYDOWN: return keyDown(event.key, keyboard);
+      case SDL_TEXTINPUT: return textInput(event.text.text, keyboard);
+      default: return false;
+    }
+  }
+
+  void drainEvents(bool& wake, KeyboardBuffer& keyboard) {
+    SDL_Event event;
+    while (sdl->PollEvent(&event)) wake = handle(event, keyboard) || wake;
+  }
+};
+
+std::unique_ptr<WindowHost> WindowHost::open(WindowHostOptions options, std::string& error) {
+  // We draw into the window's own surface only; with acceleration SDL would
+  // make an OpenGL context and scale the whole frame through it every time.
+  sdl = loadSdl(error);
+  if (sdl == nullptr) return nullptr;
+  sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL holds the screen saver off from the start unless told otherwise;
+  // applyScreenSaver() decides instead.
+  sdl->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (sdl->Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + sdl->GetError();
+    sdl->Quit();
+    return nullptr;
+  }
+  // A SIGHUP ignored when we started (nohup) stays ignored.
+  struct sigaction hangUp {};
+  if (::sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) {
+    hangUp.sa_handler = hangUpAsTerminate;
+    sigemptyset(&hangUp.sa_mask);
+    hangUp.sa_flags = 0;
+    ::sigaction(SIGHUP, &hangUp, nullptr);
+  }
+  if (sdl->GetHint(SDL_HINT_VIDEODRIVER) == nullptr &&
+      windowIsInvisible(sdl->GetCurrentVideoDriver())) {
+    error = "cannot open a window: no display found";
+    sdl->Quit();
+    return nullptr;
+  }
+  const int scale = options.scale > 0 ? options.scale : fittingScale();
+  // Hidden until it is known whether a window manager will put it in full
+  // screen, or it must cover the display itself.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+  SDL_Window* window =
+      sdl->CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                        screenWidth * scale, screenHeight * scale, flags);
+  if (window == nullptr || sdl->GetWindowSurface(window) == nullptr) {
+    error = std::string("cannot open a window: ") + sdl->GetError();
+    if (window != nullptr) sdl->DestroyWindow(window);
+    sdl->Quit();
+    return nullptr;
+  }
+  setWindowIcon(window);
+  sdl->StartTextInput();
+  auto impl = std::make_unique<Impl>(window, options);
+  impl->x11 = X11Display::of(window);
+  impl->windowManager = !impl->x11 || impl->x11->hasWindowManager();
+  if (options.fullscreen) impl->setFullScreen(true);
+  impl->applyScreenSaver();
+  impl->pointerMoved();
+  sdl->ShowWindow(window);
+  return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
+}
+
+WindowHost::WindowHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+WindowHost::~WindowHost() = default;
+
+void WindowHost::start(const Screen&, KeyboardBuffer&) {}
+
+LocalTime WindowHost::now(const Screen& screen, KeyboardBuffer& keyboard) {
+  return impl_->core.now(screen, keyboard);
+}
+
+void WindowHost::idle(Screen& screen, KeyboardBuffer& keyboard) {
+  Impl& host = *impl_;
+  host.show(screen);
+  host.takeScreenshotIfAsked(screen);
+  host.hideIdlePointer();
+  host.followDisplay();
+  host.core.waitForStep(screen, keyboard, [&](int milliseconds) {
+    SDL_Event event;
+    if (!sdl->WaitEventTimeout(&event, milliseconds)) return false;
+    bool wake = host.handle(event, keyboard);
+    host.drainEvents(wake, keyboard);
+    if (host.redrawAll) host.show(screen);
+    host.hideIdlePointer();
+    return wake;
+  });
+}
+
+void WindowHost::pollInput(KeyboardBuffer& keyboard) {
+  bool wake = false;
+  impl_->drainEvents(wake, keyboard);
+}
+
+bool WindowHost::endRequested() const { return impl_->core.ending(); }
+
+void WindowHost::present(Screen& screen) { impl_->show(screen); }
+
+void WindowHost::ring() {
+  impl_->core.countBeep();
+  impl_->bell->ring();
+}
+
+RunFigures WindowHost::figures(int64_t ticks) const {
+  RunFigures figures;
+  impl_->core.addFirstFrame(figures);
+  figures.add("ticks", ticks);
+  impl_->core.addStepsSeen(figures);
+  impl_->core.addTiming(figures);
+  return figures;
+}
+
+const ScriptOutcome& WindowHost::outcome() const { return impl_->core.outcome(); }
+
+}  // namespace dc

@@ -1,0 +1,74 @@
+#include "hosts/window/x11_display.h"
+
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+namespace dc {
+
+namespace {
+
+// A function of a library the process has loaded already: SDL, which has an
+// open window, and Xlib, which SDL's X11 driver loads. Nothing is loaded anew.
+template <typename Function>
+Function* loaded(const char* library, const char* name) {
+  void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+  return handle == nullptr ? nullptr : reinterpret_cast<Function*>(dlsym(handle, name));
+}
+
+}  // namespace
+
+struct X11Display::Xlib {
+  decltype(XInternAtom)* internAtom = loaded<decltype(XInternAtom)>("libX11.so.6", "XInternAtom");
+  decltype(XDefaultRootWindow)* rootWindow =
+      loaded<decltype(XDefaultRootWindow)>("libX11.so.6", "XDefaultRootWindow");
+  decltype(XGetWindowProperty)* getProperty =
+      loaded<decltype(XGetWindowProperty)>("libX11.so.6", "XGetWindowProperty");
+  decltype(XGetGeometry)* getGeometry =
+      loaded<decltype(XGetGeometry)>("libX11.so.6", "XGetGeometry");
+  decltype(XFree)* release = loaded<decltype(XFree)>("libX11.so.6", "XFree");
+  bool complete() const {
+    return internAtom && rootWindow && getProperty && getGeometry && release;
+  }
+};
+
+std::optional<X11Display> X11Display::of(SDL_Window* window) {
+  const auto wmInfo =
+      loaded<decltype(SDL_GetWindowWMInfo)>("libSDL2-2.0.so.0", "SDL_GetWindowWMInfo");
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (wmInfo == nullptr || wmInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return std::nullopt;
+  static const Xlib xlib;
+  if (!xlib.complete()) return std::nullopt;
+  return X11Display(&xlib, info.info.x11.display);
+}
+
+bool X11Display::hasWindowManager() const {
+  // A window manager of our day names its own window on the root window.
+  auto* display = static_cast<Display*>(display_);
+  const Atom check = xlib_->internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (xlib_->getProperty(display, xlib_->rootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                         &format, &count, &after, &data) != Success ||
+      data == nullptr)
+    return false;
+  xlib_->release(data);
+  return count == 1;
+}
+
+std::optional<SDL_Rect> X11Display::screenArea() const {
+  auto* display = static_cast<Display*>(display_);
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned int width = 0, height = 0, border = 0, depth = 0;
+  if (!xlib_->getGeometry(display, xlib_->rootWindow(display), &root, &x, &y, &width, &height,
+                          &border, &depth))
+    return std::nullopt;
+  return SDL_Rect{0, 0, static_cast<int>(width), static_cast<int>(height)};
+}
+
+}  // namespace dc

@@ -1,3 +1,0 @@
-#include "hosts/headless_host.h"
-#include "platform/screen.h"
-#include "program/program.h"

@@ -1,0 +1,3 @@
+#include "hosts/headless/headless_host.h"
+#include "platform/screen.h"
+#include "program/program.h"

@@ -1,0 +1,3 @@
+#include <SDL2/SDL.h>
+#include "hosts/shared/script.h"
+#include <platform/screen.h>
