@@ -54,12 +54,20 @@ cat >"$work/script.txt" <<'SCRIPT'
 37 text
 SCRIPT
 (cd "$work" && "$binary" --headless --clock "$clock" --script script.txt >dumps.txt)
+# The chart's axis numbers are pictures to a text dump but characters in the
+# terminal: the rows are held against each other without the axis column,
+# which is checked on its own.
+withoutAxis() {
+  awk 'NR >= 14 && NR <= 27 { $0 = sprintf("%-2s", "") substr($0, 3) } { sub(/ +$/, ""); print }'
+}
 expected() {  # the dump headed "--- screen at $1", all 30 rows
-  awk -v head="--- screen at $1" '$0 == head { n = 30; next } n > 0 { print; n-- }' "$work/dumps.txt"
+  awk -v head="--- screen at $1" '$0 == head { n = 30; next } n > 0 { print; n-- }' \
+    "$work/dumps.txt" | withoutAxis
 }
-shown() {  # what the pane shows, half blocks read as blanks, as a dump reads them
-  tm capture-pane -p -t clock | sed 's/\xe2\x96\x80/ /g; s/ *$//'
+pane() {  # what the pane shows, block characters read as blanks, as a dump reads them
+  tm capture-pane -p -t clock | LC_ALL=C sed 's/\xe2\x96[\x80-\x9f]/ /g; s/ *$//'
 }
+shown() { pane | withoutAxis; }
 # Waits up to ten seconds for the pane to show the dump of moment $1.
 expectScreen() {
   local want
@@ -112,13 +120,25 @@ expectRestored() {
 
 startClock
 expectScreen 1 "the start"
+[[ $(pane | sed -n 14,27p | cut -c1-2 | tr -d ' ' | grep . | paste -sd ' ') == "10 9 8 7 6 5 4 3 2 1" ]] ||
+  fail "the axis column does not read 10 down to 1: $(pane | sed -n 14,27p | cut -c1-2 | paste -sd '|')"
 tm send-keys -t clock h && expectScreen 3 "H"
 # Esc on its own, told from the start of a sequence by the pause after it.
 tm send-keys -t clock Escape && expectScreen 5 "Esc"
-# Too small: one line asking for more room; back to full size: all of it.
-tm resize-window -t clock -x 60 -y 20
-waitFor 'shown | head -1 | grep -q "at least 80 x 30"' || fail "no message in a small terminal"
-[[ $(shown | grep -c .) == 1 ]] || fail "more than one line in a small terminal"
+# Larger: the screen in the middle. Too small: the message, wrapped to the
+# width, whole. Back to full size: all of it.
+tm resize-window -t clock -x 120 -y 40
+waitFor '[[ $(pane | sed -n 6p) == "$(printf "%20s" "")$(expected 5 | head -1)" ]]' ||
+  fail "the screen is not in the middle of 120 x 40: $(pane | sed -n 6p)"
+[[ -z $(pane | head -5 | tr -d ' ') && -z $(pane | sed -n '36,$p' | tr -d ' ') ]] ||
+  fail "something above or below the screen in 120 x 40"
+message() { pane | paste -sd ' ' | sed 's/  */ /g; s/ *$//'; }
+for size in 70x25 40x10 1x1; do
+  tm resize-window -t clock -x "${size%x*}" -y "${size#*x}"
+  want="The debt clock needs a terminal of at least 80 x 30; this one is ${size%x*} x ${size#*x}."
+  [[ $size == 1x1 ]] && want=""
+  waitFor '[[ "$(message)" == "$want" ]]' || fail "in $size the message is \"$(message)\""
+done
 tm resize-window -t clock -x 80 -y 30
 expectScreen 5 "the terminal grew again"
 tm send-keys -t clock t && expectScreen 20 "T"
