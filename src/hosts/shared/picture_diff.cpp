@@ -4,7 +4,7 @@
 
 namespace dc {
 
-bool ShownPicture::changedColumns(const uint8_t* row, int y, int& first, int& last) const {
+bool ShownScreen::changedColumns(const uint8_t* row, int y, int& first, int& last) const {
   const uint8_t* shown = this->row(y);
   if (std::memcmp(row, shown, screenWidth) == 0) return false;
   first = 0;
@@ -14,7 +14,7 @@ bool ShownPicture::changedColumns(const uint8_t* row, int y, int& first, int& la
   return true;
 }
 
-void ShownPicture::takeRow(const uint8_t* row, int y, int first, int last) {
+void ShownScreen::takeRow(const uint8_t* row, int y, int first, int last) {
   std::memcpy(rows_[static_cast<size_t>(y)].data() + first, row + first,
               static_cast<size_t>(last - first + 1));
 }

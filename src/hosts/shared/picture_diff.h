@@ -14,7 +14,7 @@ struct PixelBlock {
 
 // What a display shows, as colour indices, against which a screen's changes
 // are found: a host sends only the blocks that differ.
-class ShownPicture {
+class ShownScreen {
  public:
   // Takes the rows of `band` that differ from what is shown, in runs of
   // adjacent changed rows, each as one block over the columns that changed

@@ -83,7 +83,7 @@ class BrowserHost final : public Host, public Console {
   // The console, once something is written to it.
   std::optional<Screen> console_;
   // What the canvas shows, and a band of it in RGBA on its way there.
-  ShownPicture shown_;
+  ShownScreen shown_;
   std::array<uint32_t, screenWidth * 32> rgba_{};
   bool firstShow_ = true;
   int64_t lastTurn_ = 0;  // steady microseconds when the page last had a turn

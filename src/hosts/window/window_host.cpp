@@ -268,7 +268,7 @@ struct WindowHost::Impl {
   // methods still send the letter as text, which must not count as a key.
   SDL_Keycode swallowText = 0;
   Layout layout;
-  ShownPicture shown;             // what the window shows now
+  ShownScreen shown;              // what the window shows now
   std::vector<SDL_Rect> changed;  // kept to spare an allocation per frame
 
   void show(Screen& screen) {
