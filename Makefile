@@ -1,11 +1,12 @@
 # Front door for people and CI. Every target installs what it needs first:
 # `make run` only what building and running the window needs, `make test`
 # everything the tests need. The builds are CMakePresets.json's, so an IDE
-# opens the same trees: build/ (default), build-sanitize/, build-web/.
+# opens the same trees: build/ (default), build-sanitize/, build-web/,
+# build-windows/.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all run-deps deps build web run test bench clean install package icons screenshots
+.PHONY: all run-deps deps build web windows run test bench clean install package icons screenshots
 
 all: build
 
@@ -25,13 +26,19 @@ web: deps
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
 
+# The clock for Windows, cross-built with MinGW-w64: build-windows/debtclock.exe,
+# the portable zip and the per-user installer. make test runs them under Wine.
+windows: deps
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS)
+
 # The window alone, without the tests and their libraries.
 run: run-deps
 	cmake --preset default -DDEBTCLOCK_TESTS=OFF >/dev/null
 	cmake --build --preset default -j $(JOBS) --target debtclock
 	build/debtclock $(ARGS)
 
-test: build web
+test: build web windows
 	ctest --preset default -j $(JOBS)
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)
@@ -55,4 +62,4 @@ screenshots: build
 	tools/make_screenshots.sh build/debtclock docs
 
 clean:
-	rm -rf build build-sanitize build-web build-fuzz
+	rm -rf build build-sanitize build-web build-windows build-fuzz
