@@ -46,9 +46,10 @@ install: build
 package: build
 	cd $(BUILD) && cpack
 
-# The committed pictures, made again from the program as it is.
-icons: build
-	tools/make_icons.sh $(BUILD)/debtclock packaging/icons src/hosts/shared/window_icon.cpp
+# The committed pictures, made again: the icons from their drawing, the
+# README's pictures from the program as it is.
+icons: deps
+	tools/make_icons.sh tools/debtclock_icon.txt packaging/icons src/hosts/shared/window_icon.cpp
 
 screenshots: build
 	tools/make_screenshots.sh $(BUILD)/debtclock docs
