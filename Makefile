@@ -54,9 +54,10 @@ install: build
 package: build
 	cd build && cpack
 
-# The committed pictures, made again from the program as it is.
-icons: build
-	tools/make_icons.sh build/debtclock packaging/icons src/hosts/shared/window_icon.cpp
+# The committed pictures, made again: the icons from their drawing, the
+# README's pictures from the program as it is.
+icons: deps
+	tools/make_icons.sh tools/debtclock_icon.txt packaging/icons src/hosts/shared/window_icon.cpp
 
 screenshots: build
 	tools/make_screenshots.sh build/debtclock docs
