@@ -19,10 +19,24 @@ self.addEventListener("activate", (event) => {
       .then(() => self.clients.claim()));
 });
 
+// Fresh from the network while it answers within a few seconds; else what
+// was kept (a network that is there but dead must not keep a wall display
+// waiting).
+const patienceMilliseconds = 4000;
+
 self.addEventListener("fetch", (event) => {
   if (event.request.method !== "GET") return;
-  event.respondWith(fetch(event.request).catch(() =>
-    caches.open(cacheName)
-      .then((cache) => cache.match(event.request, { ignoreSearch: true }))
-      .then((kept) => kept || Response.error())));
+  const kept = caches.open(cacheName).then((cache) => cache.match(event.request, { ignoreSearch: true }));
+  const fresh = fetch(event.request);
+  event.respondWith(new Promise((resolve, reject) => {
+    const fallBack = () => kept.then((response) => (response ? resolve(response) : fresh.then(resolve, reject)));
+    const timer = setTimeout(fallBack, patienceMilliseconds);
+    fresh.then((response) => {
+      clearTimeout(timer);
+      resolve(response);
+    }, () => {
+      clearTimeout(timer);
+      fallBack();
+    });
+  }));
 });

@@ -16,7 +16,7 @@ const palette = [
   [255, 85, 255], [255, 255, 85], [255, 255, 255],
 ];
 
-function serve(root) {
+function serve(root, port = 0) {
   const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
                   ".webmanifest": "application/manifest+json", ".png": "image/png", ".txt": "text/plain" };
   // Long enough for any address a test makes.
@@ -39,7 +39,7 @@ function serve(root) {
     server.close(resolve);
     server.closeAllConnections();
   });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+  return new Promise((resolve) => server.listen(port, "127.0.0.1", () => resolve(server)));
 }
 
 function chromiumPath() {

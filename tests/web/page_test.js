@@ -329,3 +329,38 @@ test("a bad clock= is quoted, escaped and cut on the canvas, as the program's ow
   assert.equal(rows.join(""), "debtclock: bad clock=\"1993\\r\\n" + "9".repeat(54) + "...\" (use clock=YYYY-MM-DD+HH:MM:SS)");
   assert.deepEqual(page.errors, []);
 });
+
+test("full screen holds the screen awake and lets go on leaving it; a browser that refuses breaks nothing", async () => {
+  for (const refuse of [false, true]) {
+    const page = await h.openPage(browser, null);
+    await page.evaluateOnNewDocument((refusing) => {
+      window.wakeLog = [];
+      Object.defineProperty(navigator, "wakeLock", { value: {
+        request(type) {
+          window.wakeLog.push("request " + type);
+          if (refusing) return Promise.reject(new DOMException("not allowed", "NotAllowedError"));
+          const lock = new EventTarget();
+          lock.release = () => { window.wakeLog.push("release"); lock.dispatchEvent(new Event("release")); return Promise.resolve(); };
+          return Promise.resolve(lock);
+        },
+      } });
+    }, refuse);
+    await page.goto(address);
+    await h.until(page, (s) => s.running && s.step >= 18, "the first second");
+    const altEnter = async () => {
+      await page.keyboard.down("Alt");
+      await page.keyboard.press("Enter");
+      await page.keyboard.up("Alt");
+    };
+    await altEnter();
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    await page.waitForFunction(() => wakeLog.length === 1, { timeout: 5000 });
+    await altEnter();
+    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+    if (!refuse) await page.waitForFunction(() => wakeLog.length === 2, { timeout: 5000 });
+    assert.deepEqual(await page.evaluate(() => wakeLog), refuse ? ["request screen"] : ["request screen", "release"]);
+    const { step } = await h.until(page, () => true, "the page");
+    await h.until(page, (s) => s.step >= step + 5, "the clock going on");
+    assert.deepEqual(page.errors, []);
+  }
+});
