@@ -135,8 +135,10 @@ test("the canvas fits every window: whole multiples where they fill, never cropp
   for (const [width, height] of [[600, 400], [1280, 800], [1920, 1080]]) {
     for (const deviceScaleFactor of [1, 2]) {
       await page.setViewport({ width, height, deviceScaleFactor });
-      const fit = await page.waitForFunction((w, d) => {
+      const fit = await page.waitForFunction(async (w, d) => {
         if (innerWidth !== w || devicePixelRatio !== d) return null;
+        // Two frames on, the page has fitted the canvas to the new size.
+        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
         const canvas = document.getElementById("screen").getBoundingClientRect();
         const stage = document.getElementById("stage").getBoundingClientRect();
         return JSON.stringify({ canvas: [canvas.left, canvas.top, canvas.right, canvas.bottom],
