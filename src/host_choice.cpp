@@ -68,8 +68,8 @@ std::unique_ptr<RunHost> openHost(const CommandLine& options, RealTimeOptions re
         systemConsole);
 #if DEBTCLOCK_HAS_WINDOW
   if (!options.terminal) {
-    auto window = WindowHost::open(
-        {realTime, options.scale, options.fullscreen, options.screenSaver}, error);
+    auto window =
+        WindowHost::open({realTime, options.scale, options.fullscreen, options.screenSaver}, error);
     if (window) return std::make_unique<WithBell<WindowHost>>(std::move(window), systemConsole);
 #if DEBTCLOCK_HAS_TERMINAL
     if (TerminalHost::available()) {

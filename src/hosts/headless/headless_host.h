@@ -1,11 +1,11 @@
 #pragma once
-#include <csignal>
 #include <iosfwd>
 #include <optional>
 
 #include "hosts/shared/bell_console.h"
 #include "hosts/shared/run_figures.h"
 #include "hosts/shared/script.h"
+#include "hosts/shared/stop_requests.h"
 #include "platform/host.h"
 
 namespace dc {
@@ -14,14 +14,13 @@ namespace dc {
 // step each time the program idles, and a script of timed events. Runs are
 // exact and repeatable, and an hour of clock time passes in a fraction of a
 // second. The run ends when the script's last event has taken effect, or
-// at the next clock reading after a SIGINT, SIGTERM or SIGHUP.
+// at the next clock reading after a stop request (SIGINT, SIGTERM, SIGHUP,
+// or Ctrl+C on Windows).
 class HeadlessHost final : public Host, public Bell {
  public:
   // `start` is the first reading; without one the real clock's reading now.
   HeadlessHost(Script script, std::optional<LocalTime> start, std::ostream& textOut,
                std::ostream& errorOut);
-  // Gives SIGINT, SIGTERM and SIGHUP back the handling they had before.
-  ~HeadlessHost() override;
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
 
@@ -46,14 +45,12 @@ class HeadlessHost final : public Host, public Bell {
   const ScriptOutcome& outcome() const { return player_.outcome(); }
 
  private:
+  StopRequests stopRequests_;  // first, so that the script may be stopped
   LocalTime start_;
   int64_t steps_ = 0;
   LocalTime reading_;  // the reading of step readingStep_
   int64_t readingStep_ = -1;
   ScriptPlayer player_;
-  struct sigaction previousInterrupt_ {};
-  struct sigaction previousTerminate_ {};
-  struct sigaction previousHangUp_ {};
 };
 
 }  // namespace dc

@@ -3,9 +3,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
+#include "hosts/shared/real_clock.h"
 #include "platform/keyboard.h"
 #include "platform/screen_text.h"
 #include "platform/text_output.h"
@@ -29,11 +29,6 @@ namespace dc {
 namespace {
 
 BrowserHost* current = nullptr;
-
-int64_t steadyMicroseconds() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // How long a catching-up program runs before the page gets a turn.
 constexpr int64_t catchUpSliceMicroseconds = 100'000;
@@ -178,31 +173,9 @@ void BrowserHost::show(Screen& screen, bool whole) {
   if (whole) band = {0, screenHeight - 1};
   // The changed rows in runs, each sent as one rectangle over the columns
   // that changed in any of its rows.
-  int top = -1, left = screenWidth, right = -1;
-  auto finish = [&](int bottom) {
-    if (top >= 0) send(top, bottom, left, right);
-    top = -1;
-    left = screenWidth;
-    right = -1;
-  };
-  for (int y = band.top; y <= band.bottom; ++y) {
-    const uint8_t* row = screen.row(y);
-    uint8_t* before = shown_[static_cast<size_t>(y)].data();
-    int first = 0, last = screenWidth - 1;
-    if (!whole) {
-      if (std::memcmp(row, before, screenWidth) == 0) {
-        finish(y - 1);
-        continue;
-      }
-      while (row[first] == before[first]) ++first;
-      while (row[last] == before[last]) --last;
-    }
-    std::memcpy(before + first, row + first, static_cast<size_t>(last - first + 1));
-    if (top < 0) top = y;
-    left = std::min(left, first);
-    right = std::max(right, last);
-  }
-  finish(band.bottom);
+  shown_.take(screen, band, whole, [&](const PixelBlock& block) {
+    send(block.top, block.bottom, block.left, block.right);
+  });
 }
 
 void BrowserHost::send(int top, int bottom, int left, int right) {
@@ -212,7 +185,7 @@ void BrowserHost::send(int top, int bottom, int left, int right) {
     const int rows = std::min(rowsAtOnce, bottom - y + 1);
     uint32_t* out = rgba_.data();
     for (int r = y; r < y + rows; ++r) {
-      const uint8_t* in = shown_[static_cast<size_t>(r)].data();
+      const uint8_t* in = shown_.row(r);
       // A pixel has four bit planes; nothing above them reaches the display.
       for (int x = left; x <= right; ++x) *out++ = canvasColours[in[x] & 0x0f];
     }
@@ -221,9 +194,7 @@ void BrowserHost::send(int top, int bottom, int left, int right) {
 }
 
 void BrowserHost::wait(int64_t microseconds) {
-  // Whole milliseconds rounded up, so the page wakes inside the next step
-  // rather than just before it, to wait again.
-  waitOnPage(static_cast<double>((microseconds + 999) / 1000));
+  waitOnPage(static_cast<double>(millisecondsAfter(microseconds)));
   lastTurn_ = steadyMicroseconds();
 }
 

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/web/browser_keys.h"
+#include "hosts/shared/picture_diff.h"
 #include "hosts/shared/step_clock.h"
+#include "hosts/web/browser_keys.h"
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/screen.h"
@@ -92,9 +93,8 @@ class BrowserHost final : public Host, public Console {
   bool clickedSinceWait_ = false;
   // The console, once something is written to it.
   std::optional<Screen> console_;
-  // What the canvas shows, as colour indices, and a band of it in RGBA on
-  // its way there.
-  std::array<std::array<uint8_t, screenWidth>, screenHeight> shown_{};
+  // What the canvas shows, and a band of it in RGBA on its way there.
+  ShownScreen shown_;
   std::array<uint32_t, screenWidth * 32> rgba_{};
   bool firstShow_ = true;
   int64_t lastTurn_ = 0;  // steady microseconds when the page last had a turn

@@ -1,4 +1,4 @@
-#include "screens/update_dialog.h"
+#include "pages/update_dialog.h"
 
 #include "platform/conversions.h"
 #include "platform/keyboard.h"
