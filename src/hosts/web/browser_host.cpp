@@ -106,7 +106,7 @@ void BrowserHost::pollInput(KeyboardBuffer& keyboard) {
 
 void BrowserHost::present(Screen& screen) {
   if (console_) return;
-  shownScreen_ = &screen;
+  lastPresented_ = &screen;
   show(screen, false);
   noteStep(static_cast<double>(seen_.id.step));
 }
@@ -120,7 +120,7 @@ void BrowserHost::write(std::string_view text) {
     setTextColour(*console_, Colour::LightGrey);
   }
   Screen& console = *console_;
-  shownScreen_ = &console;
+  lastPresented_ = &console;
   for (char ch : text) {
     if (ch == '\r')
       console.cursorColumn = 1;
@@ -160,8 +160,8 @@ void BrowserHost::clicked() { clickedSinceWait_ = true; }
 
 std::string BrowserHost::screenText() const {
   std::string text;
-  if (shownScreen_ == nullptr) return text;
-  for (const std::string& row : readScreenText(*shownScreen_)) text += row + '\n';
+  if (lastPresented_ == nullptr) return text;
+  for (const std::string& row : readScreenText(*lastPresented_)) text += row + '\n';
   return text;
 }
 

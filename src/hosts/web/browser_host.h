@@ -89,7 +89,7 @@ class BrowserHost final : public Host, public Console {
   uint64_t keysStruck_ = 0;
   uint64_t keysSeenByIdle_ = 0;
   std::optional<KeysAccepted> accepted_;
-  const Screen* shownScreen_ = nullptr;  // the screen the canvas last showed
+  const Screen* lastPresented_ = nullptr;  // the screen the canvas last showed
   bool clickedSinceWait_ = false;
   // The console, once something is written to it.
   std::optional<Screen> console_;
