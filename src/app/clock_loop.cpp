@@ -81,6 +81,7 @@ void mainScreen(Program& program) {
 void clockLoop(Program& program) {
   ClockLoopState& loop = program.state.loop;
   for (;;) {
+    program.machine.host.accepting(KeysAccepted::Commands);
     waitForTick(program);
     clockTick(program);
     loop.keyText = pollKey(program.machine);

@@ -49,6 +49,7 @@ void showHelpScreen(Program& program) {
   printCaptions(screen, linesBelow);
 
   help.helpKeyText.clear();
+  machine.host.accepting(KeysAccepted::HelpChoice);
   help.helpKeyText = waitForKey(machine);
   clearLowerArea(screen);
   if (textEquals(help.helpKeyText, "U") || textEquals(help.helpKeyText, "u")) {

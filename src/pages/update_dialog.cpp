@@ -54,6 +54,7 @@ void reportFailedSave(Program& program, int error) {
   printText(screen,
             "Could not save " + std::string(dataFileName) + ": " + reason + ". Press any key.",
             PrintEnd::EndLine);
+  program.machine.host.accepting(KeysAccepted::AnyKey);
   waitForKey(program.machine);
 }
 

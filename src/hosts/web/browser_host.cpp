@@ -7,6 +7,7 @@
 
 #include "hosts/shared/real_clock.h"
 #include "platform/keyboard.h"
+#include "platform/screen_text.h"
 #include "platform/text_output.h"
 
 // The page's side of the host (index.html): Module.page shows pixels on the
@@ -21,6 +22,7 @@ EM_JS(void, noteRunning, (int running), { Module.page.noteRunning(running); });
 // A key the program was given, at the step it reached the keyboard buffer.
 EM_JS(void, noteKey, (int code, double step), { Module.page.noteKey(code, step); });
 EM_JS(void, ringOnPage, (), { Module.page.bell(); });
+EM_JS(void, noteAccepting, (int what), { Module.page.noteAccepting(what); });
 
 namespace dc {
 
@@ -83,13 +85,15 @@ void BrowserHost::idle(Screen& screen, KeyboardBuffer&) {
       return;
     }
     present(screen);
-    if (!keys_.empty()) return;
-    wait(now.untilNextStep);
     // Keys wait for the program's next poll, which follows at once: in the
     // buffer only from then on, as a headless run's keys are from the step
-    // they come in, which makes the two comparable step for step.
-    if (!keys_.empty()) return;
+    // they come in, which makes the two comparable step for step. A wait
+    // that reads no keys (an animation) waits for its steps all the same.
+    if (keysStruck_ != keysSeenByIdle_) break;
+    wait(now.untilNextStep);
+    if (keysStruck_ != keysSeenByIdle_) break;
   }
+  keysSeenByIdle_ = keysStruck_;
 }
 
 void BrowserHost::pollInput(KeyboardBuffer& keyboard) {
@@ -102,6 +106,7 @@ void BrowserHost::pollInput(KeyboardBuffer& keyboard) {
 
 void BrowserHost::present(Screen& screen) {
   if (console_) return;
+  lastPresented_ = &screen;
   show(screen, false);
   noteStep(static_cast<double>(seen_.id.step));
 }
@@ -115,6 +120,7 @@ void BrowserHost::write(std::string_view text) {
     setTextColour(*console_, Colour::LightGrey);
   }
   Screen& console = *console_;
+  lastPresented_ = &console;
   for (char ch : text) {
     if (ch == '\r')
       console.cursorColumn = 1;
@@ -128,6 +134,12 @@ void BrowserHost::write(std::string_view text) {
 
 void BrowserHost::bell() { ringOnPage(); }
 
+void BrowserHost::accepting(KeysAccepted what) {
+  if (accepted_ == what) return;
+  accepted_ = what;
+  noteAccepting(static_cast<int>(what));
+}
+
 void BrowserHost::waitForKeyOrClick() {
   keys_.clear();
   clickedSinceWait_ = false;
@@ -137,11 +149,21 @@ void BrowserHost::waitForKeyOrClick() {
 
 std::string BrowserHost::keyDown(const BrowserKey& press) {
   std::string text = pcKeyText(press);
-  if (!text.empty()) keys_.push_back(text);
+  if (!text.empty()) {
+    keys_.push_back(text);
+    ++keysStruck_;
+  }
   return text;
 }
 
 void BrowserHost::clicked() { clickedSinceWait_ = true; }
+
+std::string BrowserHost::screenText() const {
+  std::string text;
+  if (lastPresented_ == nullptr) return text;
+  for (const std::string& row : readScreenText(*lastPresented_)) text += row + '\n';
+  return text;
+}
 
 void BrowserHost::show(Screen& screen, bool whole) {
   DirtyBand band = screen.takeDirty();
@@ -199,4 +221,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int debtclockKeyDown(int ctrl, int alt) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void debtclockClicked() {
   if (dc::current != nullptr) dc::current->clicked();
+}
+
+// The text rows of what the canvas shows, for the page's text view; valid
+// until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* debtclockScreenText() {
+  static std::string text;
+  text = dc::current != nullptr ? dc::current->screenText() : std::string();
+  return text.c_str();
 }

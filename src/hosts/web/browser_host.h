@@ -44,6 +44,8 @@ class BrowserHost final : public Host, public Console {
   bool endRequested() const override { return false; }
   // Shows the rows and columns that changed on the canvas.
   void present(Screen& screen) override;
+  // Tells the page, which shows buttons for those keys on a touch screen.
+  void accepting(KeysAccepted what) override;
 
   // The console is the canvas too: once written to, it shows in place of
   // the screen, as the PC shows it once the program has left its display.
@@ -64,6 +66,8 @@ class BrowserHost final : public Host, public Console {
   // From the page. The key text the press gave the program, "" for none.
   std::string keyDown(const BrowserKey& press);
   void clicked();
+  // What the canvas shows, as text rows one under the other.
+  std::string screenText() const;
 
  private:
   // Sends what changed of `screen` since the canvas last showed it; all of it
@@ -79,6 +83,13 @@ class BrowserHost final : public Host, public Console {
   int64_t firstReading_;          // steady microseconds
   StepPosition seen_;             // the step the program stands in
   std::deque<std::string> keys_;  // struck, not yet in the keyboard buffer
+  // Keys struck so far, and how many of them an idle() has returned for: a
+  // key ends one idle() early, after which the next one waits for the step
+  // as usual, whether or not the program has read the key.
+  uint64_t keysStruck_ = 0;
+  uint64_t keysSeenByIdle_ = 0;
+  std::optional<KeysAccepted> accepted_;
+  const Screen* lastPresented_ = nullptr;  // the screen the canvas last showed
   bool clickedSinceWait_ = false;
   // The console, once something is written to it.
   std::optional<Screen> console_;
