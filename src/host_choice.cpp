@@ -11,6 +11,9 @@
 #if DEBTCLOCK_HAS_WINDOW
 #include "hosts/window/window_host.h"
 #endif
+#if DEBTCLOCK_HAS_WINDOWS
+#include "hosts/windows/windows_host.h"
+#endif
 
 namespace dc {
 
@@ -66,10 +69,18 @@ std::unique_ptr<RunHost> openHost(const CommandLine& options, RealTimeOptions re
         std::make_unique<HeadlessHost>(std::move(realTime.script), options.clockStart, std::cout,
                                        std::cerr),
         systemConsole);
+#if DEBTCLOCK_HAS_WINDOWS
+  if (!options.terminal) {
+    auto window = WindowsHost::open(
+        {realTime, options.scale, options.fullscreen, options.screenSaver}, error);
+    if (window) return std::make_unique<WithBell<WindowsHost>>(std::move(window), systemConsole);
+    return nullptr;
+  }
+#endif
 #if DEBTCLOCK_HAS_WINDOW
   if (!options.terminal) {
-    auto window = WindowHost::open(
-        {realTime, options.scale, options.fullscreen, options.screenSaver}, error);
+    auto window =
+        WindowHost::open({realTime, options.scale, options.fullscreen, options.screenSaver}, error);
     if (window) return std::make_unique<WithBell<WindowHost>>(std::move(window), systemConsole);
 #if DEBTCLOCK_HAS_TERMINAL
     if (TerminalHost::available()) {
