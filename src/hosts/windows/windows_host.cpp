@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "hosts/shared/picture_diff.h"
 #include "hosts/shared/stop_requests.h"
 #include "hosts/windows/windows_bell.h"
 #include "hosts/windows/windows_keys.h"
@@ -97,11 +98,6 @@ struct Picture {
   uint8_t* row(int y) const { return bits + static_cast<ptrdiff_t>(y) * screenWidth; }
 };
 
-// A block of screen pixels: rows top..bottom, columns left..right.
-struct Block {
-  int top, bottom, left, right;
-};
-
 }  // namespace
 
 struct WindowsHost::Impl {
@@ -121,7 +117,8 @@ struct WindowsHost::Impl {
   StopRequests stopRequests;  // Ctrl+C in the console it was started from
   WindowsBell bell;
   std::optional<bool> screenSaver;  // the user's choice, if any
-  Picture picture;
+  ShownScreen shown;                // what the window shows now
+  Picture picture;                  // the same, as the DIB it is drawn from
   bool redrawAll = true;
   bool fullScreen = false;
   WINDOWPLACEMENT windowed{};  // where the window was before full screen
@@ -141,7 +138,7 @@ struct WindowsHost::Impl {
 
   // Stretches a block of the picture onto the window, each screen pixel a
   // whole square of window pixels.
-  void draw(HDC dc, const RECT& area, const Block& block) const {
+  void draw(HDC dc, const RECT& area, const PixelBlock& block) const {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     auto column = [&](int x) { return area.left + (x * width + screenWidth - 1) / screenWidth; };
@@ -168,44 +165,26 @@ struct WindowsHost::Impl {
     draw(dc, area, {0, screenHeight - 1, 0, screenWidth - 1});
   }
 
+  // Sends the rows that changed to the picture and the window: the band
+  // runs from the highest to the lowest row drawn since the last time,
+  // which on the main screen is the debt's row down to the year marker.
   void show(Screen& screen) {
     const DirtyBand band = screen.takeDirty();
     if (!redrawAll && band.empty()) return;
     HDC dc = ::GetDC(window);
+    ::SetStretchBltMode(dc, COLORONCOLOR);
+    const RECT area = pictureArea();
+    shown.take(screen, redrawAll ? DirtyBand{0, screenHeight - 1} : band, redrawAll,
+               [&](const PixelBlock& block) {
+                 for (int y = block.top; y <= block.bottom; ++y)
+                   std::memcpy(picture.row(y) + block.left, shown.row(y) + block.left,
+                               static_cast<size_t>(block.right - block.left + 1));
+                 if (!redrawAll) draw(dc, area, block);
+               });
     if (redrawAll) {
-      for (int y = 0; y < screenHeight; ++y)
-        std::memcpy(picture.row(y), screen.row(y), screenWidth);
       paintAll(dc);
-      ::ReleaseDC(window, dc);
       core.noteFirstFrame();
       redrawAll = false;
-      return;
-    }
-    // The band runs from the highest to the lowest row drawn since the last
-    // time, which on the main screen is the debt's row down to the year
-    // marker; only the rows that really changed are drawn.
-    const RECT area = pictureArea();
-    ::SetStretchBltMode(dc, COLORONCOLOR);
-    std::optional<Block> block;
-    for (int y = band.top; y <= band.bottom + 1; ++y) {
-      const uint8_t* now = y <= band.bottom ? screen.row(y) : nullptr;
-      uint8_t* shown = y <= band.bottom ? picture.row(y) : nullptr;
-      if (now == nullptr || std::memcmp(now, shown, screenWidth) == 0) {
-        if (block) draw(dc, area, *block);
-        block.reset();
-        continue;
-      }
-      int left = 0, right = screenWidth - 1;
-      while (now[left] == shown[left]) ++left;
-      while (now[right] == shown[right]) --right;
-      std::memcpy(shown, now, screenWidth);
-      if (block) {
-        block->bottom = y;
-        block->left = std::min(block->left, left);
-        block->right = std::max(block->right, right);
-      } else {
-        block = Block{y, y, left, right};
-      }
     }
     ::ReleaseDC(window, dc);
   }
@@ -269,10 +248,10 @@ struct WindowsHost::Impl {
     wake = true;
   }
 
-  // The window's own keys, then the keys without a character; a key with a
-  // character comes again as WM_CHAR.
+  // The window's own keys, then the PC's named keys and Ctrl with a
+  // letter; a key with a character comes again as WM_CHAR.
   bool keyDown(WPARAM virtualKey, LPARAM flags) {
-    const bool alt = (flags & (1 << 29)) != 0;
+    const bool alt = ::GetKeyState(VK_MENU) < 0;
     const bool repeat = (flags & (1 << 30)) != 0;
     // Ctrl with Alt is AltGr on many layouts: its character comes as WM_CHAR.
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0 && !alt;
@@ -281,7 +260,7 @@ struct WindowsHost::Impl {
       return true;
     }
     if (alt && (virtualKey == VK_F4 || virtualKey == VK_SPACE)) return false;  // the system's
-    push(extendedKeyText(static_cast<unsigned>(virtualKey), ctrl));
+    push(keyDownText(static_cast<unsigned>(virtualKey), ctrl));
     return true;
   }
 
@@ -340,7 +319,7 @@ struct WindowsHost::Impl {
         // key; Alt+Space still opens it.
         if (wParam == VK_F10 || wParam == VK_MENU) return 0;
         break;
-      case WM_CHAR: push(characterKeyText(static_cast<unsigned>(wParam))); return 0;
+      case WM_CHAR: push(characterText(static_cast<unsigned>(wParam))); return 0;
       case WM_SYSCHAR:
         if (wParam == ' ') break;  // the window menu
         return 0;                  // no beep for the Alt keys the clock has no use for
