@@ -74,6 +74,7 @@ std::unique_ptr<RunHost> openHost(const CommandLine& options, RealTimeOptions re
     auto window = WindowsHost::open(
         {realTime, options.scale, options.fullscreen, options.screenSaver}, error);
     if (window) return std::make_unique<WithBell<WindowsHost>>(std::move(window), systemConsole);
+    error += "; run with --headless --script FILE to go without one";
     return nullptr;
   }
 #endif

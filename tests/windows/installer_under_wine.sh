@@ -62,7 +62,7 @@ strings -el "$entry" | grep -q 'C:\\users\\[^\\]*\\AppData\\Roaming\\Debt Clock$
 [[ -d $data ]] || fail "the installer made no data folder"
 registry=$(wine reg query "$key" | tr -d '\r')
 for value in "DisplayName    REG_SZ    Debt Clock" "DisplayVersion    REG_SZ    1.0.0" \
-  "Publisher    REG_SZ    The debtclock developers" "DisplayIcon    REG_SZ    .*debtclock.exe,0" \
+  "Publisher    REG_SZ    The Debt Clock authors" "DisplayIcon    REG_SZ    .*debtclock.exe,0" \
   "UninstallString    REG_SZ    \".*uninstall.exe\"" "EstimatedSize    REG_DWORD    0x"; do
   grep -q "^ *$value" <<<"$registry" || fail "the list of apps lacks $value: $registry"
 done

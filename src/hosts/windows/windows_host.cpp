@@ -398,7 +398,9 @@ std::unique_ptr<WindowsHost> WindowsHost::open(WindowsHostOptions options, std::
   const int y = work.top + std::max(0L, (work.bottom - work.top - size.cy) / 2);
   if (::CreateWindowExW(0, windowClass, windowTitle, windowedStyle, x, y, size.cx, size.cy, nullptr,
                         nullptr, instance, impl.get()) == nullptr) {
-    error = "cannot open a window: error " + std::to_string(::GetLastError());
+    const DWORD reason = ::GetLastError();
+    error = reason == 0 ? "cannot open a window: no desktop to open it on"
+                        : "cannot open a window: error " + std::to_string(reason);
     return nullptr;
   }
   if (options.fullscreen) impl->setFullScreen(true);
