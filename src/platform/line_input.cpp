@@ -228,6 +228,8 @@ std::string editLine(Machine& machine) {
 std::vector<EntryValue> readEntry(Machine& machine, std::string_view prompt,
                                   std::span<const ValueType> types) {
   Screen& screen = machine.screen;
+  const bool text = std::find(types.begin(), types.end(), ValueType::Text) != types.end();
+  machine.host.accepting(text ? KeysAccepted::TextEntry : KeysAccepted::NumberEntry);
   for (;;) {
     for (char ch : prompt) putChar(screen, ch);
     putChar(screen, '?');

@@ -4,8 +4,7 @@
 
 namespace dc {
 
-RealTimeCore::RealTimeCore(RealTimeOptions options, std::ostream& textOut,
-                           std::ostream& errorOut)
+RealTimeCore::RealTimeCore(RealTimeOptions options, std::ostream& textOut, std::ostream& errorOut)
     : clock_(options.clockStart),
       script_(std::move(options.script), textOut, errorOut),
       launchedAt_(options.launchedAt) {}
