@@ -5,11 +5,15 @@
 
 #include "hosts/headless/headless_host.h"
 #include "hosts/shared/bell_console.h"
+#include "hosts/shared/user_folders.h"
 #if DEBTCLOCK_HAS_TERMINAL
 #include "hosts/terminal/terminal_host.h"
 #endif
 #if DEBTCLOCK_HAS_WINDOW
 #include "hosts/window/window_host.h"
+#endif
+#if DEBTCLOCK_HAS_WINDOWS
+#include "hosts/windows/windows_host.h"
 #endif
 
 namespace dc {
@@ -67,10 +71,20 @@ std::unique_ptr<RunHost> openHost(const CommandLine& options, RealTimeOptions re
         std::make_unique<HeadlessHost>(std::move(realTime.script), options.clockStart, std::cout,
                                        std::cerr),
         systemConsole);
+#if DEBTCLOCK_HAS_WINDOWS
+  if (!options.terminal) {
+    auto window = WindowsHost::open(
+        {realTime, options.scale, options.fullscreen, options.screenSaver}, error);
+    if (window) return std::make_unique<WithBell<WindowsHost>>(std::move(window), systemConsole);
+    error += "; run with --headless --script FILE to go without one";
+    return nullptr;
+  }
+#endif
 #if DEBTCLOCK_HAS_WINDOW
   if (!options.terminal) {
-    auto window =
-        WindowHost::open({realTime, options.scale, options.fullscreen, options.screenSaver}, error);
+    auto window = WindowHost::open(
+        {realTime, options.scale, options.fullscreen, options.screenSaver, userPicturesFolder()},
+        error);
     if (window) return std::make_unique<WithBell<WindowHost>>(std::move(window), systemConsole);
 #if DEBTCLOCK_HAS_TERMINAL
     if (TerminalHost::available()) {
