@@ -149,11 +149,6 @@ std::optional<PlacedGlyph> offGridGlyph(const Screen& screen, int row, int colum
   return std::nullopt;
 }
 
-// The cell's colours: the two a picture cell may show.
-struct Pair {
-  int first = -1, second = -1;
-};
-
 }  // namespace
 
 bool CellReader::recount(const Screen& screen, int row, int column) {
@@ -236,20 +231,21 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
     const int64_t wb = int64_t{all[b]} * all[b] * std::max(around[a], 1);
     return wa > wb;
   };
-  Pair pair;
+  // The two heaviest colours, then the thinner of them.
+  int first = -1, second = -1;
   for (int c = 0; c < 16; ++c) {
     if (all[c] == 0) continue;
-    if (pair.first < 0 || heavier(c, pair.first)) {
-      pair.second = pair.first;
-      pair.first = c;
-    } else if (pair.second < 0 || heavier(c, pair.second)) {
-      pair.second = c;
+    if (first < 0 || heavier(c, first)) {
+      second = first;
+      first = c;
+    } else if (second < 0 || heavier(c, second)) {
+      second = c;
     }
   }
-  if (pair.second < 0) return {' ', 0, 0, static_cast<uint8_t>(pair.first)};
-  const bool firstThinner = all[pair.first] <= all[pair.second];
-  const int thin = firstThinner ? pair.first : pair.second;
-  const int thick = firstThinner ? pair.second : pair.first;
+  if (second < 0) return {' ', 0, 0, static_cast<uint8_t>(first)};
+  const bool firstThinner = all[first] <= all[second];
+  const int thin = firstThinner ? first : second;
+  const int thick = firstThinner ? second : first;
   uint8_t quarters = 0;
   for (int q = 0; q < 4; ++q)
     if (quarter[q][thin] > 0) quarters |= static_cast<uint8_t>(1 << q);
