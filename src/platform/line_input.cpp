@@ -221,6 +221,12 @@ void EntryEditor::show() {
 
 std::string editLine(Machine& machine) {
   EntryEditor editor(machine.screen, machine.console);
+  // Marks the keys as an entry's for as long as it reads them, however it ends.
+  struct Reading {
+    KeyboardBuffer& keyboard;
+    explicit Reading(KeyboardBuffer& k) : keyboard(k) { keyboard.readingEntry = true; }
+    ~Reading() { keyboard.readingEntry = false; }
+  } reading(machine.keyboard);
   while (editor.apply(machine, waitForKey(machine))) {}
   return editor.entry();
 }
