@@ -17,11 +17,11 @@ std::string screenshotName(const LocalMoment& moment, int number) {
   return std::string(name) + (number > 1 ? "-" + std::to_string(number) : "") + ".png";
 }
 
-bool writeScreenshot(const Screen& screen, const LocalMoment& moment, std::string& path,
-                     std::string& error) {
+bool writeScreenshot(const Screen& screen, const LocalMoment& moment, const std::string& folder,
+                     std::string& path, std::string& error) {
   // A hundred pictures in one second is more than anyone presses for.
   for (int number = 1; number <= 100; ++number) {
-    path = screenshotName(moment, number);
+    path = folder + '/' + screenshotName(moment, number);
     // symlink_status, so that a link left under the name, even one that
     // leads nowhere, is not written through. A name that cannot be looked
     // at is tried, and the write says why it fails.
