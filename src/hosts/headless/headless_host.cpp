@@ -4,42 +4,10 @@
 
 namespace dc {
 
-namespace {
-
-volatile std::sig_atomic_t stopSignal = 0;
-
-void noteStopSignal(int signal) { stopSignal = signal; }
-
-// A stop signal (SIGHUP too: the terminal or SSH session has gone) ends the
-// run the way the quit key does, so files are closed and the exit status is
-// 0. A signal ignored when we started (a background job's SIGINT, nohup's
-// SIGHUP) stays ignored. Calls are not restarted after it, so that it also
-// ends a wait in one: a write to a pipe nobody reads, a script line to come.
-void catchStopSignal(int signal, struct sigaction& previous) {
-  ::sigaction(signal, nullptr, &previous);
-  if (previous.sa_handler == SIG_IGN) return;
-  struct sigaction action {};
-  action.sa_handler = noteStopSignal;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(signal, &action, nullptr);
-}
-
-}  // namespace
-
 HeadlessHost::HeadlessHost(Script script, std::optional<LocalTime> start, std::ostream& textOut,
                            std::ostream& errorOut)
     : start_(start ? *start : realClockReading()), player_(std::move(script), textOut, errorOut) {
-  stopSignal = 0;
-  catchStopSignal(SIGINT, previousInterrupt_);
-  catchStopSignal(SIGTERM, previousTerminate_);
-  catchStopSignal(SIGHUP, previousHangUp_);
-  player_.stopWaitingWhen([] { return stopSignal != 0; });
-}
-
-HeadlessHost::~HeadlessHost() {
-  ::sigaction(SIGINT, &previousInterrupt_, nullptr);
-  ::sigaction(SIGTERM, &previousTerminate_, nullptr);
-  ::sigaction(SIGHUP, &previousHangUp_, nullptr);
+  player_.stopWaitingWhen([] { return StopSignals::received() != 0; });
 }
 
 void HeadlessHost::start(const Screen& screen, KeyboardBuffer& keyboard) {
@@ -62,7 +30,7 @@ void HeadlessHost::idle(Screen& screen, KeyboardBuffer& keyboard) {
 }
 
 bool HeadlessHost::endRequested() const {
-  return stopSignal != 0 || player_.endReached() || player_.finished();
+  return StopSignals::received() != 0 || player_.endReached() || player_.finished();
 }
 
 RunFigures HeadlessHost::figures(int64_t ticks) const {

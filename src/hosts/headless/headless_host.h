@@ -1,8 +1,8 @@
 #pragma once
-#include <csignal>
 #include <iosfwd>
 #include <optional>
 
+#include "hosts/posix/stop_signals.h"
 #include "hosts/shared/bell_console.h"
 #include "hosts/shared/run_figures.h"
 #include "hosts/shared/script.h"
@@ -20,8 +20,6 @@ class HeadlessHost final : public Host, public Bell {
   // `start` is the first reading; without one the real clock's reading now.
   HeadlessHost(Script script, std::optional<LocalTime> start, std::ostream& textOut,
                std::ostream& errorOut);
-  // Gives SIGINT, SIGTERM and SIGHUP back the handling they had before.
-  ~HeadlessHost() override;
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
 
@@ -50,10 +48,8 @@ class HeadlessHost final : public Host, public Bell {
   int64_t steps_ = 0;
   LocalTime reading_;  // the reading of step readingStep_
   int64_t readingStep_ = -1;
+  StopSignals stops_;  // before the player, which asks it
   ScriptPlayer player_;
-  struct sigaction previousInterrupt_ {};
-  struct sigaction previousTerminate_ {};
-  struct sigaction previousHangUp_ {};
 };
 
 }  // namespace dc

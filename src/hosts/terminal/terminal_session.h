@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/posix/stop_signals.h"
+
 namespace dc {
 
 // The terminal on standard input and output, held for as long as the clock
@@ -45,7 +47,9 @@ class TerminalSession {
   void leaveScreen();
 
  private:
-  TerminalSession() = default;
+  explicit TerminalSession(std::unique_ptr<StopSignals> stops) : stops_(std::move(stops)) {}
+
+  std::unique_ptr<StopSignals> stops_;
 };
 
 }  // namespace dc

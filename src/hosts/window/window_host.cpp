@@ -4,19 +4,19 @@
 #include <array>
 #include <cctype>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "hosts/posix/stop_signals.h"
 #include "hosts/shared/local_clock.h"
 #include "hosts/shared/real_clock.h"
 #include "hosts/shared/screenshot_file.h"
+#include "hosts/shared/window_icon.h"
 #include "hosts/window/sdl_bell.h"
 #include "hosts/window/sdl_library.h"
-#include "hosts/shared/window_icon.h"
 #include "hosts/window/x11_display.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -242,10 +242,6 @@ int fittingScale() {
   return std::max(1, std::min(usable.w / screenWidth, usable.h / screenHeight));
 }
 
-// SDL makes SIGTERM a quit; a closed terminal or SSH session (SIGHUP) ends
-// the window the same way.
-void hangUpAsTerminate(int) { ::raise(SIGTERM); }
-
 }  // namespace
 
 struct WindowHost::Impl {
@@ -262,6 +258,7 @@ struct WindowHost::Impl {
   }
 
   SDL_Window* window;
+  std::unique_ptr<StopSignals> stops;
   RealTimeCore core;
   std::unique_ptr<SdlBell> bell = std::make_unique<SdlBell>(*sdl);
   std::optional<bool> screenSaver;  // the user's choice, if any
@@ -480,9 +477,7 @@ struct WindowHost::Impl {
   // True when the event is one that a sleeping idle() should wake for.
   bool handle(const SDL_Event& event, KeyboardBuffer& keyboard) {
     switch (event.type) {
-      case SDL_QUIT:  // also what SDL makes of SIGINT and SIGTERM
-        core.end();
-        return true;
+      case SDL_QUIT: core.end(); return true;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_CLOSE: core.end(); return true;
@@ -506,6 +501,14 @@ struct WindowHost::Impl {
   void drainEvents(bool& wake, KeyboardBuffer& keyboard) {
     SDL_Event event;
     while (sdl->PollEvent(&event)) wake = handle(event, keyboard) || wake;
+    wake = stopped() || wake;
+  }
+
+  // A stop signal ends the run as closing the window does.
+  bool stopped() {
+    if (StopSignals::received() == 0) return false;
+    core.end();
+    return true;
   }
 };
 
@@ -518,18 +521,13 @@ std::unique_ptr<WindowHost> WindowHost::open(WindowHostOptions options, std::str
   // SDL holds the screen saver off from the start unless told otherwise;
   // applyScreenSaver() decides instead.
   sdl->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The stop signals are ours, as in the other hosts.
+  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  auto stops = std::make_unique<StopSignals>();
   if (sdl->Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + sdl->GetError();
     sdl->Quit();
     return nullptr;
-  }
-  // A SIGHUP ignored when we started (nohup) stays ignored.
-  struct sigaction hangUp {};
-  if (::sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) {
-    hangUp.sa_handler = hangUpAsTerminate;
-    sigemptyset(&hangUp.sa_mask);
-    hangUp.sa_flags = 0;
-    ::sigaction(SIGHUP, &hangUp, nullptr);
   }
   if (sdl->GetHint(SDL_HINT_VIDEODRIVER) == nullptr &&
       windowIsInvisible(sdl->GetCurrentVideoDriver())) {
@@ -553,6 +551,7 @@ std::unique_ptr<WindowHost> WindowHost::open(WindowHostOptions options, std::str
   setWindowIcon(window);
   sdl->StartTextInput();
   auto impl = std::make_unique<Impl>(window, options);
+  impl->stops = std::move(stops);
   impl->x11 = X11Display::of(window);
   impl->windowManager = !impl->x11 || impl->x11->hasWindowManager();
   if (options.fullscreen) impl->setFullScreen(true);
@@ -580,7 +579,9 @@ void WindowHost::idle(Screen& screen, KeyboardBuffer& keyboard) {
   host.followDisplay();
   host.core.waitForStep(screen, keyboard, [&](int milliseconds) {
     SDL_Event event;
-    if (!sdl->WaitEventTimeout(&event, milliseconds)) return false;
+    const bool got = sdl->WaitEventTimeout(&event, milliseconds);
+    if (host.stopped()) return true;
+    if (!got) return false;
     bool wake = host.handle(event, keyboard);
     host.drainEvents(wake, keyboard);
     if (host.redrawAll) host.show(screen);
