@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   imagemagick desktop-file-utils appstream lintian man-db x11-xserver-utils libxfixes-dev libxss-dev openbox
   emscripten nodejs chromium
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis
 )
 
 missing=()

@@ -1,4 +1,3 @@
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -7,10 +6,9 @@
 #include "app/start_up.h"
 #include "command_line.h"
 #include "host_choice.h"
-#include "hosts/posix/posix_console.h"
-#include "hosts/posix/posix_file_system.h"
 #include "hosts/shared/message_text.h"
 #include "hosts/shared/output_file.h"
+#include "hosts/shared/system.h"
 #include "platform/machine.h"
 
 #ifndef DEBTCLOCK_VERSION
@@ -20,10 +18,9 @@
 int main(int argc, char** argv) {
   using namespace dc;
   RealTimeOptions realTime;  // its launch time first, for the time to the first frame
-  // A closed pipe on standard output is a write error to report, not an end.
-  std::signal(SIGPIPE, SIG_IGN);
+  const auto system = openSystem();
   std::string error;
-  const auto options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+  const auto options = parseCommandLine(commandLineArguments(argc, argv), error);
   if (!options) {
     std::fprintf(stderr, "debtclock: %s (see debtclock --help)\n", error.c_str());
     return 2;
@@ -51,14 +48,12 @@ int main(int argc, char** argv) {
     }
     realTime.script = std::move(*script);
   }
-  PosixConsole systemConsole;
-  PosixFileSystem files;
-  const auto run = openHost(*options, std::move(realTime), systemConsole, error);
+  const auto run = openHost(*options, std::move(realTime), system->console(), error);
   if (!run) {
     std::fprintf(stderr, "debtclock: %s\n", error.c_str());
     return 1;
   }
-  const auto machine = std::make_unique<Machine>(run->host(), run->console(), files);
+  const auto machine = std::make_unique<Machine>(run->host(), run->console(), system->files());
   const RunEnd end = startUp(*machine);
   bool outputFailed = run->outcome().outputFailed;
   if (options->statsPath && !writeRunFigures(*options->statsPath, run->figures(end.ticks), error)) {

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Makes the program's icons from its own picture: the Earth as the house view
-# leaves it, wound with the rings of homes. The clock runs headless, takes a
-# screenshot of that view, and ImageMagick cuts the disc out, makes what lies
-# round it transparent and scales it to each size of the icon theme.
+# Makes every icon of the program from its one drawing (tools/debtclock_icon.txt):
+# the icon theme's PNGs for the menu and the .deb, the sizes a web page's
+# favicon and app icons are cut from (16, 32, 192, 512), a Windows .ico, and
+# the window's own icon as a table the program is built with.
 #
-# The 32 x 32 icon also goes into the program, as the window's own icon.
+# The 16, 24 and 32 px icons are the drawings themselves; every larger size is
+# the 24 or 32 px drawing enlarged by a whole factor, so each of its pixels
+# stays a sharp square.
 #
-# usage: make_icons.sh PATH-TO-DEBTCLOCK OUTPUT-DIR TABLE.cpp   (make icons)
+# usage: make_icons.sh DRAWING OUTPUT-DIR TABLE.cpp   (make icons)
 set -euo pipefail
 
-usage="usage: make_icons.sh PATH-TO-DEBTCLOCK OUTPUT-DIR TABLE.cpp"
-binary=${1:?$usage}
+usage="usage: make_icons.sh DRAWING OUTPUT-DIR TABLE.cpp"
+drawing=${1:?$usage}
 out=${2:?$usage}
 table=${3:?$usage}
 # Debian's ImageMagick by its own name, whatever else is called convert.
@@ -20,24 +22,49 @@ command -v "$magick" >/dev/null || { echo "$magick is not installed" >&2; exit 1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A fixed clock makes the stars, and so the icon, the same on every run. The
-# Earth's animation is over well before second 8.
-printf '1 key t\n8 screenshot %s\n' "$work/house.png" >"$work/script"
-"$binary" --headless --clock "1993-03-15 12:00:00" --script "$work/script" >/dev/null
+# The drawing of `size` px as ImageMagick's pixel list, in the program's palette.
+pixel_list() {
+  awk -v size="$1" '
+    BEGIN {
+      split("0 0 0|0 0 170|0 170 0|0 170 170|170 0 0|170 0 170|170 85 0|170 170 170|" \
+            "85 85 85|85 85 255|85 255 85|85 255 255|255 85 85|255 85 255|255 255 85|255 255 255",
+            colours, "|")
+      printf "# ImageMagick pixel enumeration: %d,%d,255,srgba\n", size, size
+    }
+    /^#/ || /^$/ { next }
+    $1 == "size" { drawing = ($2 == size); next }
+    drawing {
+      if (length($0) != size) { printf "row %d of the %d px drawing is %d wide\n", y, size, length($0) > "/dev/stderr"; exit 1 }
+      for (x = 0; x < size; x++) {
+        c = substr($0, x + 1, 1)
+        if (c == ".") { printf "%d,%d: (0,0,0,0)\n", x, y; continue }
+        i = index("0123456789abcdef", c)
+        if (i == 0) { printf "row %d of the %d px drawing has %s\n", y, size, c > "/dev/stderr"; exit 1 }
+        split(colours[i], rgb, " ")
+        printf "%d,%d: (%d,%d,%d,255)\n", x, y, rgb[1], rgb[2], rgb[3]
+      }
+      y++
+    }
+    END { if (y != size) { printf "the %d px drawing has %d rows\n", size, y > "/dev/stderr"; exit 1 } }
+  ' "$drawing"
+}
 
-# The picture rests at (340, 140) and its disc fills columns 4 to 94 and rows
-# 5 to 95 of it: 91 pixels across from (344, 145), centred on (45, 45).
-"$magick" "$work/house.png" -crop 91x91+344+145 +repage \
-  \( -size 91x91 xc:black -fill white -draw "circle 45,45 45,-0.5" \) \
-  -alpha off -compose CopyOpacity -composite "$work/earth.png"
-
-# Enlarged three times pixel by pixel first, so that every size is an average
-# of whole pixels rather than a blur of them.
-for size in 16 32 48 64 128 256; do
-  mkdir -p "$out/${size}x${size}"
-  "$magick" "$work/earth.png" -filter point -resize 300% -filter box -resize "${size}x${size}" \
-    -strip -define png:exclude-chunks=date,time "$out/${size}x${size}/debtclock.png"
+for size in 16 24 32; do
+  pixel_list "$size" >"$work/$size.txt"
 done
+
+# size | drawing it is made from
+sizes=(16:16 24:24 32:32 48:24 64:32 128:32 192:32 256:32 512:32)
+for entry in "${sizes[@]}"; do
+  size=${entry%:*}
+  from=${entry#*:}
+  mkdir -p "$out/${size}x${size}"
+  "$magick" "txt:$work/$from.txt" -filter point -resize "${size}x${size}" \
+    -strip -define png:exclude-chunks=date,time "PNG32:$out/${size}x${size}/debtclock.png"
+done
+
+# Windows picks the size it needs from the .ico; 256 is the largest it shows.
+"$magick" "$out"/{16x16,24x24,32x32,48x48,64x64,256x256}/debtclock.png "$out/debtclock.ico"
 
 # One row of pixels a line, each 0xRRGGBBAA.
 {

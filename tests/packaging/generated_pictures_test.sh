@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The committed icons (with the window's icon table) and the README's
-# pictures are what their generators make from the program as it is now:
-# none was drawn or edited by hand, and none shows a screen the program no
-# longer draws.
+# The committed icons (with the window's icon table) are what their generator
+# makes from the icon's drawing, and the README's pictures what theirs makes
+# from the program as it is now: none was edited by hand, and none shows a
+# screen the program no longer draws.
 #
 # usage: generated_pictures_test.sh PATH-TO-DEBTCLOCK SOURCE-DIR
 set -u
@@ -11,18 +11,19 @@ source_dir=${2:?usage: generated_pictures_test.sh PATH-TO-DEBTCLOCK SOURCE-DIR}
 # shellcheck source-path=SCRIPTDIR source=packaging_checks.sh
 source "$(dirname "$0")/packaging_checks.sh"
 
-# generator | committed folder | committed table, if it makes one | what regenerates them
+# generator | what it makes them from | committed folder | committed table, if it makes one |
+# what regenerates them
 generated=(
-  "tools/make_icons.sh|packaging/icons|src/hosts/shared/window_icon.cpp|make icons"
-  "tools/make_screenshots.sh|docs||make screenshots"
+  "tools/make_icons.sh|$source_dir/tools/debtclock_icon.txt|packaging/icons|src/hosts/shared/window_icon.cpp|make icons"
+  "tools/make_screenshots.sh|$binary|docs||make screenshots"
 )
 for entry in "${generated[@]}"; do
-  IFS='|' read -r generator folder table target <<<"$entry"
+  IFS='|' read -r generator input folder table target <<<"$entry"
   out="$work/${folder//\//_}"
   made_table=${table:+$work/$(basename "$table")}
   # shellcheck disable=SC2086 # no table, no argument
-  "$source_dir/$generator" "$binary" "$out" $made_table || fail "$generator failed"
-  committed=$(cd "$source_dir/$folder" && find . -type f \( -name '*.png' -o -name '*.gif' \) | LC_ALL=C sort)
+  "$source_dir/$generator" "$input" "$out" $made_table || fail "$generator failed"
+  committed=$(cd "$source_dir/$folder" && find . -type f \( -name '*.png' -o -name '*.gif' -o -name '*.ico' \) | LC_ALL=C sort)
   made=$(cd "$out" && find . -type f | LC_ALL=C sort)
   [[ $committed == "$made" ]] ||
     fail "$folder holds other pictures than $generator makes (< committed, > made; run $target):"$'\n'"$(diff <(echo "$committed") <(echo "$made"))"

@@ -18,11 +18,12 @@ expected_files() {  # under prefix $1, without its leading slash
   echo "$p/share/doc/debtclock/changelog.gz"
   echo "$p/share/doc/debtclock/copyright"
   echo "$p/share/doc/debtclock/examples/debtclock-autostart.desktop"
-  for size in 16 32 48 64 128 256; do
+  for size in 16 24 32 48 64 128 256 512; do
     echo "$p/share/icons/hicolor/${size}x${size}/apps/debtclock.png"
   done
+  echo "$p/share/lintian/overrides/debtclock"
   echo "$p/share/man/man6/debtclock.6.gz"
-  echo "$p/share/metainfo/io.github.debtclock.DebtClock.metainfo.xml"
+  echo "$p/share/metainfo/io.github.debtclock.debtclock.metainfo.xml"
 }
 
 png_size() {  # "WIDTH HEIGHT" from the IHDR of PNG $1
@@ -44,7 +45,7 @@ for prefix in /usr /opt/debtclock; do
   share="$root$prefix/share"
   [[ -x $root$prefix/bin/debtclock ]] || fail "the installed binary is not executable"
 
-  for size in 16 32 48 64 128 256; do
+  for size in 16 24 32 48 64 128 256 512; do
     icon="$share/icons/hicolor/${size}x${size}/apps/debtclock.png"
     [[ $(png_size "$icon") == "$size $size" ]] || fail "$icon is not a $size x $size PNG"
   done
@@ -61,9 +62,11 @@ for prefix in /usr /opt/debtclock; do
   grep -q '^X-GNOME-Autostart-enabled=true' "$share/doc/debtclock/examples/debtclock-autostart.desktop" ||
     fail "the autostart example would not start the clock once copied"
 
-  metainfo="$share/metainfo/io.github.debtclock.DebtClock.metainfo.xml"
-  appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
-    fail "appstreamcli rejects $metainfo: $(cat "$work/appstream.log")"
+  metainfo="$share/metainfo/io.github.debtclock.debtclock.metainfo.xml"
+  # Not even a pedantic note: those pass validation with status 0.
+  appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1 &&
+    ! grep -q '^[EWIP]: ' "$work/appstream.log" ||
+    fail "appstreamcli finds fault with $metainfo: $(cat "$work/appstream.log")"
   grep -q '<launchable type="desktop-id">debtclock.desktop</launchable>' "$metainfo" ||
     fail "$metainfo does not name the menu entry it belongs to"
 

@@ -7,7 +7,7 @@ namespace dc {
 HeadlessHost::HeadlessHost(Script script, std::optional<LocalTime> start, std::ostream& textOut,
                            std::ostream& errorOut)
     : start_(start ? *start : realClockReading()), player_(std::move(script), textOut, errorOut) {
-  player_.stopWaitingWhen([] { return StopSignals::received() != 0; });
+  player_.stopWaitingWhen([] { return StopRequests::requested(); });
 }
 
 void HeadlessHost::start(const Screen& screen, KeyboardBuffer& keyboard) {
@@ -30,7 +30,7 @@ void HeadlessHost::idle(Screen& screen, KeyboardBuffer& keyboard) {
 }
 
 bool HeadlessHost::endRequested() const {
-  return StopSignals::received() != 0 || player_.endReached() || player_.finished();
+  return StopRequests::requested() || player_.endReached() || player_.finished();
 }
 
 RunFigures HeadlessHost::figures(int64_t ticks) const {

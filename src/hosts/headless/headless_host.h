@@ -2,10 +2,10 @@
 #include <iosfwd>
 #include <optional>
 
-#include "hosts/posix/stop_signals.h"
 #include "hosts/shared/bell_console.h"
 #include "hosts/shared/run_figures.h"
 #include "hosts/shared/script.h"
+#include "hosts/shared/stop_requests.h"
 #include "platform/host.h"
 
 namespace dc {
@@ -14,7 +14,8 @@ namespace dc {
 // step each time the program idles, and a script of timed events. Runs are
 // exact and repeatable, and an hour of clock time passes in a fraction of a
 // second. The run ends when the script's last event has taken effect, or
-// at the next clock reading after a SIGINT, SIGTERM or SIGHUP.
+// at the next clock reading after a stop request (SIGINT, SIGTERM, SIGHUP,
+// or Ctrl+C on Windows).
 class HeadlessHost final : public Host, public Bell {
  public:
   // `start` is the first reading; without one the real clock's reading now.
@@ -44,11 +45,11 @@ class HeadlessHost final : public Host, public Bell {
   const ScriptOutcome& outcome() const { return player_.outcome(); }
 
  private:
+  StopRequests stopRequests_;  // first, so that the script may be stopped
   LocalTime start_;
   int64_t steps_ = 0;
   LocalTime reading_;  // the reading of step readingStep_
   int64_t readingStep_ = -1;
-  StopSignals stops_;  // before the player, which asks it
   ScriptPlayer player_;
 };
 

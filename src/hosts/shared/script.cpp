@@ -1,9 +1,5 @@
 #include "hosts/shared/script.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -16,6 +12,7 @@
 #include "hosts/shared/message_text.h"
 #include "hosts/shared/output_file.h"
 #include "hosts/shared/png_file.h"
+#include "hosts/shared/script_file.h"
 #include "hosts/shared/script_source.h"
 #include "platform/keyboard.h"
 #include "platform/screen_text.h"
@@ -220,22 +217,16 @@ std::optional<Script> parseScript(std::istream& in, const std::string& name, std
 }
 
 std::optional<Script> loadScript(const std::string& path, bool virtualClock, std::string& error) {
-  auto refuse = [&](const std::string& why) {
+  bool pipe = false;
+  std::string why;
+  const int fd = openScriptFile(path, pipe, why);
+  if (fd < 0) {
     error = printable(path) + ": " + why;
     return std::nullopt;
-  };
-  // A pipe opens once a program has opened it for writing.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
+  }
   auto source = std::make_unique<ScriptSource>(fd);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) return refuse("is a directory, not a script");
-  if (S_ISREG(st.st_mode)) return checkedScript(std::move(source), path, error);
-  if (!S_ISFIFO(st.st_mode)) return refuse("is a device, not a script");
+  if (!pipe) return checkedScript(std::move(source), path, error);
   // Read as it plays, so that the clock can be driven live.
-  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0)
-    return refuse(std::string("cannot be read: ") + std::strerror(errno));
   Script script;
   script.reader = std::make_shared<ScriptReader>(std::move(source), path);
   script.waitForLines = virtualClock;

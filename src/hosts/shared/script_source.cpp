@@ -1,10 +1,11 @@
 #include "hosts/shared/script_source.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+
+#include "hosts/shared/script_file.h"
 
 namespace dc {
 
@@ -65,8 +66,7 @@ ScriptSource::Result ScriptSource::fill(bool wait) {
     if (!wait) return Result::NotYet;
     // A signal ends the wait, or the stop check should the signal have come
     // just before it: the host decides whether the run goes on.
-    pollfd readable{fd_, POLLIN, 0};
-    const int ready = ::poll(&readable, 1, 100);
+    const int ready = waitUntilReadable(fd_, 100);
     if (ready < 0 && errno == EINTR) return Result::NotYet;
     if (ready < 0) {
       error_ = errno;

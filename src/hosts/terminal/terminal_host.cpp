@@ -120,7 +120,7 @@ struct TerminalHost::Impl {
         core.end();
         return true;
       case TerminalSession::Wake::Signal:
-        if (session->stopSignal() != 0) core.end();
+        if (session->stopRequested()) core.end();
         return core.ending();
     }
     return false;

@@ -14,7 +14,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "hosts/posix/stop_signals.h"
+#include "hosts/posix/posix_stop_requests.h"
+#include "hosts/shared/stop_requests.h"
 
 namespace dc {
 
@@ -56,11 +57,11 @@ int64_t monotonicMilliseconds() {
 bool waitForRoom(int fd, int64_t& deadline) {
   for (;;) {
     int timeout = -1;
-    if (held.ending || StopSignals::received() != 0) {
+    if (held.ending || StopRequests::requested()) {
       if (deadline < 0) deadline = monotonicMilliseconds() + endingGraceMilliseconds;
       timeout = static_cast<int>(std::max<int64_t>(0, deadline - monotonicMilliseconds()));
     }
-    pollfd fds[2] = {{fd, POLLOUT, 0}, {StopSignals::wakeFd(), POLLIN, 0}};
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {stopRequestFd(), POLLIN, 0}};
     const int ready = ::poll(fds, timeout < 0 ? 2 : 1, timeout);
     if (ready > 0 && fds[0].revents != 0) return true;
     if (ready == 0) return false;
@@ -79,7 +80,7 @@ void writeAll(std::string_view bytes) {
   int64_t deadline = -1;
   int flags = -1;
   while (!bytes.empty() && !held.stuck) {
-    if (held.out < 0 && flags < 0 && (held.ending || StopSignals::received() != 0)) {
+    if (held.out < 0 && flags < 0 && (held.ending || StopRequests::requested())) {
       flags = ::fcntl(fd, F_GETFL);
       if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     }
@@ -178,7 +179,7 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& error) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   resized = 0;
-  auto stops = std::make_unique<StopSignals>();
+  auto stops = std::make_unique<StopRequests>();
   installHandlers();
   if (held.out < 0) held.out = openTerminalAgain();
   held.ending = false;
@@ -211,8 +212,8 @@ TerminalSession::Size TerminalSession::size() const {
 
 TerminalSession::Wake TerminalSession::wait(int milliseconds, std::string& input) {
   pollfd fds[3] = {
-      {STDIN_FILENO, POLLIN, 0}, {held.wakePipe[0], POLLIN, 0}, {StopSignals::wakeFd(), POLLIN, 0}};
-  if (resized || stopSignal() != 0) milliseconds = 0;
+      {STDIN_FILENO, POLLIN, 0}, {held.wakePipe[0], POLLIN, 0}, {stopRequestFd(), POLLIN, 0}};
+  if (resized || stopRequested()) milliseconds = 0;
   const int ready = ::poll(fds, 3, milliseconds);
   if (fds[1].revents & POLLIN) {
     char drain[64];
@@ -230,7 +231,7 @@ TerminalSession::Wake TerminalSession::wait(int milliseconds, std::string& input
   } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     return Wake::Hangup;
   }
-  if (resized || stopSignal() != 0) return Wake::Signal;
+  if (resized || stopRequested()) return Wake::Signal;
   return ready == 0 ? Wake::TimedOut : Wake::Signal;
 }
 
@@ -240,7 +241,7 @@ bool TerminalSession::takeResize() {
   return true;
 }
 
-int TerminalSession::stopSignal() const { return StopSignals::received(); }
+bool TerminalSession::stopRequested() const { return StopRequests::requested(); }
 
 void TerminalSession::leaveScreen() {
   if (!held.onAlternate) return;

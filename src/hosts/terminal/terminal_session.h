@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/posix/stop_signals.h"
+#include "hosts/shared/stop_requests.h"
 
 namespace dc {
 
@@ -11,8 +11,9 @@ namespace dc {
 // runs in it: raw input (no echo, no line editing, no signals from keys),
 // the alternate screen, a hidden cursor and autowrap off. The terminal gets
 // its settings back on every way out: the session's end, exit(), the stop
-// signals (which end the run as the quit key does) and the fatal signals
-// (restored from the handler, then the signal goes on as before).
+// signals (which end the run as the quit key does) and every other signal
+// whose default ends the process (restored from the handler, then the signal
+// goes on as before), even while the terminal's reader has stopped.
 class TerminalSession {
  public:
   struct Size {
@@ -39,17 +40,17 @@ class TerminalSession {
   Wake wait(int milliseconds, std::string& input);
   // True once after each change of the terminal's size.
   bool takeResize();
-  // The stop signal (SIGINT, SIGTERM or SIGHUP) received, 0 when none.
-  int stopSignal() const;
+  // True once a stop signal (SIGINT, SIGTERM or SIGHUP) has come.
+  bool stopRequested() const;
 
   // Leaves the alternate screen and shows the cursor, so that text written
   // from here on stays on the terminal after the end; input stays raw.
   void leaveScreen();
 
  private:
-  explicit TerminalSession(std::unique_ptr<StopSignals> stops) : stops_(std::move(stops)) {}
+  explicit TerminalSession(std::unique_ptr<StopRequests> stops) : stops_(std::move(stops)) {}
 
-  std::unique_ptr<StopSignals> stops_;
+  std::unique_ptr<StopRequests> stops_;
 };
 
 }  // namespace dc

@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/posix/stop_signals.h"
+#include "hosts/posix/posix_stop_requests.h"
+#include "hosts/shared/stop_requests.h"
 #include "hosts/shared/local_clock.h"
 #include "hosts/shared/real_clock.h"
 #include "hosts/shared/screenshot_file.h"
@@ -258,7 +259,7 @@ struct WindowHost::Impl {
   }
 
   SDL_Window* window;
-  std::unique_ptr<StopSignals> stops;
+  std::unique_ptr<StopRequests> stops;
   RealTimeCore core;
   std::unique_ptr<SdlBell> bell = std::make_unique<SdlBell>(*sdl);
   std::optional<bool> screenSaver;  // the user's choice, if any
@@ -506,7 +507,7 @@ struct WindowHost::Impl {
 
   // A stop signal ends the run as closing the window does.
   bool stopped() {
-    if (StopSignals::received() == 0) return false;
+    if (!StopRequests::requested()) return false;
     core.end();
     return true;
   }
@@ -523,7 +524,7 @@ std::unique_ptr<WindowHost> WindowHost::open(WindowHostOptions options, std::str
   sdl->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // The stop signals are ours, as in the other hosts.
   sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  auto stops = std::make_unique<StopSignals>();
+  auto stops = std::make_unique<StopRequests>();
   if (sdl->Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + sdl->GetError();
     sdl->Quit();
