@@ -1,3 +1,5 @@
+#include "hosts/posix/posix_stop_requests.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -6,7 +8,6 @@
 #include <csignal>
 #include <iterator>
 
-#include "hosts/posix/posix_stop_requests.h"
 #include "hosts/shared/stop_requests.h"
 
 namespace dc {
@@ -18,8 +19,8 @@ constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // real-time ones are added where they are installed (SIGRTMIN is not a
 // constant).
 constexpr int endingSignals[] = {
-    SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGABRT, SIGQUIT, SIGSYS,  SIGTRAP, SIGUSR1, SIGUSR2,
-    SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,
+    SIGSEGV,   SIGBUS,  SIGFPE,    SIGILL,  SIGABRT, SIGQUIT, SIGSYS,  SIGTRAP, SIGUSR1,
+    SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -28,7 +29,7 @@ constexpr int endingSignals[] = {
 volatile std::sig_atomic_t stopSignal = 0;
 int wakePipe[2] = {-1, -1};
 void (*lastWordRoutine)() = nullptr;
-struct sigaction beforeLastWord[NSIG]{};
+struct sigaction beforeLastWord[NSIG] {};
 bool lastWordInstalled[NSIG]{};
 
 void noteStopSignal(int signal) {
@@ -87,8 +88,8 @@ void giveLastWordOnEndingSignals(void (*lastWord)()) {
   lastWordRoutine = lastWord;
   auto install = [](int signal) {
     if (!lastWordInstalled[signal])
-      lastWordInstalled[signal] = catchUnlessIgnored(
-          signal, sayLastWord, SA_RESETHAND | SA_NODEFER, beforeLastWord[signal]);
+      lastWordInstalled[signal] = catchUnlessIgnored(signal, sayLastWord, SA_RESETHAND | SA_NODEFER,
+                                                     beforeLastWord[signal]);
   };
   for (int signal : endingSignals) install(signal);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) install(signal);
