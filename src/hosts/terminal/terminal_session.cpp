@@ -95,14 +95,23 @@ void writeAll(std::string_view bytes) {
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags);
 }
 
-// Safe in a signal handler: write(), poll() and tcsetattr() only. The
-// settings come back at once, not after the output has drained, which a
-// stopped reader would never let happen.
+// Safe in a signal handler: write(), poll(), tcflush() and tcsetattr()
+// only. The settings come back at once, not after the output has drained,
+// which a stopped reader would never let happen; and when the terminal takes
+// nothing more, the frames it has not taken yet are dropped to make room for
+// the way back, which its reader then finds when it reads again.
 void restoreTerminal() {
   if (!held.active) return;
   held.active = false;
   held.ending = true;
-  if (held.onAlternate) writeAll(leaveSequence);
+  if (held.onAlternate) {
+    writeAll(leaveSequence);
+    if (held.stuck) {
+      ::tcflush(held.out >= 0 ? held.out : STDOUT_FILENO, TCOFLUSH);
+      held.stuck = false;
+      writeAll(leaveSequence);
+    }
+  }
   held.onAlternate = false;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &held.saved);
 }
