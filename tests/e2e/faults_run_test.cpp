@@ -122,7 +122,7 @@ void expectSameAsNoSave(const std::string& what, const FinishedRun& saved,
 }
 
 TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
-  enum class Fault { Directory, Unwritable };
+  enum class Fault { Directory, Unwritable, LinkLoop };
   struct Case {
     const char* what;
     Fault fault;
@@ -131,6 +131,7 @@ TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
   const Case cases[] = {
       {"the data file replaced by a directory", Fault::Directory, "access is refused"},
       {"the data file made unreadable and unwritable", Fault::Unwritable, "access is refused"},
+      {"the data file a link that leads to itself", Fault::LinkLoop, "access is refused"},
   };
   for (const Case& c : cases) {
     const fs::path dirs[] = {freshDirectory("fault-saved"), freshDirectory("fault-not-saved")};
@@ -139,6 +140,8 @@ TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
       if (c.fault == Fault::Directory) {
         fs::create_directory(data);
         std::ofstream(data / "inside", std::ios::binary) << oldRecord;
+      } else if (c.fault == Fault::LinkLoop) {
+        fs::create_symlink("KORVALDT.DAT", data);
       } else {
         std::ofstream(data, std::ios::binary) << oldRecord;
         ::chmod(data.c_str(), 0);
@@ -151,6 +154,8 @@ TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
     if (c.fault == Fault::Directory) {
       EXPECT_TRUE(fs::is_directory(data)) << c.what;
       EXPECT_EQ(fileText(data / "inside"), oldRecord) << c.what;
+    } else if (c.fault == Fault::LinkLoop) {
+      EXPECT_EQ(fs::read_symlink(data), "KORVALDT.DAT") << c.what;
     } else {
       struct stat st {};
       ASSERT_EQ(::stat(data.c_str(), &st), 0) << c.what;
@@ -161,7 +166,7 @@ TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
               (std::set<std::string>{"KORVALDT.DAT", "script.txt", "stdout.txt", "stderr.txt"}))
         << c.what;
     for (const fs::path& dir : dirs) {
-      ::chmod((dir / "KORVALDT.DAT").c_str(), 0700);
+      if (c.fault != Fault::LinkLoop) ::chmod((dir / "KORVALDT.DAT").c_str(), 0700);
       fs::remove_all(dir);
     }
   }

@@ -84,7 +84,9 @@ FileError fileErrorOf(int error) {
 
 PathStatus PosixFileSystem::status(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return {fileErrorOf(errno)};
+  // A link that leads round in a loop is refused, as what no one may write.
+  if (::stat(path.c_str(), &st) != 0)
+    return {errno == ELOOP ? FileError::AccessDenied : fileErrorOf(errno)};
   const PathKind kind = S_ISREG(st.st_mode)   ? PathKind::File
                         : S_ISDIR(st.st_mode) ? PathKind::Directory
                                               : PathKind::Other;

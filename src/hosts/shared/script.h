@@ -90,6 +90,8 @@ class ScriptPlayer {
   bool finished() const { return finished_; }
   // A bad line met, an output that could not be written.
   const ScriptOutcome& outcome() const { return *script_.outcome; }
+  // An output asked for outside the script could not be written either.
+  void noteOutputFailed() { script_.outcome->outputFailed = true; }
   // Asked while the script is read (see ScriptSource::stopReadingWhen):
   // true ends the reading for now.
   void stopReadingWhen(std::function<bool()> stop);

@@ -1,6 +1,7 @@
 #include "hosts/window/sdl_bell.h"
 
 #include <chrono>
+#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -33,6 +34,12 @@ Device openDevice(const SdlLibrary& sdl) {
   return device;
 }
 
+// Said once, on the first ring that finds no sound; the bell is then silent
+// for the rest of the run, without trying again.
+void sayNoSound(const SdlLibrary& sdl) {
+  std::fprintf(stderr, "debtclock: no sound, the bell stays silent: %s\n", sdl.GetError());
+}
+
 }  // namespace
 
 SdlBell::~SdlBell() {
@@ -61,7 +68,8 @@ void SdlBell::ring() {
 
 void SdlBell::run() {
   using namespace std::chrono_literals;
-  const bool audio = sdl_.InitSubSystem(SDL_INIT_AUDIO) == 0;
+  bool audio = sdl_.InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!audio) sayNoSound(sdl_);
   Device device;
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -75,7 +83,14 @@ void SdlBell::run() {
     rings_ = 0;
     const bool stopping = stopping_;
     lock.unlock();
-    if (rung && audio && device.id == 0) device = openDevice(sdl_);
+    if (rung && audio && device.id == 0) {
+      device = openDevice(sdl_);
+      if (device.id == 0) {
+        sayNoSound(sdl_);
+        sdl_.QuitSubSystem(SDL_INIT_AUDIO);
+        audio = false;
+      }
+    }
     if (device.id != 0) {
       // Rings that come faster than the tone plays join the one queued, as
       // a PC speaker's would.

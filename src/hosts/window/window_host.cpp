@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "hosts/posix/posix_stop_requests.h"
-#include "hosts/shared/stop_requests.h"
 #include "hosts/shared/local_clock.h"
 #include "hosts/shared/real_clock.h"
 #include "hosts/shared/screenshot_file.h"
+#include "hosts/shared/stop_requests.h"
 #include "hosts/shared/window_icon.h"
+#include "hosts/window/library_messages.h"
 #include "hosts/window/sdl_bell.h"
 #include "hosts/window/sdl_library.h"
 #include "hosts/window/x11_display.h"
@@ -30,6 +31,8 @@ namespace {
 const SdlLibrary* sdl = nullptr;
 
 constexpr const char* windowTitle = "U.S. National Debt Clock";
+// How long the title tells of a PrintScreen that could not be written.
+constexpr int64_t failedScreenshotTitleMicroseconds = 5'000'000;
 constexpr int64_t microsecondsPerSecond = 1'000'000;
 // In full screen the pointer hides when it has not moved for this long.
 constexpr int64_t pointerHidesAfterMicroseconds = 2 * microsecondsPerSecond;
@@ -274,6 +277,7 @@ struct WindowHost::Impl {
   bool pointerHidden = false;
   int64_t pointerMovedAt = 0;  // steady microseconds
   bool screenshotAsked = false;
+  int64_t titleRestoreAt = -1;  // steady microseconds; -1 while the title is the clock's own
   bool redrawAll = true;
   // A letter pressed with Ctrl went in as its control code; some input
   // methods still send the letter as text, which must not count as a key.
@@ -430,12 +434,23 @@ struct WindowHost::Impl {
 
   // PrintScreen asks for a picture of the screen as the next idle() has
   // just shown it.
+  // One that cannot be written says so where the user looks, the window's
+  // title, for a few seconds, and the run ends with the status of an output
+  // not written.
   void takeScreenshotIfAsked(const Screen& screen) {
+    if (titleRestoreAt >= 0 && steadyMicroseconds() >= titleRestoreAt) {
+      sdl->SetWindowTitle(window, windowTitle);
+      titleRestoreAt = -1;
+    }
     if (!screenshotAsked) return;
     screenshotAsked = false;
     std::string path, error;
-    if (!writeScreenshot(screen, localMomentNow(), path, error))
-      std::cerr << "debtclock: screenshot: " << error << '\n';
+    if (writeScreenshot(screen, localMomentNow(), path, error)) return;
+    std::cerr << "debtclock: screenshot: " << error << '\n';
+    core.noteOutputFailed();
+    sdl->SetWindowTitle(window,
+                        (std::string(windowTitle) + " - screenshot not saved: " + error).c_str());
+    titleRestoreAt = steadyMicroseconds() + failedScreenshotTitleMicroseconds;
   }
 
   bool keyDown(const SDL_KeyboardEvent& event, KeyboardBuffer& keyboard) {
@@ -522,6 +537,7 @@ std::unique_ptr<WindowHost> WindowHost::open(WindowHostOptions options, std::str
   // SDL holds the screen saver off from the start unless told otherwise;
   // applyScreenSaver() decides instead.
   sdl->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  quietLibraryMessages();
   // The stop signals are ours, as in the other hosts.
   sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   auto stops = std::make_unique<StopRequests>();

@@ -3,6 +3,9 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace dc {
 
 namespace {
@@ -13,6 +16,14 @@ template <typename Function>
 Function* loaded(const char* library, const char* name) {
   void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
   return handle == nullptr ? nullptr : reinterpret_cast<Function*>(dlsym(handle, name));
+}
+
+// Xlib's own word on a server that has gone is a line of its internals and
+// the end of the process; ours says what happened. The process ends as Xlib
+// would end it.
+int sayDisplayLost(Display*) {
+  std::fputs("debtclock: the display was lost\n", stderr);
+  std::exit(1);
 }
 
 }  // namespace
@@ -26,6 +37,8 @@ struct X11Display::Xlib {
   decltype(XGetGeometry)* getGeometry =
       loaded<decltype(XGetGeometry)>("libX11.so.6", "XGetGeometry");
   decltype(XFree)* release = loaded<decltype(XFree)>("libX11.so.6", "XFree");
+  decltype(XSetIOErrorHandler)* setIoErrorHandler =
+      loaded<decltype(XSetIOErrorHandler)>("libX11.so.6", "XSetIOErrorHandler");
   bool complete() const {
     return internAtom && rootWindow && getProperty && getGeometry && release;
   }
@@ -40,6 +53,7 @@ std::optional<X11Display> X11Display::of(SDL_Window* window) {
     return std::nullopt;
   static const Xlib xlib;
   if (!xlib.complete()) return std::nullopt;
+  if (xlib.setIoErrorHandler) xlib.setIoErrorHandler(sayDisplayLost);
   return X11Display(&xlib, info.info.x11.display);
 }
 
