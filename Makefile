@@ -1,59 +1,58 @@
-# Front door for people and CI: every target installs what is missing first.
-BUILD ?= build
-SAN_BUILD ?= build-sanitize
-WEB_BUILD ?= build-web
-WINDOWS_BUILD ?= build-windows
+# Front door for people and CI. Every target installs what it needs first:
+# `make run` only what building and running the window needs, `make test`
+# everything the tests need. The builds are CMakePresets.json's, so an IDE
+# opens the same trees: build/ (default), build-sanitize/, build-web/,
+# build-windows/.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps build web windows run test bench clean install package icons screenshots
+.PHONY: all run-deps deps build web windows run test bench clean install package icons screenshots
 
 all: build
 
+run-deps:
+	@scripts/install-deps.sh run
+
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh test
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEBTCLOCK_WERROR=ON \
-	  -DDEBTCLOCK_WEB_BUILD=$(abspath $(WEB_BUILD)) \
-	  -DDEBTCLOCK_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
 
-# The clock in a web page: $(WEB_BUILD)/site is the whole site, for any static
-# file server. em++ runs its JavaScript tools with Debian's node modules.
-web: export NODE_PATH = /usr/share/nodejs
+# The clock in a web page: build-web/site is the whole site, for any static
+# file server.
 web: deps
-	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DDEBTCLOCK_WERROR=ON >/dev/null
-	cmake --build $(WEB_BUILD) -j $(JOBS)
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
 
-# The clock for Windows, cross-built with MinGW-w64: $(WINDOWS_BUILD)/debtclock.exe,
+# The clock for Windows, cross-built with MinGW-w64: build-windows/debtclock.exe,
 # the portable zip and the per-user installer. make test runs them under Wine.
 windows: deps
-	cmake -S . -B $(WINDOWS_BUILD) --toolchain cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DDEBTCLOCK_WERROR=ON >/dev/null
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS)
 
-run: build
-	$(BUILD)/debtclock $(ARGS)
+# The window alone, without the tests and their libraries.
+run: run-deps
+	cmake --preset default -DDEBTCLOCK_TESTS=OFF >/dev/null
+	cmake --build --preset default -j $(JOBS) --target debtclock
+	build/debtclock $(ARGS)
 
 test: build web windows
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDEBTCLOCK_SANITIZE=ON -DDEBTCLOCK_WERROR=ON >/dev/null
-	cmake --build $(SAN_BUILD) -j $(JOBS)
-	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	ctest --preset default -j $(JOBS)
+	cmake --preset sanitize >/dev/null
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
 
 bench: build web
-	WEB_SITE=$(WEB_BUILD)/site bench/run_all.sh $(BUILD)
+	WEB_SITE=build-web/site bench/run_all.sh build
 
 # DESTDIR, when given, is put before PREFIX, as packagers expect.
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 package: build
-	cd $(BUILD) && cpack
+	cd build && cpack
 
 # The committed pictures, made again: the icons from their drawing, the
 # README's pictures from the program as it is.
@@ -61,7 +60,7 @@ icons: deps
 	tools/make_icons.sh tools/debtclock_icon.txt packaging/icons src/hosts/shared/window_icon.cpp
 
 screenshots: build
-	tools/make_screenshots.sh $(BUILD)/debtclock docs
+	tools/make_screenshots.sh build/debtclock docs
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)
+	rm -rf build build-sanitize build-web build-windows build-fuzz

@@ -3,13 +3,15 @@
 // clock in the same browser and the same run: the CPU share of one core and
 // the memory (proportional set size) of all the browser's processes over 20
 // seconds after 5, the time from navigation to the first frame, and the size
-// of the .wasm. Prints each figure with PASS or FAIL; exit status 1 on a FAIL.
-// A third page, a bare canvas patch each clock step, is measured the same way
-// to show what the browser alone costs at the page's rate of change.
+// of the site, as stored and as a server's gzip sends it. Prints each figure
+// with PASS or FAIL; exit status 1 on a FAIL. A third page, a bare canvas
+// patch each clock step, is measured the same way: what the browser alone
+// costs at the page's rate of change, which the page stays within.
 //
 // usage: node web_page.js SITE-DIR   (NODE_PATH: tests/web/node_modules)
 const fs = require("fs");
 const path = require("path");
+const zlib = require("zlib");
 const h = require("../tests/web/harness");
 
 const site = process.argv[2];
@@ -130,16 +132,28 @@ async function firstFrames(browser, url, runs) {
       ours.cpuShare.toFixed(2), verdict(ours.cpuShare <= theirs.cpuShare / 4, "cpu"),
       (theirs.cpuShare / 4).toFixed(2), ours.pssMb.toFixed(1), verdict(ours.pssMb <= theirs.pssMb, "memory"),
       theirs.pssMb.toFixed(1));
-    // Not a target: what this browser costs any page that shows each clock
-    // step, with no program behind it (canvas_floor.html).
+    // What this browser costs any page that shows each clock step, with no
+    // program behind it (canvas_floor.html).
     console.log("  canvas patch     %s%% of a core, %s MB (a patch put on the canvas each clock step, no program)",
       floor.cpuShare.toFixed(2), floor.pssMb.toFixed(1));
+    console.log("  the page         %s%% of a core %s (at most the canvas patch's)",
+      ours.cpuShare.toFixed(2), verdict(ours.cpuShare <= floor.cpuShare, "cpu against the canvas patch"));
     const times = await firstFrames(browser, clockUrl, 7);
     const median = times[Math.floor(times.length / 2)];
     console.log("  first frame      %s ms after navigation, the median of 7 (%s to %s) %s (at most 60 ms)",
       median.toFixed(1), times[0].toFixed(1), times[times.length - 1].toFixed(1), verdict(median <= 60, "first frame"));
-    const size = fs.statSync(path.join(site, "debtclock.wasm")).size;
-    console.log("  debtclock.wasm   %s KB %s (at most 300 KB)", (size / 1024).toFixed(1), verdict(size <= 300 * 1024, "size"));
+    // Every file of the site, as stored and as a server's gzip (level 6)
+    // sends it; pictures go as they are, already compressed.
+    let stored = 0;
+    let sent = 0;
+    for (const name of fs.readdirSync(site)) {
+      const data = fs.readFileSync(path.join(site, name));
+      stored += data.length;
+      sent += name.endsWith(".png") ? data.length : zlib.gzipSync(data, { level: 6 }).length;
+    }
+    console.log("  the site         %s KB %s (at most 600 KB), %s KB gzipped %s (at most 250 KB)",
+      (stored / 1024).toFixed(1), verdict(stored <= 600 * 1024, "site size"),
+      (sent / 1024).toFixed(1), verdict(sent <= 250 * 1024, "site size gzipped"));
   } finally {
     await browser.close();
     server.close();

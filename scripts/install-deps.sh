@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing the clock need, and
-# the web tests' npm packages from their committed lockfile.
+# Installs the Debian packages the clock needs:
+#   install-deps.sh run    building and running the window (make run)
+#   install-deps.sh test   that and everything the tests and the other builds
+#                          need, with the web tests' npm packages from their
+#                          committed lockfile (make test)
 # Run as root it installs what is missing with apt-get; otherwise it prints the
 # one command that does it and stops.
 set -euo pipefail
+purpose=${1:-test}
 
-packages=(
-  build-essential cmake pkg-config
-  libsdl2-dev libpng-dev
-  googletest libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-utils time libx11-dev
-  tmux bsdutils
-  clang libclang-rt-14-dev
-  imagemagick desktop-file-utils appstream lintian man-db x11-xserver-utils libxfixes-dev libxss-dev openbox
-  emscripten nodejs chromium
-  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis
-)
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+if [ "$purpose" = test ]; then
+  packages+=(
+    googletest libgtest-dev libbenchmark-dev
+    xvfb xdotool x11-utils time libx11-dev
+    tmux bsdutils
+    clang libclang-rt-14-dev
+    imagemagick desktop-file-utils appstream lintian man-db x11-xserver-utils libxfixes-dev libxss-dev openbox
+    emscripten nodejs chromium
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -34,6 +39,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 1
   fi
 fi
+
+[ "$purpose" = test ] || exit 0
 
 # puppeteer-core (it drives Debian's chromium and downloads no browser) and
 # pako, again whenever the lockfile changes.

@@ -12,6 +12,9 @@ const char* const usageText =
     "\n"
     "  --headless          run without a window on a virtual clock (needs --script)\n"
     "  --terminal          run in the terminal instead of a window\n"
+    "  --terminal-colours none|16|256|truecolor\n"
+    "                      the colours the terminal takes (default: from TERM,\n"
+    "                      COLORTERM, NO_COLOR and terminfo)\n"
     "  --script FILE       play the timed events of FILE (in a window: real seconds)\n"
     "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
     "                      start the clock at this local date and time of day\n"
@@ -127,6 +130,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       options.screenSaver = *v == "allow";
+    } else if (arg == "--terminal-colours") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      if (*v != "none" && *v != "16" && *v != "256" && *v != "truecolor") {
+        error = "bad --terminal-colours " + quoted(*v) + ": expected none, 16, 256 or truecolor";
+        return std::nullopt;
+      }
+      options.terminalColours = *v;
     } else if (arg == "--scale") {
       auto v = value();
       if (!v) return std::nullopt;

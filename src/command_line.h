@@ -10,6 +10,9 @@ namespace dc {
 struct CommandLine {
   bool headless = false;
   bool terminal = false;  // in the terminal, without trying for a window
+  // --terminal-colours: "none", "16", "256" or "truecolor" in place of what
+  // the terminal's name and terminfo say.
+  std::optional<std::string> terminalColours;
   std::optional<std::string> scriptPath;
   std::optional<LocalTime> clockStart;
   int scale = 0;  // 0: the largest whole factor that fits the display

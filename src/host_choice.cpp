@@ -47,8 +47,9 @@ class AsConsole final : public RunHost {
 };
 
 #if DEBTCLOCK_HAS_TERMINAL
-std::unique_ptr<RunHost> openTerminal(RealTimeOptions realTime, std::string& error) {
-  auto terminal = TerminalHost::open(std::move(realTime), error);
+std::unique_ptr<RunHost> openTerminal(const CommandLine& options, RealTimeOptions realTime,
+                                      std::string& error) {
+  auto terminal = TerminalHost::open(std::move(realTime), options.terminalColours, error);
   if (!terminal) {
     error = "cannot run in the terminal: " + error;
     return nullptr;
@@ -68,14 +69,14 @@ std::unique_ptr<RunHost> openHost(const CommandLine& options, RealTimeOptions re
         systemConsole);
 #if DEBTCLOCK_HAS_WINDOW
   if (!options.terminal) {
-    auto window = WindowHost::open(
-        {realTime, options.scale, options.fullscreen, options.screenSaver}, error);
+    auto window =
+        WindowHost::open({realTime, options.scale, options.fullscreen, options.screenSaver}, error);
     if (window) return std::make_unique<WithBell<WindowHost>>(std::move(window), systemConsole);
 #if DEBTCLOCK_HAS_TERMINAL
     if (TerminalHost::available()) {
       // Over SSH or on a console the clock shows in the terminal instead.
       std::fprintf(stderr, "debtclock: %s; running in the terminal\n", error.c_str());
-      return openTerminal(std::move(realTime), error);
+      return openTerminal(options, std::move(realTime), error);
     }
 #endif
     error += "; run with --headless --script FILE to go without one";
@@ -83,7 +84,7 @@ std::unique_ptr<RunHost> openHost(const CommandLine& options, RealTimeOptions re
   }
 #endif
 #if DEBTCLOCK_HAS_TERMINAL
-  return openTerminal(std::move(realTime), error);
+  return openTerminal(options, std::move(realTime), error);
 #else
   error = options.terminal ? "this build has no terminal host" : "this build has no window";
   error += "; run with --headless --script FILE";

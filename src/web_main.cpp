@@ -4,6 +4,7 @@
 
 #include "app/start_up.h"
 #include "command_line.h"
+#include "hosts/shared/message_text.h"
 #include "hosts/web/browser_file_system.h"
 #include "hosts/web/browser_host.h"
 #include "platform/machine.h"
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
     start = parseClockText(argv[1]);
     if (!start) {
       const auto host = std::make_unique<BrowserHost>(std::nullopt);
-      host->write(std::string("debtclock: bad clock=") + argv[1] +
+      // Quoted, escaped and cut: the address is anyone's to write.
+      host->write("debtclock: bad clock=" + quoted(argv[1]) +
                   " (use clock=YYYY-MM-DD+HH:MM:SS)\r\n");
       for (;;) host->waitForKeyOrClick();
     }

@@ -1,14 +1,14 @@
 #include "app/clock_loop.h"
 
+#include "pages/help_screen.h"
+#include "pages/main_screen.h"
+#include "pages/parade.h"
 #include "platform/clock.h"
 #include "platform/error_trap.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "platform/text_output.h"
 #include "program/program.h"
-#include "screens/help_screen.h"
-#include "screens/main_screen.h"
-#include "screens/parade.h"
 #include "views/frames.h"
 #include "views/house_view.h"
 
@@ -69,7 +69,7 @@ void clockTick(Program& program) {
                      loop.perTaxpayerTextLength);
   printRunningFigure(screen, 6, 7, "$#,###,###,###,###.##", debt.debt, loop.debtTextLength);
   // A growth far beyond the chart puts the marker off the 16-bit range.
-  step(machine, [&] { drawYearTip(program); });
+  trappedStep(machine, [&] { drawYearTip(program); });
   if (loop.panelMode != 0 && debt.debt > debt.nextCarDebt) advanceParade(program);
 }
 
@@ -81,6 +81,7 @@ void mainScreen(Program& program) {
 void clockLoop(Program& program) {
   ClockLoopState& loop = program.state.loop;
   for (;;) {
+    program.machine.host.accepting(KeysAccepted::Commands);
     waitForTick(program);
     clockTick(program);
     loop.keyText = pollKey(program.machine);

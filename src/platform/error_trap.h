@@ -50,7 +50,7 @@ void offerToTrap(Machine& machine, int errorNumber, SourceLocation where);
 // the caller goes on; "continue at" unwinds past the caller; with no trap (or
 // an error inside the handler) the program ends with the console report.
 template <class Body>
-void step(Machine& machine, Body&& body, SourceLocation where = SourceLocation::current()) {
+void trappedStep(Machine& machine, Body&& body, SourceLocation where = SourceLocation::current()) {
   try {
     std::forward<Body>(body)();
   } catch (const RunTimeError& error) {

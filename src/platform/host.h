@@ -6,6 +6,16 @@ namespace dc {
 class Screen;
 class KeyboardBuffer;
 
+// What the program takes from the keyboard where it waits for keys, for a
+// host that offers those keys itself (buttons on a touch screen).
+enum class KeysAccepted {
+  Commands,     // the main screen: H, T and Q
+  HelpChoice,   // the help screen: U, B or any other key
+  AnyKey,       // a message that waits for any key
+  NumberEntry,  // a typed number: digits, '.', 'E', '-', the editing keys, Enter
+  TextEntry,    // a typed answer: letters, the editing keys, Enter
+};
+
 // Where the machine meets the world: a window in real time, or no window and
 // a virtual clock. The machine calls these from its one thread only, with
 // its own screen and keyboard buffer each time; a host keeps neither.
@@ -45,6 +55,10 @@ class Host {
   // Shows the screen at once, whatever the clock; used before a wait that
   // does not go through idle().
   virtual void present(Screen& screen) = 0;
+
+  // Where the program is about to wait for keys: what it takes there, until
+  // it says otherwise. Nothing changes for a host that shows no keys.
+  virtual void accepting(KeysAccepted) {}
 };
 
 }  // namespace dc

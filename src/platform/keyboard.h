@@ -34,6 +34,10 @@ class KeyboardBuffer {
   size_t size() const { return count_; }
   void clear() { head_ = count_ = 0; }
 
+  // True while a typed entry reads the keys, for which Ctrl+C is the break
+  // key; a host may give Ctrl+C a meaning of its own at other times.
+  bool readingEntry = false;
+
  private:
   struct Slot {
     char bytes[2];

@@ -221,6 +221,12 @@ void EntryEditor::show() {
 
 std::string editLine(Machine& machine) {
   EntryEditor editor(machine.screen, machine.console);
+  // Marks the keys as an entry's for as long as it reads them, however it ends.
+  struct Reading {
+    KeyboardBuffer& keyboard;
+    explicit Reading(KeyboardBuffer& k) : keyboard(k) { keyboard.readingEntry = true; }
+    ~Reading() { keyboard.readingEntry = false; }
+  } reading(machine.keyboard);
   while (editor.apply(machine, waitForKey(machine))) {}
   return editor.entry();
 }
@@ -228,6 +234,8 @@ std::string editLine(Machine& machine) {
 std::vector<EntryValue> readEntry(Machine& machine, std::string_view prompt,
                                   std::span<const ValueType> types) {
   Screen& screen = machine.screen;
+  const bool text = std::find(types.begin(), types.end(), ValueType::Text) != types.end();
+  machine.host.accepting(text ? KeysAccepted::TextEntry : KeysAccepted::NumberEntry);
   for (;;) {
     for (char ch : prompt) putChar(screen, ch);
     putChar(screen, '?');

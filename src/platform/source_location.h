@@ -1,7 +1,9 @@
 #pragma once
 // Where in the source a step was written. Emscripten's library has no
-// <source_location>; the compiler's builtin gives the same line there.
-#if __has_include(<source_location>)
+// std::source_location, nor has clang 14 with GCC's library (the fuzzers);
+// the compiler's builtin gives the same line there.
+#include <version>
+#if defined(__cpp_lib_source_location)
 #include <source_location>
 namespace dc {
 using SourceLocation = std::source_location;

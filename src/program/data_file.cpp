@@ -14,13 +14,14 @@ void readDataFile(Program& program) {
   Machine& machine = program.machine;
   FileChannels& channels = machine.channels;
   DebtState& debt = program.state.debt;
-  step(machine, [&] { openSequential(channels, dataFileName, dataChannel, FileMode::ForInput); });
-  step(machine, [&] {
+  trappedStep(machine,
+              [&] { openSequential(channels, dataFileName, dataChannel, FileMode::ForInput); });
+  trappedStep(machine, [&] {
     debt.deficit = readItem(channels, dataChannel, ValueType::Double).value;
     debt.baseDebt = readItem(channels, dataChannel, ValueType::Double).value;
     debt.taxpayers = static_cast<float>(readItem(channels, dataChannel, ValueType::Single).value);
   });
-  step(machine, [&] { closeChannel(channels, dataChannel); });
+  trappedStep(machine, [&] { closeChannel(channels, dataChannel); });
 }
 
 int writeDataFile(Program& program) {
@@ -31,7 +32,7 @@ int writeDataFile(Program& program) {
   // Each error still goes to the trap; the first one is also kept, as the
   // one that stopped the save.
   auto saveStep = [&](auto body) {
-    step(machine, [&] {
+    trappedStep(machine, [&] {
       try {
         body();
       } catch (const RunTimeError& error) {

@@ -189,7 +189,7 @@ void showHouseView(Program& program) {
   const double miles = milesOfHomes(program.state.debt.debt);
   // A count beyond 16 bits overflows; the trap skips the step and 0 stands.
   int16_t aroundEarth = 0;
-  step(program.machine, [&] { aroundEarth = timesAroundEarth(miles); });
+  trappedStep(program.machine, [&] { aroundEarth = timesAroundEarth(miles); });
   // Wipes the parade's title before the long animation.
   moveCursor(screen, 3, 35);
   printText(screen, std::string(39, ' '), PrintEnd::StayOnLine);

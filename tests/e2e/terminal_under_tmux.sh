@@ -54,12 +54,20 @@ cat >"$work/script.txt" <<'SCRIPT'
 37 text
 SCRIPT
 (cd "$work" && "$binary" --headless --clock "$clock" --script script.txt >dumps.txt)
+# The chart's axis numbers are pictures to a text dump but characters in the
+# terminal: the rows are held against each other without the axis column,
+# which is checked on its own.
+withoutAxis() {
+  awk 'NR >= 14 && NR <= 27 { $0 = sprintf("%-2s", "") substr($0, 3) } { sub(/ +$/, ""); print }'
+}
 expected() {  # the dump headed "--- screen at $1", all 30 rows
-  awk -v head="--- screen at $1" '$0 == head { n = 30; next } n > 0 { print; n-- }' "$work/dumps.txt"
+  awk -v head="--- screen at $1" '$0 == head { n = 30; next } n > 0 { print; n-- }' \
+    "$work/dumps.txt" | withoutAxis
 }
-shown() {  # what the pane shows, half blocks read as blanks, as a dump reads them
-  tm capture-pane -p -t clock | sed 's/\xe2\x96\x80/ /g; s/ *$//'
+pane() {  # what the pane shows, block characters read as blanks, as a dump reads them
+  tm capture-pane -p -t clock | LC_ALL=C sed 's/\xe2\x96[\x80-\x9f]/ /g; s/ *$//'
 }
+shown() { pane | withoutAxis; }
 # Waits up to ten seconds for the pane to show the dump of moment $1.
 expectScreen() {
   local want
@@ -80,16 +88,20 @@ waitFor() {  # a shell condition, up to $2 seconds (ten unless told)
 }
 # The pane runs a shell that notes the terminal's settings before and after
 # the clock, and its exit status. With "auto" the clock is started as from an
-# SSH session, without --terminal and without a display; $extra is added to
-# the clock's arguments.
+# SSH session, without --terminal and without a display.
+# With "env ..." the clock runs with those variables set; what it writes is
+# kept in $work/bytes. $extra is added to the clock's arguments.
 startClock() {
   local run="'$binary' --terminal ${extra:-}"
   [[ ${1:-} == auto ]] && run="env -u DISPLAY -u WAYLAND_DISPLAY '$binary' 2>notice"
+  [[ ${1:-} == env ]] && run="$* '$binary' --terminal"
   rm -f "$work/before" "$work/after" "$work/status"
   printf '0,4217332692117,112492216\r\n' >"$work/KORVALDT.DAT"
   tm new-session -d -s clock -x 80 -y 30 -c "$work" \
     "ulimit -c 0; stty -g >before; $run --clock '$clock'; echo \$? >status;
      stty -g >after; echo after; exec sleep 600"
+  : >"$work/bytes"
+  tm pipe-pane -t clock "cat >>'$work/bytes'"
   waitFor '[[ -s $work/before ]]' || fail "the shell did not start"
 }
 clockPid() { cat "/proc/$(tm display -p -t clock '#{pane_pid}')/task/"*/children 2>/dev/null; }
@@ -113,13 +125,25 @@ expectRestored() {
 
 startClock
 expectScreen 1 "the start"
+[[ $(pane | sed -n 14,27p | cut -c1-2 | tr -d ' ' | grep . | paste -sd ' ') == "10 9 8 7 6 5 4 3 2 1" ]] ||
+  fail "the axis column does not read 10 down to 1: $(pane | sed -n 14,27p | cut -c1-2 | paste -sd '|')"
 tm send-keys -t clock h && expectScreen 3 "H"
 # Esc on its own, told from the start of a sequence by the pause after it.
 tm send-keys -t clock Escape && expectScreen 5 "Esc"
-# Too small: one line asking for more room; back to full size: all of it.
-tm resize-window -t clock -x 60 -y 20
-waitFor 'shown | head -1 | grep -q "at least 80 x 30"' || fail "no message in a small terminal"
-[[ $(shown | grep -c .) == 1 ]] || fail "more than one line in a small terminal"
+# Larger: the screen in the middle. Too small: the message, wrapped to the
+# width, whole. Back to full size: all of it.
+tm resize-window -t clock -x 120 -y 40
+waitFor '[[ $(pane | sed -n 6p) == "$(printf "%20s" "")$(expected 5 | head -1)" ]]' ||
+  fail "the screen is not in the middle of 120 x 40: $(pane | sed -n 6p)"
+[[ -z $(pane | head -5 | tr -d ' ') && -z $(pane | sed -n '36,$p' | tr -d ' ') ]] ||
+  fail "something above or below the screen in 120 x 40"
+message() { pane | paste -sd ' ' | sed 's/  */ /g; s/ *$//'; }
+for size in 70x25 40x10 1x1; do
+  tm resize-window -t clock -x "${size%x*}" -y "${size#*x}"
+  want="The debt clock needs a terminal of at least 80 x 30; this one is ${size%x*} x ${size#*x}."
+  [[ $size == 1x1 ]] && want=""
+  waitFor '[[ "$(message)" == "$want" ]]' || fail "in $size the message is \"$(message)\""
+done
 tm resize-window -t clock -x 80 -y 30
 expectScreen 5 "the terminal grew again"
 tm send-keys -t clock t && expectScreen 20 "T"
@@ -137,6 +161,69 @@ tm send-keys -t clock n && expectScreen 35 "N"
 tm send-keys -t clock Enter && expectScreen 37 "Enter"
 tm send-keys -t clock q
 expectRestored "Q"
+
+# Ctrl+C ends the run as Q does on the main screen and the help screen;
+# Ctrl+L draws the whole screen again.
+for keys in C-c "h C-c"; do
+  startClock
+  expectScreen 1 "the start"
+  # shellcheck disable=SC2086
+  tm send-keys -t clock $keys
+  expectRestored "$keys"
+done
+startClock
+expectScreen 1 "the start"
+clears() { grep -o $'\x1b\\[2J' "$work/bytes" | wc -l; }
+before=$(clears)
+tm send-keys -t clock C-l
+waitFor '(($(clears) > before))' 5 || fail "Ctrl+L drew nothing again"
+expectScreen 1 "Ctrl+L"
+tm send-keys -t clock q
+expectRestored "Q after Ctrl+L"
+
+# Terminals as they are. Not UTF-8: ASCII alone, the text as ever. No
+# colours: not one colour written, the text rows all there. 256 colours and
+# 24-bit colour: the palette's colours (dark grey as the cube's grey 240 and
+# as itself).
+colourIn() { grep -q "$1" <(tm capture-pane -p -e -t clock) ; }
+startClock env LANG=C LC_ALL= LC_CTYPE=
+expectScreen 1 "LANG=C"
+LC_ALL=C grep -q $'[\x80-\xff]' "$work/bytes" && fail "LANG=C: bytes above 127 were written"
+colourIn '\[4[0-9;]*m\|;4[0-7]m\|10[0-7]m' || fail "LANG=C: no colours"
+tm kill-session -t clock
+startClock env NO_COLOR=1
+expectScreen 1 "NO_COLOR"
+grep -qE $'\x1b\\[[0-9;]*(3[0-9]|4[0-9]|9[0-7]|10[0-7])[;m]' "$work/bytes" &&
+  fail "NO_COLOR: colours were written"
+tm kill-session -t clock
+startClock env TERM=xterm-256color COLORTERM=
+expectScreen 1 "TERM=xterm-256color"
+colourIn '48;5;240' || fail "xterm-256color: no dark grey of the cube's greys"
+tm kill-session -t clock
+startClock env COLORTERM=truecolor
+expectScreen 1 "COLORTERM=truecolor"
+colourIn '48;2;85;85;85' || fail "truecolor: no dark grey 85, 85, 85"
+tm kill-session -t clock
+
+# Ctrl+Z gives the terminal back to the shell and stops; fg draws the whole
+# screen again and the clock has gone on (with the built-in figures the
+# debt changes every tick).
+rm -f "$work/KORVALDT.DAT"
+tm new-session -d -s clock -x 80 -y 30 -c "$work" "env PS1='$ ' bash --norc -i"
+tm send-keys -t clock "'$binary' --terminal --clock '$clock'" Enter
+waitFor 'pane | grep -q "U.S. NATIONAL DEBT"' || fail "Ctrl+Z: the clock did not start"
+tm send-keys -t clock C-z
+waitFor '[[ $(tm display -p -t clock "#{alternate_on}") == 0 ]] && pane | grep -q Stopped' ||
+  fail "Ctrl+Z: the shell did not get the terminal back"
+tm send-keys -t clock fg Enter
+waitFor 'pane | grep -q "U.S. NATIONAL DEBT"' || fail "fg: the screen did not come back"
+first=$(pane)
+waitFor '[[ $(pane) != "$first" ]]' 3 || fail "fg: the clock does not go on"
+tm send-keys -t clock q
+waitFor '[[ $(tm display -p -t clock "#{alternate_on}") == 0 ]]' || fail "Q after fg: no end"
+tm send-keys -t clock 'echo status $?' Enter
+waitFor 'pane | grep -q "^status 0"' || fail "Q after fg: not status 0"
+tm kill-session -t clock
 
 # The stop signals end the run as Q does; a crash (SIGSEGV) or any other
 # signal whose default ends the process still gives the terminal back before

@@ -1,39 +1,28 @@
 #!/bin/sh
-# Builds one fuzzer with clang and runs it for a fixed number of inputs.
-# Usage: run_fuzz.sh TARGET [OUTPUT_DIR]   (FUZZ_RUNS overrides the number of inputs)
+# Runs one fuzzer for a fixed number of inputs.
+# Usage: run_fuzz.sh TARGET FUZZ_TREE [OUTPUT_DIR]   (FUZZ_RUNS overrides the number of inputs)
 #   entry      the number syntax as file items and typed entries meet it
 #   data_file  the data file reader over arbitrary file bytes
+# FUZZ_TREE is the fuzzers' build tree (cmake --preset fuzz; build_fuzzers.sh).
 # Exits non-zero when an input breaks a check or trips a sanitizer; the input
 # is then saved in OUTPUT_DIR as crash-*.
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-target=${1:?usage: run_fuzz.sh entry|data_file [OUTPUT_DIR]}
-out=${2:-$root/build-fuzz}/$target
+usage="usage: run_fuzz.sh entry|data_file FUZZ_TREE [OUTPUT_DIR]"
+target=${1:?$usage}
+tree=${2:?$usage}
+out=${3:-$tree/runs}/$target
 mkdir -p "$out"
 
-platform="$root/src/platform"
 case $target in
-  entry)
-    runs=${FUZZ_RUNS:-300000}
-    sources="$platform/bounded_number_text.cpp $platform/conversions.cpp $platform/entry_conversion.cpp"
-    ;;
-  data_file)
-    # Each input is a file written and read back: slower per input.
-    runs=${FUZZ_RUNS:-100000}
-    sources="$platform/bounded_number_text.cpp $platform/conversions.cpp $platform/entry_conversion.cpp
-             $platform/file_channels.cpp $platform/number_text.cpp $platform/run_time_error.cpp
-             $root/src/hosts/posix/posix_file_system.cpp"
-    ;;
+  entry) runs=${FUZZ_RUNS:-300000} ;;
+  # Each input is a file written and read back: slower per input.
+  data_file) runs=${FUZZ_RUNS:-100000} ;;
   *)
     echo "run_fuzz.sh: unknown target $target" >&2
     exit 2
     ;;
 esac
-
-# shellcheck disable=SC2086 # the source list is words on purpose
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I"$root/src" "$here/${target}_fuzz.cpp" $sources -o "$out/fuzzer"
+fuzzer="$tree/tests/fuzz/${target}_fuzzer"
 
 # A fresh corpus each run, grown from a few seeds, so runs repeat exactly.
 rm -rf "$out/corpus" "$out/seeds"
@@ -71,5 +60,5 @@ case $target in
     ;;
 esac
 
-exec "$out/fuzzer" -runs="$runs" -seed=1 -max_len=2048 -print_final_stats=1 \
+exec "$fuzzer" -runs="$runs" -seed=1 -max_len=2048 -print_final_stats=1 \
   -artifact_prefix="$out/" "$out/corpus" "$out/seeds"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails on any include of the program's own headers that runs upward or
 # sideways across the layers, naming the file and the line:
-#   main -> app -> screens -> views -> program -> platform;  hosts -> platform.
+#   main -> app -> pages -> views -> program -> platform;  hosts -> platform.
 # A file may include its own layer and any layer below it in that line; a
 # header at the top of src/ belongs to main. Each host has a folder of its
 # own under hosts/ and includes no other host's folder: only the parts that
@@ -16,7 +16,7 @@ own_top=$(find . -maxdepth 1 -name '*.h' -printf '%f ')
 find . -path ./CMakeLists.txt -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort |
   sed 's#^\./##' | xargs awk -v own_top="$own_top" '
     BEGIN {
-      split("platform program views screens app", order, " ")
+      split("platform program views pages app", order, " ")
       for (i in order) rank[order[i]] = i
       rank["main"] = 99
       split(own_top, tops, " ")

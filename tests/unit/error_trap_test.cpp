@@ -33,7 +33,7 @@ void goOn(Machine& machine, int errorCode) {
 void jump(Machine& machine, int) { continueAt(machine, somewhereElse); }
 void failInside(Machine&, int) { raiseError(err::IllegalFunctionCall); }
 void failInAStep(Machine& machine, int) {
-  step(machine, [] { raiseError(err::Overflow); });
+  trappedStep(machine, [] { raiseError(err::Overflow); });
   continueWithNextStep(machine);
 }
 void chooseNothing(Machine&, int) {}
@@ -65,12 +65,12 @@ TEST(ErrorTrap, StepsFollowTheTrapsAnswer) {
     Outcome outcome = Outcome::NextStep;
     testing::internal::CaptureStdout();
     try {
-      step(machine, [&] {
+      trappedStep(machine, [&] {
         stepsRun.push_back(1);
         raiseError(c.error);
         stepsRun.push_back(99);  // the rest of a failed step is abandoned
       });
-      step(machine, [&] { stepsRun.push_back(2); });
+      trappedStep(machine, [&] { stepsRun.push_back(2); });
     } catch (const ContinueAt& at) {
       EXPECT_EQ(at.label, &somewhereElse) << c.what;
       outcome = Outcome::ContinuedElsewhere;
@@ -99,7 +99,7 @@ TEST(ErrorTrap, TheTrapStaysArmedForEveryLaterStep) {
   TestMachine tm;
   setErrorTrap(*tm.machine, goOn);
   for (int error : {err::FileNotFound, err::BadFileNameOrNumber, err::DiskFull}) {
-    step(*tm.machine, [&] { raiseError(error); });
+    trappedStep(*tm.machine, [&] { raiseError(error); });
     EXPECT_EQ(numberSeen, error);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -15,90 +16,160 @@ namespace {
 
 constexpr Colour colour(int index) { return static_cast<Colour>(index); }
 
-struct Cells : ::testing::Test {
-  std::unique_ptr<Screen> owned = std::make_unique<Screen>();
-  Screen& screen = *owned;
-  void SetUp() override { setDisplayMode(screen); }
-};
-
 // Row 3, column 5: pixels x = 32..39, y = 32..47.
 constexpr int left = 32, top = 32;
+constexpr char blocks = TerminalCell::blocks;
+constexpr TerminalKind quarters{ColourMode::Standard, true};
+constexpr TerminalKind ascii{ColourMode::Standard, false};
+constexpr TerminalKind plain{ColourMode::None, true};
 
-TEST_F(Cells, OneGlyphInOneColourIsThatCharacterAndAnythingElseHalfBlocks) {
-  const TerminalCell block{TerminalCell::halfBlock, 0, 0};
+void print(Screen& s, int row, int column, char ch, int ink) {
+  setTextColour(s, colour(ink));
+  moveCursor(s, row, column);
+  putChar(s, ch);
+}
+
+// Moves the pixels of one text column down by `by` rows, as a glyph drawn
+// off the cell grid stands.
+void shiftDown(Screen& s, int column, int by) {
+  const int x = (column - 1) * cellWidth;
+  for (int y = screenHeight - 1; y >= by; --y)
+    std::memcpy(s.rowForWrite(y) + x, s.row(y - by) + x, cellWidth);
+  for (int y = 0; y < by; ++y) std::memset(s.rowForWrite(y) + x, 0, cellWidth);
+}
+
+TEST(TerminalCells, CharactersAndPicturesThatKeepThinFeatures) {
   struct Case {
     const char* what;
+    TerminalKind kind;
     std::function<void(Screen&)> draw;
     TerminalCell expected;
   };
-  auto print = [](char ch, int ink) {
-    return [=](Screen& s) {
-      setTextColour(s, colour(ink));
-      moveCursor(s, 3, 5);
-      putChar(s, ch);
-    };
-  };
-  auto halves = [](int upper, int lower) {
-    return [=](Screen& s) {
-      fillBox(s, left, top, left + 7, top + 7, colour(upper));
-      fillBox(s, left, top + 8, left + 7, top + 15, colour(lower));
-    };
-  };
+  // A dark grey area all round the cell, as the chart's plotting area is.
+  auto ground = [](Screen& s) { fillBox(s, 0, 0, 100, 100, colour(8)); };
   const Case cases[] = {
-      {"black", [](Screen&) {}, {' ', 0, 0}},
-      {"a letter", print('A', 14), {'A', 14, 0}},
-      {"the last glyph", print('~', 3), {'~', 3, 0}},
-      {"a printed blank over a box", print(' ', 10), {' ', 0, 0}},
-      {"a filled cell",
-       [](Screen& s) { fillBox(s, left, top, left + 7, top + 15, colour(4)); },
-       {' ', 4, 4}},
-      {"two halves", halves(9, 2), {block.code, 9, 2}},
-      {"the most common colour of each half",
+      {"black", quarters, [](Screen&) {}, {' ', 0, 0, 0}},
+      {"a letter", quarters, [](Screen& s) { print(s, 3, 5, 'A', 14); }, {'A', 0, 14, 0}},
+      {"the last glyph", quarters, [](Screen& s) { print(s, 3, 5, '~', 3); }, {'~', 0, 3, 0}},
+      {"a printed blank over a box",
+       quarters,
        [&](Screen& s) {
-         halves(3, 12)(s);
-         fillBox(s, left, top, left + 7, top + 2, colour(1));  // 3 of the 8 top rows
-         plotPoint(s, left, top + 15, colour(5));
+         ground(s);
+         print(s, 3, 5, ' ', 10);
        },
-       {block.code, 3, 12}},
-      {"an even split goes to the lower index",
-       [](Screen& s) {
-         fillBox(s, left, top, left + 3, top + 15, colour(6));
-         fillBox(s, left + 4, top, left + 7, top + 15, colour(2));
-       },
-       {' ', 2, 2}},
-      {"a letter with one pixel of another colour is no letter",
+       {' ', 0, 0, 0}},
+      {"a filled cell", quarters, ground, {' ', 0, 0, 8}},
+      {"a grid line through the upper half",
+       quarters,
        [&](Screen& s) {
-         print('A', 14)(s);
+         ground(s);
+         drawLine(s, 0, top + 4, 100, top + 4, colour(10));
+       },
+       {blocks, TerminalCell::upperLeft | TerminalCell::upperRight, 10, 8}},
+      {"a bar two pixels wide, its top a quarter of the way up",
+       quarters,
+       [&](Screen& s) {
+         ground(s);
+         fillBox(s, left + 6, top + 12, left + 7, 100, colour(14));
+       },
+       {blocks, TerminalCell::lowerRight, 14, 8}},
+      {"one white pixel on black: a star",
+       quarters,
+       [](Screen& s) { plotPoint(s, left + 1, top + 9, colour(15)); },
+       {blocks, TerminalCell::lowerLeft, 15, 0}},
+      {"three colours: the two features over the background",
+       quarters,
+       [&](Screen& s) {
+         ground(s);
+         fillBox(s, left + 2, top + 6, left + 5, 100, colour(4));
+         fillBox(s, left + 2, top, left + 5, top + 5, colour(13));
+       },
+       {blocks, TerminalCell::upperLeft | TerminalCell::upperRight, 13, 4}},
+      {"a letter with one pixel of another colour is a picture, in the letter's colour",
+       quarters,
+       [&](Screen& s) {
+         print(s, 3, 5, 'A', 14);
          plotPoint(s, left + 7, top + 15, colour(4));
        },
-       {' ', 0, 0}},
-      {"a band through the top half",
-       [](Screen& s) { fillBox(s, left, top + 2, left + 7, top + 7, colour(7)); },
-       {block.code, 7, 0}},
+       {' ', 0, 0, 14}},
       {"bits above the four planes do not show",
+       quarters,
        [&](Screen& s) {
-         halves(1, 0)(s);
-         for (int y = top; y < top + 8; ++y)
-           for (int x = left; x < left + 8; ++x) s.rowForWrite(y)[x] = 0x21;
+         for (int y = 0; y < 100; ++y)
+           for (int x = 0; x < 100; ++x) s.rowForWrite(y)[x] = 0x21;
        },
-       {block.code, 1, 0}},
+       {' ', 0, 0, 1}},
+      {"a digit drawn three rows low is its character",
+       quarters,
+       [](Screen& s) {
+         print(s, 3, 5, '7', 10);
+         shiftDown(s, 5, 3);
+       },
+       {'7', 0, 10, 0}},
+      {"a digit drawn seven rows high is its character",
+       quarters,
+       [](Screen& s) {
+         print(s, 2, 5, '3', 14);
+         shiftDown(s, 5, cellHeight - 7);
+       },
+       {'3', 0, 14, 0}},
+      {"ASCII: a line through the cell is its colour",
+       ascii,
+       [&](Screen& s) {
+         ground(s);
+         drawLine(s, 0, top + 4, 100, top + 4, colour(10));
+       },
+       {' ', 0, 0, 10}},
+      {"ASCII: a stray pixel is not",
+       ascii,
+       [&](Screen& s) {
+         ground(s);
+         plotPoint(s, left, top, colour(15));
+       },
+       {' ', 0, 0, 8}},
+      {"without colours a picture is blank", plain, ground, {' ', 0, 0, 0}},
+      {"without colours a letter is the letter",
+       plain,
+       [](Screen& s) { print(s, 3, 5, 'Q', 3); },
+       {'Q', 0, 0, 0}},
   };
+  auto owned = std::make_unique<Screen>();
+  Screen& screen = *owned;
   for (const Case& c : cases) {
     setDisplayMode(screen);
     c.draw(screen);
-    const TerminalCell cell = terminalCell(screen, 3, 5);
+    CellReader reader(c.kind);
+    reader.recountAll(screen);
+    const TerminalCell cell = reader.cell(screen, 3, 5);
     EXPECT_EQ(cell.code, c.expected.code) << c.what;
-    EXPECT_EQ(cell.foreground, c.expected.foreground) << c.what;
-    EXPECT_EQ(cell.background, c.expected.background) << c.what;
+    EXPECT_EQ(int{cell.quarters}, int{c.expected.quarters}) << c.what;
+    EXPECT_EQ(int{cell.foreground}, int{c.expected.foreground}) << c.what;
+    EXPECT_EQ(int{cell.background}, int{c.expected.background}) << c.what;
   }
 }
 
-TEST(CellText, PrintableAsciiAsItselfAndTheBlockAsUnicode) {
-  EXPECT_EQ(cellText({'A', 1, 0}), "A");
-  EXPECT_EQ(cellText({' ', 4, 4}), " ");
-  EXPECT_EQ(cellText({'~', 1, 0}), "~");
-  EXPECT_EQ(cellText({'$', 1, 0}), "$");
-  EXPECT_EQ(cellText({TerminalCell::halfBlock, 1, 2}), "\xe2\x96\x80");
+TEST(TerminalCells, AGlyphOffTheGridLeavesTheCellItReachesIntoBlack) {
+  auto owned = std::make_unique<Screen>();
+  Screen& screen = *owned;
+  setDisplayMode(screen);
+  print(screen, 3, 5, '8', 10);
+  shiftDown(screen, 5, 6);  // its lowest rows of ink now in row 4
+  CellReader reader(quarters);
+  reader.recountAll(screen);
+  EXPECT_EQ(reader.cell(screen, 3, 5).code, '8');
+  EXPECT_EQ(reader.cell(screen, 4, 5), TerminalCell{});
+}
+
+TEST(CellText, PrintableAsciiAsItselfAndQuartersAsBlockCharacters) {
+  EXPECT_EQ(cellText({'A', 0, 1, 0}), "A");
+  EXPECT_EQ(cellText({' ', 0, 4, 4}), " ");
+  EXPECT_EQ(cellText({'~', 0, 1, 0}), "~");
+  EXPECT_EQ(cellText({blocks, TerminalCell::upperLeft | TerminalCell::upperRight, 1, 2}), "\u2580");
+  EXPECT_EQ(cellText({blocks, TerminalCell::lowerLeft, 1, 2}), "\u2596");
+  EXPECT_EQ(cellText({blocks, TerminalCell::upperRight | TerminalCell::lowerLeft, 1, 2}), "\u259E");
+  EXPECT_EQ(cellText({blocks, TerminalCell::upperRight | TerminalCell::lowerRight, 1, 2}),
+            "\u2590");
+  EXPECT_EQ(cellText({blocks, 15 & ~TerminalCell::upperLeft, 1, 2}), "\u259F");
 }
 
 TEST(TerminalColours, PcColoursOntoTheTerminalsStandardOrder) {
@@ -129,20 +200,20 @@ TEST(TerminalColours, RenditionParameters) {
       {ColourMode::TrueColour, true, 9, "38;2;85;85;255"},
       {ColourMode::TrueColour, false, 6, "48;2;170;85;0"},
       {ColourMode::TrueColour, false, 0, "48;2;0;0;0"},
+      // The cube's levels 0, 95, 135, 175, 215, 255 and the greys 8 + 10 n.
+      {ColourMode::Palette256, false, 0, "48;5;16"},
+      {ColourMode::Palette256, true, 15, "38;5;231"},
+      {ColourMode::Palette256, true, 1, "38;5;19"},     // 0, 0, 175
+      {ColourMode::Palette256, true, 6, "38;5;130"},    // 175, 95, 0
+      {ColourMode::Palette256, true, 8, "38;5;240"},    // the grey 88
+      {ColourMode::Palette256, false, 14, "48;5;227"},  // 255, 255, 95
+      {ColourMode::None, true, 12, ""},
   };
   for (const Case& c : cases) {
     std::string out;
     appendColourParameters(out, c.mode, c.foreground, c.colour);
     EXPECT_EQ(out, c.expected) << int(c.colour);
   }
-}
-
-TEST(TerminalColours, TrueColourOnlyWhereTheTerminalSaysSo) {
-  EXPECT_EQ(colourModeFor(nullptr), ColourMode::Standard);
-  EXPECT_EQ(colourModeFor(""), ColourMode::Standard);
-  EXPECT_EQ(colourModeFor("truecolor"), ColourMode::TrueColour);
-  EXPECT_EQ(colourModeFor("24bit"), ColourMode::TrueColour);
-  EXPECT_EQ(colourModeFor("256color"), ColourMode::Standard);
 }
 
 }  // namespace

@@ -15,9 +15,10 @@ namespace {
 
 constexpr Colour colour(int index) { return static_cast<Colour>(index); }
 
-// Just enough of a terminal to replay what the frame writes: cursor
-// positions, forward moves, colours, clears, ASCII and the half block; any
-// other byte fails the test.
+// Just enough of a terminal of 100 x 40 to replay what the frame writes:
+// cursor positions, forward moves, colours, clears, ASCII and the block
+// characters; any other byte fails the test, as does a colour where the
+// terminal takes none.
 class ReplayTerminal {
  public:
   struct Cell {
@@ -25,6 +26,9 @@ class ReplayTerminal {
     std::string foreground = "default";
     std::string background = "default";
   };
+
+  static constexpr int rows = 40, columns = 100;
+  bool unicode = true;
 
   void play(const std::string& bytes, ColourMode mode) {
     for (size_t i = 0; i < bytes.size();) {
@@ -35,8 +39,9 @@ class ReplayTerminal {
         ASSERT_LT(end, bytes.size());
         control(bytes.substr(i + 2, end - i - 2), bytes[end], mode);
         i = end + 1;
-      } else if (bytes.compare(i, 3, "\xe2\x96\x80") == 0) {
-        put("\xe2\x96\x80");
+      } else if (bytes.compare(i, 2, "\xe2\x96") == 0) {
+        ASSERT_TRUE(unicode) << "a block character in an ASCII terminal";
+        put(bytes.substr(i, 3));
         i += 3;
       } else {
         ASSERT_GE(bytes[i], ' ');
@@ -47,15 +52,15 @@ class ReplayTerminal {
     }
   }
 
-  const Cell& at(int row, int column) const { return cells_[(row - 1) * textColumns + column - 1]; }
+  const Cell& at(int row, int column) const { return cells_[(row - 1) * columns + column - 1]; }
 
  private:
   void put(const std::string& text) {
-    ASSERT_TRUE(row_ >= 1 && row_ <= textRows && column_ >= 1 && column_ <= textColumns)
-        << "written outside the screen at " << row_ << "," << column_;
-    Cell& cell = cells_[(row_ - 1) * textColumns + column_ - 1];
+    ASSERT_TRUE(row_ >= 1 && row_ <= rows && column_ >= 1 && column_ <= columns)
+        << "written outside the terminal at " << row_ << "," << column_;
+    Cell& cell = cells_[(row_ - 1) * columns + column_ - 1];
     cell = {text, foreground_, background_};
-    if (column_ < textColumns) ++column_;  // autowrap off
+    if (column_ < columns) ++column_;  // autowrap off
   }
 
   void control(const std::string& parameters, char final, ColourMode mode) {
@@ -71,7 +76,7 @@ class ReplayTerminal {
         row_ = std::max(numbers[0], 1);
         column_ = numbers.size() > 1 ? std::max(numbers[1], 1) : 1;
         break;
-      case 'C': column_ = std::min(column_ + std::max(numbers[0], 1), textColumns); break;
+      case 'C': column_ = std::min(column_ + std::max(numbers[0], 1), columns); break;
       case 'J':
         ASSERT_EQ(numbers[0], 2);
         cells_.fill(Cell{" ", "default", background_});
@@ -81,6 +86,13 @@ class ReplayTerminal {
           const int n = numbers[i];
           if (n == 0) {
             foreground_ = background_ = "default";
+            continue;
+          }
+          ASSERT_NE(mode, ColourMode::None) << "a colour where the terminal takes none";
+          if ((n == 38 || n == 48) && numbers.at(i + 1) == 5) {
+            ASSERT_EQ(mode, ColourMode::Palette256);
+            (n == 38 ? foreground_ : background_) = "256 " + std::to_string(numbers.at(i + 2));
+            i += 2;
           } else if (n == 38 || n == 48) {
             ASSERT_EQ(mode, ColourMode::TrueColour);
             ASSERT_EQ(numbers.at(i + 1), 2);
@@ -101,24 +113,31 @@ class ReplayTerminal {
     }
   }
 
-  std::array<Cell, textRows * textColumns> cells_{};
+  std::array<Cell, rows * columns> cells_{};
   int row_ = 1, column_ = 1;
   std::string foreground_ = "default", background_ = "default";
 };
 
 std::string colourName(ColourMode mode, uint8_t colour) {
+  if (mode == ColourMode::None) return "default";
   if (mode == ColourMode::Standard) return "standard " + std::to_string(standardColour(colour));
+  if (mode == ColourMode::Palette256) return "256 " + std::to_string(colour256(colour));
   const Rgb& c = palette[colour];
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
 
-// Every cell of the replayed terminal shows what the screen's cell is.
+// Every cell of the replayed terminal shows what the screen's cell is, read
+// afresh; the screen's top left cell at the terminal's row and column 1 plus
+// the offsets.
 ::testing::AssertionResult showsScreen(const ReplayTerminal& terminal, const Screen& screen,
-                                       ColourMode mode) {
+                                       TerminalKind kind, int rowOffset = 0, int columnOffset = 0) {
+  const ColourMode mode = kind.colours;
+  CellReader reader(kind);
+  reader.recountAll(screen);
   for (int row = 1; row <= textRows; ++row)
     for (int column = 1; column <= textColumns; ++column) {
-      const TerminalCell want = terminalCell(screen, row, column);
-      const ReplayTerminal::Cell& got = terminal.at(row, column);
+      const TerminalCell want = reader.cell(screen, row, column);
+      const ReplayTerminal::Cell& got = terminal.at(row + rowOffset, column + columnOffset);
       const bool same = got.text == cellText(want) &&
                         got.background == colourName(mode, want.background) &&
                         (want.code == ' ' || got.foreground == colourName(mode, want.foreground));
@@ -132,13 +151,15 @@ std::string colourName(ColourMode mode, uint8_t colour) {
   return ::testing::AssertionSuccess();
 }
 
-struct Frame : ::testing::TestWithParam<ColourMode> {
+struct Frame : ::testing::TestWithParam<TerminalKind> {
   std::unique_ptr<Screen> owned = std::make_unique<Screen>();
   Screen& screen = *owned;
   TerminalFrame frame{GetParam()};
   ReplayTerminal terminal;
+  ColourMode mode = GetParam().colours;
 
   void SetUp() override {
+    terminal.unicode = GetParam().unicode;
     setDisplayMode(screen);
     setTextColour(screen, colour(10));
     moveCursor(screen, 6, 7);
@@ -151,7 +172,7 @@ struct Frame : ::testing::TestWithParam<ColourMode> {
   std::string next() {
     std::string out;
     frame.update(screen, screen.takeDirty(), out);
-    terminal.play(out, GetParam());
+    terminal.play(out, mode);
     return out;
   }
   void print(int row, int column, const char* text) {
@@ -163,8 +184,9 @@ struct Frame : ::testing::TestWithParam<ColourMode> {
 TEST_P(Frame, FirstFrameClearsAndDrawsEveryCell) {
   std::string out;
   frame.update(screen, DirtyBand{}, out);
-  EXPECT_EQ(out.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
-  terminal.play(out, GetParam());
+  EXPECT_EQ(out.rfind("\x1b[0", 0), 0u);
+  EXPECT_NE(out.find("m\x1b[2J"), std::string::npos);
+  terminal.play(out, mode);
   EXPECT_TRUE(showsScreen(terminal, screen, GetParam()));
 }
 
@@ -173,8 +195,12 @@ TEST_P(Frame, OnlyTheCellsThatChangedWithTheLeastMovesAndColours) {
   // The half blocks of the red box's top edge left black as the foreground
   // in force; the green comes in once.
   print(6, 27, "3");
-  const std::string green = GetParam() == ColourMode::Standard ? "92" : "38;2;85;255;85";
-  EXPECT_EQ(next(), "\x1b[6;27H\x1b[" + green + "m3");
+  // ASCII shows the box's edge as red cells, with the text's green still in
+  // force: the black background comes in instead.
+  std::string colours;
+  appendColourParameters(colours, mode, true, 10);
+  if (!GetParam().unicode) colours = "40";
+  EXPECT_EQ(next(), "\x1b[6;27H" + (colours.empty() ? "" : "\x1b[" + colours + "m") + "3");
   // Two digits either side of an unchanged comma: the comma is written
   // again rather than stepped over.
   print(6, 20, "6,9");
@@ -216,14 +242,33 @@ TEST_P(Frame, AfterForgettingTheNextFrameIsWhole) {
   frame.forget();
   std::string out;
   frame.update(screen, DirtyBand{}, out);
-  EXPECT_EQ(out.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+  EXPECT_EQ(out.rfind("\x1b[0", 0), 0u);
+  EXPECT_NE(out.find("m\x1b[2J"), std::string::npos);
   ReplayTerminal fresh;
-  fresh.play(out, GetParam());
+  fresh.unicode = GetParam().unicode;
+  fresh.play(out, mode);
   EXPECT_TRUE(showsScreen(fresh, screen, GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothColourModes, Frame,
-                         ::testing::Values(ColourMode::Standard, ColourMode::TrueColour));
+TEST_P(Frame, PlacedInTheMiddleOfALargerTerminal) {
+  frame.place(5, 10);
+  next();
+  EXPECT_TRUE(showsScreen(terminal, screen, GetParam(), 5, 10));
+  fillBox(screen, 0, 0, 7, 15, colour(14));
+  print(30, 80, "X");
+  next();
+  EXPECT_TRUE(showsScreen(terminal, screen, GetParam(), 5, 10));
+  // The margin stays as the clear left it.
+  EXPECT_EQ(terminal.at(5, 11).text, " ");
+  EXPECT_EQ(terminal.at(36, 91).text, " ");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, Frame,
+                         ::testing::Values(TerminalKind{ColourMode::Standard, true},
+                                           TerminalKind{ColourMode::TrueColour, true},
+                                           TerminalKind{ColourMode::Palette256, true},
+                                           TerminalKind{ColourMode::Standard, false},
+                                           TerminalKind{ColourMode::None, true}));
 
 }  // namespace
 }  // namespace dc

@@ -16,9 +16,11 @@ const palette = [
   [255, 85, 255], [255, 255, 85], [255, 255, 255],
 ];
 
-function serve(root) {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-  const server = http.createServer((request, response) => {
+function serve(root, port = 0) {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                  ".webmanifest": "application/manifest+json", ".png": "image/png", ".txt": "text/plain" };
+  // Long enough for any address a test makes.
+  const server = http.createServer({ maxHeaderSize: 1 << 20 }, (request, response) => {
     let name = decodeURIComponent(new URL(request.url, "http://page").pathname);
     if (name.endsWith("/")) name += "index.html";
     const file = path.join(root, path.normalize(name));
@@ -32,7 +34,12 @@ function serve(root) {
       response.end(data);
     });
   });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+  // Closed for good (a network gone), keep-alive connections and all.
+  server.stop = () => new Promise((resolve) => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
+  return new Promise((resolve) => server.listen(port, "127.0.0.1", () => resolve(server)));
 }
 
 function chromiumPath() {
@@ -132,16 +139,22 @@ function keyName(code) {
 
 // Runs the native program headless in `dir` from `clock` with the keys the
 // page was given and a screenshot of each grab's step; returns the
-// screenshots' indices in the grabs' order.
-function runNative(binary, dir, clock, keys, grabs) {
+// screenshots' indices in the grabs' order, and the text dumps of the steps
+// in `textSteps` as arrays of rows.
+function runNative(binary, dir, clock, keys, grabs, textSteps = []) {
   const events = [];
   for (const key of keys) events.push({ step: key.step, order: 1, line: "key " + keyName(key.code) });
   grabs.forEach((shot, i) => events.push({ step: shot.step + 1, order: 0, line: "screenshot grab" + i + ".png" }));
+  for (const step of textSteps) events.push({ step: step + 1, order: 0, line: "text" });
   events.sort((a, b) => a.step - b.step || a.order - b.order);
   const script = events.map((event) => stepStart(event.step) + " " + event.line).join("\n") + "\n";
   fs.writeFileSync(path.join(dir, "script.txt"), script);
-  execFileSync(binary, ["--headless", "--clock", clock, "--script", "script.txt"], { cwd: dir, stdio: "pipe" });
-  return grabs.map((_, i) => readPng(path.join(dir, "grab" + i + ".png")));
+  const dump = execFileSync(binary, ["--headless", "--clock", clock, "--script", "script.txt"],
+                            { cwd: dir, stdio: "pipe", encoding: "latin1" });
+  const pictures = grabs.map((_, i) => readPng(path.join(dir, "grab" + i + ".png")));
+  if (!textSteps.length) return pictures;
+  const texts = dump.split(/^--- screen at .*\n/m).slice(1).map((text) => text.split("\n").slice(0, 30));
+  return { pictures, texts };
 }
 
 // Where two index pictures differ, or null when they are the same.
@@ -161,4 +174,42 @@ function tempDir() {
   return fs.mkdtempSync(path.join(os.tmpdir(), "debtclock-web-"));
 }
 
-module.exports = { serve, launch, openPage, until, grab, runNative, difference, tempDir, readPng, stepStart };
+// Sends keys, waits until the program has them all and `settle` more steps
+// have passed, and grabs the canvas.
+async function keysThenGrab(page, send, count, settle = 10) {
+  // Past the step of any grab before, which the keys must not fall into.
+  const { keys, step } = await until(page, () => true, "the page");
+  await until(page, (s) => s.step > step, "the next step");
+  await send();
+  const state = await until(page, (s) => s.keys.length >= keys.length + count, count + " keys");
+  const last = state.keys[state.keys.length - 1].step;
+  await until(page, (s) => s.step >= last + settle, settle + " steps after the keys");
+  return grab(page);
+}
+
+function assertSameScreens(grabs, expected, what) {
+  grabs.forEach((shot, i) => {
+    const found = difference(shot.pixels, expected[i]);
+    if (found !== null)
+      throw new Error(what + ", grab " + i + " at step " + shot.step + ": " + JSON.stringify(found));
+  });
+}
+
+// The data file as the page's working folder has it, null when there is none.
+async function dataFile(page) {
+  return page.evaluate(() => {
+    try {
+      return Array.from(FS.readFile("/data/KORVALDT.DAT"));
+    } catch (error) {
+      return null;
+    }
+  });
+}
+
+// What the program takes from the keyboard now, as the page was told.
+async function untilAccepting(page, what, timeout = 15000) {
+  await page.waitForFunction((w) => window.Module && Module.page.accepting === w, { polling: 20, timeout }, what);
+}
+
+module.exports = { serve, launch, openPage, until, grab, runNative, difference, tempDir, readPng, stepStart,
+                   keysThenGrab, assertSameScreens, dataFile, untilAccepting };

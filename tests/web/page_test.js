@@ -30,35 +30,7 @@ after(async () => {
   if (server) server.close();
 });
 
-// Sends keys, waits until the program has them all and `settle` more steps
-// have passed, and grabs the canvas.
-async function keysThenGrab(page, send, count, settle = 10) {
-  // Past the step of any grab before, which the keys must not fall into.
-  const { keys, step } = await h.until(page, () => true, "the page");
-  await h.until(page, (s) => s.step > step, "the next step");
-  await send();
-  const state = await h.until(page, (s) => s.keys.length >= keys.length + count, count + " keys");
-  const last = state.keys[state.keys.length - 1].step;
-  await h.until(page, (s) => s.step >= last + settle, settle + " steps after the keys");
-  return h.grab(page);
-}
-
-function assertSameScreens(grabs, expected, what) {
-  grabs.forEach((shot, i) => {
-    const difference = h.difference(shot.pixels, expected[i]);
-    assert.equal(difference, null, what + ", grab " + i + " at step " + shot.step + ": " + JSON.stringify(difference));
-  });
-}
-
-async function dataFile(page) {
-  return page.evaluate(() => {
-    try {
-      return Array.from(FS.readFile("/data/KORVALDT.DAT"));
-    } catch (error) {
-      return null;
-    }
-  });
-}
+const { keysThenGrab, assertSameScreens, dataFile } = h;
 
 test("the main path: first frame, the debt moving, help, the house view, a save, a reload, the background page, restart and quit", async () => {
   const dir = h.tempDir();
@@ -156,21 +128,44 @@ test("keys give the characters the layout and AltGr typed", async () => {
   assertSameScreens([shot], h.runNative(native, h.tempDir(), clock, keys, [shot]), "typed");
 });
 
-test("the canvas scales by whole numbers of device pixels, sharp, and Alt+Enter toggles full screen", async () => {
-  const page = await h.openPage(browser, null);
-  const size = () =>
-    page.evaluate(() => {
-      const box = document.getElementById("screen").getBoundingClientRect();
-      return [box.width * devicePixelRatio, box.height * devicePixelRatio];
-    });
-  await page.setViewport({ width: 1400, height: 1000, deviceScaleFactor: 2 });
-  await page.goto(address);
-  await h.until(page, (s) => s.running && s.step >= 2, "the program");
-  assert.deepEqual(await size(), [4 * 640, 4 * 480]);  // 2800 x 2000 device pixels hold 4 x 4
-  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
-  await page.waitForFunction(() => document.getElementById("screen").getBoundingClientRect().width === 640);
-  assert.deepEqual(await size(), [640, 480]);
+test("the canvas fits every window: whole multiples where they fill, never cropped, the program's pixels at every size; Alt+Enter toggles full screen", async () => {
+  const page = await h.openPage(browser, address);
+  await h.until(page, (s) => s.running && s.step >= 18, "the program");
+  const grabs = [];
+  for (const [width, height] of [[600, 400], [1280, 800], [1920, 1080]]) {
+    for (const deviceScaleFactor of [1, 2]) {
+      await page.setViewport({ width, height, deviceScaleFactor });
+      const fit = await page.waitForFunction(async (w, d) => {
+        if (innerWidth !== w || devicePixelRatio !== d) return null;
+        // Two frames on, the page has fitted the canvas to the new size.
+        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+        const canvas = document.getElementById("screen").getBoundingClientRect();
+        const stage = document.getElementById("stage").getBoundingClientRect();
+        return JSON.stringify({ canvas: [canvas.left, canvas.top, canvas.right, canvas.bottom],
+                                stage: [stage.left, stage.top, stage.right, stage.bottom] });
+      }, { polling: 50 }, width, deviceScaleFactor).then((handle) => handle.jsonValue()).then(JSON.parse);
+      const what = width + "x" + height + " at " + deviceScaleFactor + ": " + JSON.stringify(fit);
+      const [left, top, right, bottom] = fit.canvas;
+      assert.ok(left >= 0 && top >= 0 && right <= width && bottom <= height, "not cropped, " + what);
+      assert.ok(left >= fit.stage[0] - 0.5 && right <= fit.stage[2] + 0.5 && top >= fit.stage[1] - 0.5 &&
+                bottom <= fit.stage[3] + 0.5, "inside the stage, " + what);
+      const across = Math.round((right - left) * deviceScaleFactor);
+      const stageAcross = (fit.stage[2] - fit.stage[0]) * deviceScaleFactor;
+      const stageDown = (fit.stage[3] - fit.stage[1]) * deviceScaleFactor;
+      const whole = Math.floor(Math.min(stageAcross / 640, stageDown / 480));
+      const wholeFills = whole >= 1 && (whole * 640 >= 0.75 * stageAcross || whole * 480 >= 0.75 * stageDown);
+      if (wholeFills) {
+        assert.equal(across, whole * 640, "the largest whole multiple, " + what);
+      } else {
+        // The largest fit: as wide as the stage, or as high.
+        const down = (bottom - top) * deviceScaleFactor;
+        assert.ok(across >= stageAcross - 2 || down >= stageDown - 2, "the largest fit, " + what);
+      }
+      grabs.push(await h.grab(page));
+    }
+  }
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("screen")).imageRendering), "pixelated");
+  assertSameScreens(grabs, h.runNative(native, h.tempDir(), clock, [], grabs), "at every size");
   const fullScreen = () => page.evaluate(() => document.fullscreenElement !== null);
   const altEnter = async () => {
     await page.keyboard.down("Alt");
@@ -183,18 +178,34 @@ test("the canvas scales by whole numbers of device pixels, sharp, and Alt+Enter 
   await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
   assert.equal(await fullScreen(), false);
   assert.deepEqual((await h.until(page, () => true, "the page")).keys, [], "Alt+Enter is no key for the program");
+  assert.deepEqual(page.errors, []);
 });
+
+// Opens the update dialog, types the three figures and answers Y.
+async function saveFigures(page, figures) {
+  await keysThenGrab(page, async () => { for (const key of ["h", "u"]) await page.keyboard.press(key); }, 2);
+  for (const figure of figures)
+    await keysThenGrab(page, async () => { await page.keyboard.type(figure); await page.keyboard.press("Enter"); }, figure.length + 1, 2);
+  await keysThenGrab(page, async () => { await page.keyboard.press("y"); await page.keyboard.press("Enter"); }, 2, 20);
+}
+
+const screenText = (page) => page.evaluate(() => Module.UTF8ToString(Module._debtclockScreenText()));
+
+// After a refused save: its message on the dialog's row, then a key, and the
+// clock going on from the main screen.
+async function refusedSaveGoesOn(page, message) {
+  await page.waitForFunction(() => Module.page.accepting === "any key", { polling: 20, timeout: 10000 });
+  assert.match((await screenText(page)).split("\n")[21], message);
+  await page.keyboard.press("x");
+  await h.untilAccepting(page, "commands");
+  const { step } = await h.until(page, () => true, "the page");
+  await h.until(page, (s) => s.step >= step + 18, "the clock going on");
+}
 
 test("a save that IndexedDB refuses keeps the old figures, in the page and after a reload", async () => {
   const page = await h.openPage(browser, address);
   await h.until(page, (s) => s.step >= 18, "the first second");
-  const save = async (figures) => {
-    await keysThenGrab(page, async () => { for (const key of ["h", "u"]) await page.keyboard.press(key); }, 2);
-    for (const figure of figures)
-      await keysThenGrab(page, async () => { await page.keyboard.type(figure); await page.keyboard.press("Enter"); }, figure.length + 1, 2);
-    await keysThenGrab(page, async () => { await page.keyboard.press("y"); await page.keyboard.press("Enter"); }, 2, 20);
-  };
-  await save(["4300000000000", "500000000000", "113000000"]);
+  await saveFigures(page, ["4300000000000", "500000000000", "113000000"]);
   const saved = await dataFile(page);
   assert.ok(saved, "the first save made the data file");
   await page.evaluate(() => {
@@ -202,12 +213,69 @@ test("a save that IndexedDB refuses keeps the old figures, in the page and after
       throw new DOMException("the storage is full", "QuotaExceededError");
     };
   });
-  await save(["4400000000000", "600000000000", "114000000"]);
+  await saveFigures(page, ["4400000000000", "600000000000", "114000000"]);
   assert.deepEqual(await dataFile(page), saved, "the refused save changed nothing");
   await page.reload();
   await h.until(page, (s) => s.starts === 1 && s.step >= 18, "the first second after the reload");
   assert.deepEqual(await dataFile(page), saved, "the old figures are the ones kept");
   assert.deepEqual(page.errors, []);
+});
+
+test("a save over the storage quota, which aborts IndexedDB's transaction, fails as any refused save does", async () => {
+  const page = await h.openPage(browser, address);
+  await h.until(page, (s) => s.step >= 18, "the first second");
+  const cdp = await page.createCDPSession();
+  const origin = new URL(address).origin;
+  await cdp.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: 1 });
+  await saveFigures(page, ["4300000000000", "500000000000", "113000000"]);
+  await refusedSaveGoesOn(page, /Could not save KORVALDT\.DAT: the disk is full\. Press any key\./);
+  assert.equal(await dataFile(page), null, "no file made");
+  // With room again, the next save is kept.
+  await cdp.send("Storage.overrideQuotaForOrigin", { origin });
+  await saveFigures(page, ["4300000000000", "500000000000", "113000000"]);
+  const saved = await dataFile(page);
+  assert.ok(saved, "the save with room made the data file");
+  await page.reload();
+  await h.until(page, (s) => s.starts === 1 && s.step >= 18, "the first second after the reload");
+  assert.deepEqual(await dataFile(page), saved, "kept across the reload");
+  assert.deepEqual(page.errors, []);
+});
+
+test("without IndexedDB the clock runs on the built-in figures, and a save says it cannot be kept", async () => {
+  const page = await h.openPage(browser, null);
+  const messages = [];
+  page.on("console", (message) => messages.push(message.text()));
+  await page.evaluateOnNewDocument(() => Object.defineProperty(window, "indexedDB", { get: () => undefined }));
+  await page.goto(address);
+  await h.until(page, (s) => s.running && s.step >= 18, "the first second");
+  const first = [await h.grab(page)];
+  assertSameScreens(first, h.runNative(native, h.tempDir(), clock, [], first), "the built-in figures");
+  await saveFigures(page, ["4300000000000", "500000000000", "113000000"]);
+  await refusedSaveGoesOn(page, /Could not save KORVALDT\.DAT: access is refused\. Press any key\./);
+  assert.equal(await dataFile(page), null, "no file made");
+  assert.deepEqual(page.errors, []);
+  assert.deepEqual(messages.filter((text) => /abort/i.test(text)), []);
+});
+
+test("a key right after T leaves the page its turns through the house view's opening", async () => {
+  const page = await h.openPage(browser, address);
+  await h.until(page, (s) => s.step >= 18, "the first second");
+  // The page's own timer, every 20 ms, as the house view opens: the longest
+  // gap between its runs.
+  await page.evaluate(() => {
+    let last = performance.now();
+    window.longestGap = 0;
+    window.gapTimer = setInterval(() => {
+      const now = performance.now();
+      window.longestGap = Math.max(window.longestGap, now - last);
+      last = now;
+    }, 20);
+  });
+  const shot = await keysThenGrab(page, async () => { await page.keyboard.press("t"); await page.keyboard.press("x"); }, 2, 90);
+  const gap = await page.evaluate(() => { clearInterval(window.gapTimer); return window.longestGap; });
+  assert.ok(gap < 250, "the longest the page went without a turn: " + gap + " ms");
+  const keys = (await h.until(page, () => true, "the page")).keys;
+  assertSameScreens([shot], h.runNative(native, h.tempDir(), clock, keys, [shot]), "the house view");
 });
 
 test("Ctrl+C in the dialog: the report on the canvas as the console shows it, a key, the end, a click starts again", async () => {
@@ -253,4 +321,48 @@ test("a clock= that is no real date and time says so on the canvas instead of st
   const shot = await h.grab(page);
   assert.ok(shot.pixels.every((p) => p === 0 || p === 7), "light grey on black");
   assert.equal((await h.until(page, () => true, "the page")).starts, 0, "the program never started");
+});
+
+test("a bad clock= is quoted, escaped and cut on the canvas, as the program's own messages are", async () => {
+  const page = await h.openPage(browser, address.replace(/clock=.*/, "clock=1993%0D%0A" + "9".repeat(60000)));
+  await page.waitForFunction(() => Module.page.accepting === "ended", { polling: 20, timeout: 10000 });
+  const rows = (await screenText(page)).split("\n").filter((row) => row !== "");
+  assert.equal(rows.length, 2, "two rows: " + JSON.stringify(rows));
+  assert.equal(rows.join(""), "debtclock: bad clock=\"1993\\r\\n" + "9".repeat(54) + "...\" (use clock=YYYY-MM-DD+HH:MM:SS)");
+  assert.deepEqual(page.errors, []);
+});
+
+test("full screen holds the screen awake and lets go on leaving it; a browser that refuses breaks nothing", async () => {
+  for (const refuse of [false, true]) {
+    const page = await h.openPage(browser, null);
+    await page.evaluateOnNewDocument((refusing) => {
+      window.wakeLog = [];
+      Object.defineProperty(navigator, "wakeLock", { value: {
+        request(type) {
+          window.wakeLog.push("request " + type);
+          if (refusing) return Promise.reject(new DOMException("not allowed", "NotAllowedError"));
+          const lock = new EventTarget();
+          lock.release = () => { window.wakeLog.push("release"); lock.dispatchEvent(new Event("release")); return Promise.resolve(); };
+          return Promise.resolve(lock);
+        },
+      } });
+    }, refuse);
+    await page.goto(address);
+    await h.until(page, (s) => s.running && s.step >= 18, "the first second");
+    const altEnter = async () => {
+      await page.keyboard.down("Alt");
+      await page.keyboard.press("Enter");
+      await page.keyboard.up("Alt");
+    };
+    await altEnter();
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    await page.waitForFunction(() => wakeLog.length === 1, { timeout: 5000 });
+    await altEnter();
+    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+    if (!refuse) await page.waitForFunction(() => wakeLog.length === 2, { timeout: 5000 });
+    assert.deepEqual(await page.evaluate(() => wakeLog), refuse ? ["request screen"] : ["request screen", "release"]);
+    const { step } = await h.until(page, () => true, "the page");
+    await h.until(page, (s) => s.step >= step + 5, "the clock going on");
+    assert.deepEqual(page.errors, []);
+  }
 });

@@ -28,8 +28,10 @@ ClockPosition RealClock::position() {
   return position;
 }
 
+int64_t millisecondsAfter(int64_t microseconds) { return (microseconds + 999) / 1000; }
+
 int millisecondsToNextStep(const ClockPosition& position) {
-  return static_cast<int>(std::max<int64_t>(1, (position.untilNextStep + 999) / 1000));
+  return static_cast<int>(std::max<int64_t>(1, millisecondsAfter(position.untilNextStep)));
 }
 
 }  // namespace dc

@@ -18,8 +18,10 @@ struct ClockPosition {
   int64_t sinceFirst = 0;     // microseconds after the first reading, now
 };
 
-// How long a wait for the next step should be: rounded up, so the host wakes
-// inside the next step rather than just before it, and never 0.
+// Whole milliseconds, rounded up, so that a host waiting for the next step
+// wakes inside it rather than just before it, to wait again.
+int64_t millisecondsAfter(int64_t microseconds);
+// How long a wait for the next step should be: as above, and never 0.
 int millisecondsToNextStep(const ClockPosition& position);
 
 // No step read yet: before every step of either count.

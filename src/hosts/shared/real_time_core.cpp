@@ -6,8 +6,7 @@
 
 namespace dc {
 
-RealTimeCore::RealTimeCore(RealTimeOptions options, std::ostream& textOut,
-                           std::ostream& errorOut)
+RealTimeCore::RealTimeCore(RealTimeOptions options, std::ostream& textOut, std::ostream& errorOut)
     : clock_(options.clockStart),
       script_(std::move(options.script), textOut, errorOut),
       launchedAt_(options.launchedAt) {

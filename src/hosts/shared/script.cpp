@@ -15,44 +15,12 @@
 #include "hosts/shared/script_file.h"
 #include "hosts/shared/script_source.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 #include "platform/screen_text.h"
 
 namespace dc {
 
 namespace {
-
-struct NamedKey {
-  const char* name;
-  std::string_view text;
-};
-constexpr std::string_view ext(const char (&codes)[3]) { return {codes, 2}; }
-constexpr char up[] = {0, scan::Up, 0}, down[] = {0, scan::Down, 0}, left[] = {0, scan::Left, 0},
-               right[] = {0, scan::Right, 0}, home[] = {0, scan::Home, 0},
-               end[] = {0, scan::End, 0}, ins[] = {0, scan::Ins, 0}, del[] = {0, scan::Del, 0},
-               pgup[] = {0, scan::PgUp, 0}, pgdn[] = {0, scan::PgDn, 0},
-               ctrlLeft[] = {0, scan::CtrlLeft, 0}, ctrlRight[] = {0, scan::CtrlRight, 0},
-               ctrlHome[] = {0, scan::CtrlHome, 0}, ctrlEnd[] = {0, scan::CtrlEnd, 0};
-const NamedKey namedKeys[] = {
-    {"space", " "},
-    {"enter", "\r"},
-    {"esc", "\x1b"},
-    {"backspace", "\b"},
-    {"tab", "\t"},
-    {"up", ext(up)},
-    {"down", ext(down)},
-    {"left", ext(left)},
-    {"right", ext(right)},
-    {"home", ext(home)},
-    {"end", ext(end)},
-    {"ins", ext(ins)},
-    {"del", ext(del)},
-    {"pgup", ext(pgup)},
-    {"pgdn", ext(pgdn)},
-    {"ctrl+left", ext(ctrlLeft)},
-    {"ctrl+right", ext(ctrlRight)},
-    {"ctrl+home", ext(ctrlHome)},
-    {"ctrl+end", ext(ctrlEnd)},
-};
 
 // Three years: far beyond any run, and well inside the clock's range.
 constexpr int64_t maxSeconds = 100'000'000;
@@ -88,19 +56,19 @@ std::optional<int64_t> parseSeconds(const std::string& text) {
 
 std::optional<std::string> keyTextForName(const std::string& name) {
   if (name.size() == 1 && name[0] > ' ' && name[0] <= '~') return name;
-  for (const auto& key : namedKeys)
-    if (name == key.name) return std::string(key.text);
-  if (name.size() == 6 && name.compare(0, 5, "ctrl+") == 0 && name[5] >= 'a' && name[5] <= 'z')
-    return std::string(1, static_cast<char>(name[5] - 'a' + 1));
-  if (name.size() >= 2 && name[0] == 'f') {
-    const std::string number = name.substr(1);
-    if (number.find_first_not_of("0123456789") == std::string::npos && number.size() <= 2) {
-      const int n = std::stoi(number);
-      if (n >= 1 && n <= 10) return extendedKey(static_cast<char>(scan::F1 + n - 1));
-      if (n == 11) return extendedKey(scan::F11);
-      if (n == 12) return extendedKey(scan::F12);
-    }
+  if (const auto key = pcKeyNamed(name)) return pcKeyText(*key);
+  // Ctrl with a letter, and with the keys that have a code of their own for it.
+  constexpr std::string_view ctrl = "ctrl+";
+  if (name.size() > ctrl.size() && name.compare(0, ctrl.size(), ctrl) == 0) {
+    const std::string rest = name.substr(ctrl.size());
+    if (rest.size() == 1 && rest[0] >= 'a' && rest[0] <= 'z') return ctrlLetterText(rest[0]);
+    const auto key = pcKeyNamed(rest);
+    if (key && hasCtrlCode(*key)) return pcKeyText(*key, true);
+    return std::nullopt;
   }
+  // Function keys also with a leading zero: "f01".
+  if (name.size() == 3 && name[0] == 'f' && name[1] == '0' && name[2] >= '1' && name[2] <= '9')
+    return pcKeyText(functionKey(name[2] - '0'));
   return std::nullopt;
 }
 

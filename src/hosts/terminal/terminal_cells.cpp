@@ -1,46 +1,243 @@
 #include "hosts/terminal/terminal_cells.h"
 
-#include <array>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
 
-#include "platform/screen.h"
+#include "platform/font.h"
 #include "platform/screen_text.h"
 
 namespace dc {
 
 namespace {
 
-// The colour most pixels of the band hold; of equal counts the lowest index.
-uint8_t mainColour(const Screen& screen, int top, int left) {
-  std::array<int, 16> counts{};
-  for (int y = top; y < top + cellHeight / 2; ++y) {
-    const uint8_t* p = screen.row(y) + left;
-    for (int x = 0; x < cellWidth; ++x) ++counts[p[x] & 0x0f];
-  }
-  uint8_t best = 0;
-  for (uint8_t c = 1; c < 16; ++c)
-    if (counts[c] > counts[best]) best = c;
-  return best;
-}
+constexpr int quarterWidth = cellWidth / 2;
+constexpr int quarterHeight = cellHeight / 2;
+// An ASCII cell shows one colour: the second most common where it has at
+// least this many pixels (a line through the cell), else the most common.
+constexpr int asciiFeaturePixels = 4;
 
 // The PC orders its colours blue, green, red by bits; terminals red, green,
 // blue. Both keep intensity in bit 3.
 constexpr std::array<uint8_t, 16> standardColours = {0, 4,  2,  6,  1, 5,  3,  7,
                                                      8, 12, 10, 14, 9, 13, 11, 15};
 
-}  // namespace
+// The 16 row bytes of a glyph as two words.
+using GlyphBits = std::pair<uint64_t, uint64_t>;
+GlyphBits bitsOf(const uint8_t (&rows)[cellHeight]) {
+  GlyphBits bits;
+  std::memcpy(&bits.first, rows, 8);
+  std::memcpy(&bits.second, rows + 8, 8);
+  return bits;
+}
 
-TerminalCell terminalCell(const Screen& screen, int row, int column) {
-  if (const auto glyph = cellGlyph(screen, row, column)) {
-    if (glyph->code == ' ') return {' ', 0, 0};
-    return {glyph->code, glyph->colour, 0};
+// A glyph that is a plain line ("_", "-", "|") or a dot is any line or dot
+// of a picture as well: only glyphs with ink in several rows and columns are
+// read off the grid.
+bool hasShape(const uint8_t (&rows)[cellHeight]) {
+  int inkRows = 0;
+  uint8_t columns = 0;
+  for (uint8_t row : rows) {
+    inkRows += row != 0;
+    columns |= row;
   }
+  return inkRows >= 3 && (columns & (columns - 1)) != 0;
+}
+
+// The glyphs of the font with a shape, by their bits; of two codes with one
+// picture the lower.
+const std::vector<std::pair<GlyphBits, char>>& glyphsByBits() {
+  static const auto sorted = [] {
+    std::vector<std::pair<GlyphBits, char>> list;
+    for (int code = firstGlyph + 1; code <= lastGlyph; ++code) {
+      uint8_t rows[cellHeight];
+      std::memcpy(rows, glyphs[code - firstGlyph].data(), cellHeight);
+      if (hasShape(rows)) list.emplace_back(bitsOf(rows), static_cast<char>(code));
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return list;
+  }();
+  return sorted;
+}
+
+// A glyph of the font standing with its top at pixel row `top`: its
+// character, colour and top.
+struct PlacedGlyph {
+  char code;
+  uint8_t colour;
+  int top;
+};
+
+// The 8 x 16 pixels from (left, top) as one glyph with a shape, in one
+// colour on black.
+std::optional<PlacedGlyph> glyphAt(const Screen& screen, int top, int left) {
+  uint8_t colour = 0;
+  uint8_t rows[cellHeight];
+  for (int r = 0; r < cellHeight; ++r) {
+    const uint8_t* p = screen.row(top + r) + left;
+    uint8_t bits = 0;
+    for (int c = 0; c < cellWidth; ++c) {
+      if (p[c] == 0) continue;
+      if (colour != 0 && p[c] != colour) return std::nullopt;
+      colour = p[c];
+      bits |= static_cast<uint8_t>(0x80 >> c);
+    }
+    rows[r] = bits;
+  }
+  if (colour == 0) return std::nullopt;
+  const auto& list = glyphsByBits();
+  const GlyphBits bits = bitsOf(rows);
+  const auto it =
+      std::lower_bound(list.begin(), list.end(), bits,
+                       [](const auto& entry, const GlyphBits& b) { return entry.first < b; });
+  if (it == list.end() || it->first != bits) return std::nullopt;
+  return PlacedGlyph{it->second, colour, top};
+}
+
+bool holdsOneColourOnBlack(const Screen& screen, int top, int left) {
+  uint8_t colour = 0;
+  for (int y = top; y < top + cellHeight; ++y) {
+    const uint8_t* p = screen.row(y) + left;
+    for (int x = 0; x < cellWidth; ++x) {
+      if (p[x] == 0) continue;
+      if (colour != 0 && p[x] != colour) return false;
+      colour = p[x];
+    }
+  }
+  return colour != 0;
+}
+
+bool isText(const Screen& screen, int row, int column) {
+  const auto glyph = cellGlyph(screen, row, column);
+  return glyph && glyph->code != ' ';
+}
+
+// A glyph drawn off the cell grid (up to half a cell above or below it) that
+// has most of its rows in this cell: the cell holds nothing but glyphs in one
+// colour (the rows it leaves may hold the edge of the next one), and the
+// neighbour it reaches into is no text of its own.
+std::optional<PlacedGlyph> offGridGlyph(const Screen& screen, int row, int column) {
+  if (row < 1 || row > textRows) return std::nullopt;
   const int top = (row - 1) * cellHeight;
   const int left = (column - 1) * cellWidth;
-  const uint8_t upper = mainColour(screen, top, left);
-  const uint8_t lower = mainColour(screen, top + cellHeight / 2, left);
-  if (upper == lower) return {' ', lower, lower};
-  return {TerminalCell::halfBlock, upper, lower};
+  if (!holdsOneColourOnBlack(screen, top, left) || isText(screen, row, column)) return std::nullopt;
+  for (int shift = -quarterHeight + 1; shift <= quarterHeight; ++shift) {
+    const int glyphTop = top + shift;
+    if (shift == 0 || glyphTop < 0 || glyphTop + cellHeight > screenHeight) continue;
+    const auto glyph = glyphAt(screen, glyphTop, left);
+    if (!glyph) continue;
+    if (isText(screen, shift > 0 ? row + 1 : row - 1, column)) continue;
+    return glyph;
+  }
+  return std::nullopt;
+}
+
+// The cell's colours: the two a picture cell may show.
+struct Pair {
+  int first = -1, second = -1;
+};
+
+}  // namespace
+
+void CellReader::recount(const Screen& screen, int row, int column) {
+  auto& counts = counts_[static_cast<size_t>((row - 1) * textColumns + column - 1)];
+  counts.fill(0);
+  const int left = (column - 1) * cellWidth;
+  for (int y = (row - 1) * cellHeight; y < row * cellHeight; ++y) {
+    const uint8_t* p = screen.row(y) + left;
+    for (int x = 0; x < cellWidth; ++x) ++counts[p[x] & 0x0f];
+  }
+}
+
+void CellReader::recountAll(const Screen& screen) {
+  for (int row = 1; row <= textRows; ++row)
+    for (int column = 1; column <= textColumns; ++column) recount(screen, row, column);
+}
+
+TerminalCell CellReader::cell(const Screen& screen, int row, int column) const {
+  if (const auto glyph = cellGlyph(screen, row, column)) {
+    if (glyph->code == ' ') return {};
+    return {glyph->code, 0, kind_.colours == ColourMode::None ? uint8_t{0} : glyph->colour, 0};
+  }
+  if (const auto glyph = offGridGlyph(screen, row, column))
+    return {glyph->code, 0, kind_.colours == ColourMode::None ? uint8_t{0} : glyph->colour, 0};
+  if (kind_.colours == ColourMode::None) return {};  // pictures need colours
+  return pictureCell(screen, row, column);
+}
+
+TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) const {
+  const int top = (row - 1) * cellHeight;
+  const int left = (column - 1) * cellWidth;
+  // The rows an off-grid glyph of the cell above or below takes are its
+  // character's, shown there: black here.
+  int masks[2][2] = {};  // from the glyph above and below: first row, end
+  for (const int side : {0, 1})
+    if (const auto glyph = offGridGlyph(screen, row - 1 + 2 * side, column)) {
+      masks[side][0] = glyph->top;
+      masks[side][1] = glyph->top + cellHeight;
+    }
+  std::array<std::array<int, 16>, 4> quarter{};
+  std::array<int, 16> all{};
+  for (int y = top; y < top + cellHeight; ++y) {
+    const uint8_t* p = screen.row(y) + left;
+    const bool masked =
+        (y >= masks[0][0] && y < masks[0][1]) || (y >= masks[1][0] && y < masks[1][1]);
+    const int upper = (y - top) / quarterHeight * 2;
+    for (int x = 0; x < cellWidth; ++x) {
+      const int colour = masked ? 0 : p[x] & 0x0f;
+      ++quarter[upper + x / quarterWidth][colour];
+      ++all[colour];
+    }
+  }
+
+  if (!kind_.unicode) {
+    int most = 0, second = -1;
+    for (int c = 1; c < 16; ++c)
+      if (all[c] > all[most]) most = c;
+    for (int c = 0; c < 16; ++c)
+      if (c != most && all[c] > 0 && (second < 0 || all[c] > all[second])) second = c;
+    const int shown = second >= 0 && all[second] >= asciiFeaturePixels ? second : most;
+    return {' ', 0, 0, static_cast<uint8_t>(shown)};
+  }
+
+  // Each colour's weight: its pixels in the cell squared over its pixels in
+  // the cells around (this one among them). A background has many pixels
+  // around for those in the cell; a thin line few.
+  std::array<int, 16> around{};
+  for (int r = std::max(1, row - reach); r <= std::min(textRows, row + reach); ++r)
+    for (int c = std::max(1, column - reach); c <= std::min(textColumns, column + reach); ++c) {
+      const auto& counts = counts_[static_cast<size_t>((r - 1) * textColumns + c - 1)];
+      for (int colour = 0; colour < 16; ++colour) around[colour] += counts[colour];
+    }
+  auto heavier = [&](int a, int b) {  // a weighs more than b
+    const int64_t wa = int64_t{all[a]} * all[a] * std::max(around[b], 1);
+    const int64_t wb = int64_t{all[b]} * all[b] * std::max(around[a], 1);
+    return wa > wb;
+  };
+  Pair pair;
+  for (int c = 0; c < 16; ++c) {
+    if (all[c] == 0) continue;
+    if (pair.first < 0 || heavier(c, pair.first)) {
+      pair.second = pair.first;
+      pair.first = c;
+    } else if (pair.second < 0 || heavier(c, pair.second)) {
+      pair.second = c;
+    }
+  }
+  if (pair.second < 0) return {' ', 0, 0, static_cast<uint8_t>(pair.first)};
+  const bool firstThinner = all[pair.first] <= all[pair.second];
+  const int thin = firstThinner ? pair.first : pair.second;
+  const int thick = firstThinner ? pair.second : pair.first;
+  uint8_t quarters = 0;
+  for (int q = 0; q < 4; ++q)
+    if (quarter[q][thin] > 0) quarters |= static_cast<uint8_t>(1 << q);
+  if (quarters == 0) return {' ', 0, 0, static_cast<uint8_t>(thick)};
+  if (quarters == 15) return {' ', 0, 0, static_cast<uint8_t>(thin)};
+  return {TerminalCell::blocks, quarters, static_cast<uint8_t>(thin), static_cast<uint8_t>(thick)};
 }
 
 std::string_view cellText(const TerminalCell& cell) {
@@ -48,31 +245,61 @@ std::string_view cellText(const TerminalCell& cell) {
   static constexpr char ascii[] =
       " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
       "abcdefghijklmnopqrstuvwxyz{|}~";
+  // By the quarters in the foreground: upper left 1, upper right 2, lower
+  // left 4, lower right 8.
+  static constexpr std::string_view quarterBlocks[16] = {
+      " ",      "\u2598", "\u259D", "\u2580", "\u2596", "\u258C", "\u259E", "\u259B",
+      "\u2597", "\u259A", "\u2590", "\u259C", "\u2584", "\u2599", "\u259F", "\u2588",
+  };
   const auto code = static_cast<unsigned char>(cell.code);
   if (code >= 32 && code <= 126) return {ascii + (code - 32), 1};
-  return "\u2580";  // upper half block
-}
-
-ColourMode colourModeFor(const char* colorTerm) {
-  if (colorTerm != nullptr &&
-      (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0))
-    return ColourMode::TrueColour;
-  return ColourMode::Standard;
+  return quarterBlocks[cell.quarters & 0x0f];
 }
 
 uint8_t standardColour(uint8_t colour) { return standardColours[colour & 0x0f]; }
 
+uint8_t colour256(uint8_t colour) {
+  // The cube's six levels per channel, and 24 greys of 8 + 10 n.
+  static constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
+  auto nearestLevel = [](int value) {
+    int best = 0;
+    for (int i = 1; i < 6; ++i)
+      if (std::abs(levels[i] - value) < std::abs(levels[best] - value)) best = i;
+    return best;
+  };
+  const Rgb& rgb = palette[colour & 0x0f];
+  const int r = nearestLevel(rgb.r), g = nearestLevel(rgb.g), b = nearestLevel(rgb.b);
+  auto distance = [&](int cr, int cg, int cb) {
+    return (cr - rgb.r) * (cr - rgb.r) + (cg - rgb.g) * (cg - rgb.g) + (cb - rgb.b) * (cb - rgb.b);
+  };
+  const int grey = std::clamp(((rgb.r + rgb.g + rgb.b) / 3 - 8 + 5) / 10, 0, 23);
+  const int greyValue = 8 + 10 * grey;
+  if (distance(greyValue, greyValue, greyValue) < distance(levels[r], levels[g], levels[b]))
+    return static_cast<uint8_t>(232 + grey);
+  return static_cast<uint8_t>(16 + 36 * r + 6 * g + b);
+}
+
 void appendColourParameters(std::string& out, ColourMode mode, bool foreground, uint8_t colour) {
-  if (mode == ColourMode::TrueColour) {
-    const Rgb& rgb = palette[colour & 0x0f];
-    out += foreground ? "38;2;" : "48;2;";
-    out += std::to_string(rgb.r) + ';' + std::to_string(rgb.g) + ';' + std::to_string(rgb.b);
-    return;
+  switch (mode) {
+    case ColourMode::None: return;
+    case ColourMode::TrueColour: {
+      const Rgb& rgb = palette[colour & 0x0f];
+      out += foreground ? "38;2;" : "48;2;";
+      out += std::to_string(rgb.r) + ';' + std::to_string(rgb.g) + ';' + std::to_string(rgb.b);
+      return;
+    }
+    case ColourMode::Palette256:
+      out += foreground ? "38;5;" : "48;5;";
+      out += std::to_string(colour256(colour));
+      return;
+    case ColourMode::Standard: {
+      const int standard = standardColour(colour);
+      // 30..37 and 40..47 for the dark eight, 90..97 and 100..107 for the bright.
+      const int base = (standard < 8 ? 30 : 90 - 8) + (foreground ? 0 : 10);
+      out += std::to_string(base + standard);
+      return;
+    }
   }
-  const int standard = standardColour(colour);
-  // 30..37 and 40..47 for the dark eight, 90..97 and 100..107 for the bright.
-  const int base = (standard < 8 ? 30 : 90 - 8) + (foreground ? 0 : 10);
-  out += std::to_string(base + standard);
 }
 
 }  // namespace dc

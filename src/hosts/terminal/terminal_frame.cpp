@@ -1,6 +1,7 @@
 #include "hosts/terminal/terminal_frame.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 
 namespace dc {
@@ -11,6 +12,12 @@ int digitCount(int n) { return n >= 10 ? 2 : 1; }
 
 }  // namespace
 
+void TerminalFrame::place(int rowOffset, int columnOffset) {
+  rowOffset_ = rowOffset;
+  columnOffset_ = columnOffset;
+  forget();
+}
+
 void TerminalFrame::forget() {
   stale_ = true;
   cursorRow_ = cursorColumn_ = 0;
@@ -19,16 +26,24 @@ void TerminalFrame::forget() {
 
 void TerminalFrame::redraw(const Screen& screen, std::string& out) {
   forget();
-  out += "\x1b[0m\x1b[H\x1b[2J";
-  cursorRow_ = cursorColumn_ = 1;
-  // After the clear every cell is a blank in the terminal's own colours,
-  // which need not be black: everything is written.
+  // The terminal cleared in black, where it takes colours, so that the
+  // margin round the screen is black.
+  out += "\x1b[0";
+  if (kind_.colours != ColourMode::None) {
+    out += ';';
+    appendColourParameters(out, kind_.colours, false, 0);
+    background_ = 0;
+  }
+  out += "m\x1b[2J";
+  // Every cell is written: a terminal may clear in its own colours.
   stale_ = false;
+  for (int row = 1; row <= textRows; ++row)
+    for (int column = 1; column <= textColumns; ++column) takePixels(screen, row, column);
+  reader_.recountAll(screen);
   for (int row = 1; row <= textRows; ++row)
     for (int column = 1; column <= textColumns; ++column) {
       moveTo(row, column, out);
-      takePixels(screen, row, column);
-      const TerminalCell cell = terminalCell(screen, row, column);
+      const TerminalCell cell = reader_.cell(screen, row, column);
       shown_[static_cast<size_t>((row - 1) * textColumns + column - 1)] = cell;
       write(cell, out);
     }
@@ -42,16 +57,41 @@ void TerminalFrame::update(const Screen& screen, DirtyBand band, std::string& ou
   if (band.empty()) return;
   const int firstRow = std::max(band.top, 0) / cellHeight + 1;
   const int lastRow = std::min(band.bottom, screenHeight - 1) / cellHeight + 1;
-  for (int row = firstRow; row <= lastRow; ++row)
+  // A cell's picture depends on the cells around it: every cell within
+  // reach of one that changed is read again.
+  using Columns = std::bitset<textColumns>;
+  std::array<Columns, textRows + 1> near{};
+  bool changed = false;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    Columns cells;
     for (int column = 1; column <= textColumns; ++column) {
       if (!takePixels(screen, row, column)) continue;
-      const TerminalCell cell = terminalCell(screen, row, column);
-      TerminalCell& shown = shown_[static_cast<size_t>((row - 1) * textColumns + column - 1)];
-      if (cell == shown) continue;
-      shown = cell;
-      moveTo(row, column, out);
-      write(cell, out);
+      reader_.recount(screen, row, column);
+      cells.set(static_cast<size_t>(column - 1));
     }
+    if (cells.none()) continue;
+    changed = true;
+    Columns spread = cells;
+    for (int step = 1; step <= CellReader::reach; ++step)
+      spread |= (cells << step) | (cells >> step);
+    for (int r = std::max(1, row - CellReader::reach);
+         r <= std::min(textRows, row + CellReader::reach); ++r)
+      near[static_cast<size_t>(r)] |= spread;
+  }
+  if (!changed) return;
+  for (int row = 1; row <= textRows; ++row)
+    for (int column = 1; column <= textColumns; ++column)
+      if (near[static_cast<size_t>(row)].test(static_cast<size_t>(column - 1)))
+        refresh(screen, row, column, out);
+}
+
+void TerminalFrame::refresh(const Screen& screen, int row, int column, std::string& out) {
+  const TerminalCell cell = reader_.cell(screen, row, column);
+  TerminalCell& shown = shown_[static_cast<size_t>((row - 1) * textColumns + column - 1)];
+  if (cell == shown) return;
+  shown = cell;
+  moveTo(row, column, out);
+  write(cell, out);
 }
 
 bool TerminalFrame::takePixels(const Screen& screen, int row, int column) {
@@ -68,6 +108,7 @@ bool TerminalFrame::takePixels(const Screen& screen, int row, int column) {
 }
 
 bool TerminalFrame::fitsColours(const TerminalCell& cell) const {
+  if (kind_.colours == ColourMode::None) return true;
   if (cell.background != background_) return false;
   return cell.code == ' ' || cell.foreground == foreground_;
 }
@@ -95,23 +136,25 @@ void TerminalFrame::moveTo(int row, int column, std::string& out) {
     } else {
       out += "\x1b[" + std::to_string(gap) + "C";
     }
-  } else if (column == 1) {
-    out += "\x1b[" + std::to_string(row) + "H";
+  } else if (column + columnOffset_ == 1) {
+    out += "\x1b[" + std::to_string(row + rowOffset_) + "H";
   } else {
-    out += "\x1b[" + std::to_string(row) + ';' + std::to_string(column) + "H";
+    out += "\x1b[" + std::to_string(row + rowOffset_) + ';' +
+           std::to_string(column + columnOffset_) + "H";
   }
   cursorRow_ = row;
   cursorColumn_ = column;
 }
 
 void TerminalFrame::write(const TerminalCell& cell, std::string& out) {
-  const bool needsForeground = cell.code != ' ' && cell.foreground != foreground_;
-  const bool needsBackground = cell.background != background_;
+  const bool colours = kind_.colours != ColourMode::None;
+  const bool needsForeground = colours && cell.code != ' ' && cell.foreground != foreground_;
+  const bool needsBackground = colours && cell.background != background_;
   if (needsForeground || needsBackground) {
     out += "\x1b[";
-    if (needsForeground) appendColourParameters(out, mode_, true, cell.foreground);
+    if (needsForeground) appendColourParameters(out, kind_.colours, true, cell.foreground);
     if (needsForeground && needsBackground) out += ';';
-    if (needsBackground) appendColourParameters(out, mode_, false, cell.background);
+    if (needsBackground) appendColourParameters(out, kind_.colours, false, cell.background);
     out += 'm';
     if (needsForeground) foreground_ = cell.foreground;
     if (needsBackground) background_ = cell.background;

@@ -10,11 +10,17 @@ namespace dc {
 // Keeps what the terminal shows of the screen, cell by cell, and writes the
 // bytes that bring it up to date: only the cells that changed, with the
 // fewest cursor moves and colour changes it can find, so that a tick over a
-// slow line costs a few dozen bytes. The screen sits at the terminal's top
-// left corner; the terminal is expected to have autowrap off.
+// slow line costs a few dozen bytes. The screen stands at an origin in the
+// terminal (its middle, in a larger one), the rest black; the terminal is
+// expected to have autowrap off.
 class TerminalFrame {
  public:
-  explicit TerminalFrame(ColourMode mode) : mode_(mode) {}
+  explicit TerminalFrame(TerminalKind kind) : kind_(kind), reader_(kind) {}
+
+  // Where the screen's top left cell stands in the terminal, from 0; the
+  // next update redraws everything.
+  void place(int rowOffset, int columnOffset);
+  TerminalKind kind() const { return kind_; }
 
   // Appends to `out` what changed in the text rows that the band of pixel
   // rows touches.
@@ -33,17 +39,23 @@ class TerminalFrame {
   void write(const TerminalCell& cell, std::string& out);
   // Takes the cell's pixels; false when they are the ones it had.
   bool takePixels(const Screen& screen, int row, int column);
+  // Writes the cell where it differs from what the terminal shows.
+  void refresh(const Screen& screen, int row, int column, std::string& out);
   const TerminalCell& shownAt(int row, int column) const {
     return shown_[static_cast<size_t>((row - 1) * textColumns + column - 1)];
   }
 
-  ColourMode mode_;
+  TerminalKind kind_;
+  CellReader reader_;
+  int rowOffset_ = 0;
+  int columnOffset_ = 0;
   std::array<TerminalCell, textRows * textColumns> shown_{};
   // The pixels the shown cells were read from: a cell whose pixels have not
   // changed is not read again, which spares most of the work of a tick.
   std::array<std::array<uint8_t, screenWidth>, screenHeight> pixels_{};
   bool stale_ = true;  // shown_ does not hold what the terminal shows
-  // Where the cursor stands (from 1), 0 when not known.
+  // Where the cursor stands (the screen's row and column, from 1), 0 when
+  // not known.
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
   // The colours in force, -1 when not known.

@@ -8,6 +8,8 @@
 #include "hosts/shared/real_clock.h"
 #include "hosts/terminal/terminal_frame.h"
 #include "hosts/terminal/terminal_keys.h"
+#include "hosts/terminal/terminal_kind.h"
+#include "hosts/terminal/terminal_message.h"
 #include "hosts/terminal/terminal_session.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -34,10 +36,8 @@ struct Sent {
 }  // namespace
 
 struct TerminalHost::Impl {
-  Impl(std::unique_ptr<TerminalSession> session, RealTimeOptions& options)
-      : session(std::move(session)),
-        core(std::move(options), std::cout, std::cerr),
-        frame(colourModeFor(std::getenv("COLORTERM"))) {}
+  Impl(std::unique_ptr<TerminalSession> session, RealTimeOptions& options, TerminalKind kind)
+      : session(std::move(session)), core(std::move(options), std::cout, std::cerr), frame(kind) {}
 
   std::unique_ptr<TerminalSession> session;
   RealTimeCore core;
@@ -54,18 +54,44 @@ struct TerminalHost::Impl {
   Sent sent;
   std::array<int64_t, frameSizeBuckets> frameSizes{};  // frames by their bytes
 
-  // A terminal smaller than the screen gets one line asking for more room
-  // instead of a clipped clock; the clock goes on underneath.
+  // A terminal smaller than the screen gets a message asking for more room
+  // instead of a clipped clock; the clock goes on underneath. A larger one
+  // has the screen in its middle.
   void fitToSize() {
     const TerminalSession::Size size = session->size();
     const bool small = size.columns > 0 && (size.columns < textColumns || size.rows < textRows);
-    frame.forget();  // a resized terminal may have moved or lost what it showed
+    // A resized terminal may have moved or lost what it showed.
+    frame.place(std::max(size.rows - textRows, 0) / 2, std::max(size.columns - textColumns, 0) / 2);
     tooSmall = small;
     if (!small || released || hungUp) return;
-    std::string line = "The debt clock needs a terminal of at least 80 x 30; this one is " +
-                       std::to_string(size.columns) + " x " + std::to_string(size.rows) + ".";
-    line.resize(std::min(line.size(), static_cast<size_t>(size.columns)));
-    session->write("\x1b[0m\x1b[H\x1b[2J" + line);
+    session->write("\x1b[0m\x1b[H\x1b[2J" + tooSmallMessage(size.columns, size.rows));
+  }
+
+  // Ctrl+C, Ctrl+Z and Ctrl+L as a terminal's user expects them; false for
+  // any other key, which goes to the program.
+  bool terminalKey(const std::string& key, const KeyboardBuffer& keyboard) {
+    if (key == "\x03") {
+      // A typed entry has Ctrl+C as its break key; everywhere else it ends
+      // the run as Q does.
+      if (keyboard.readingEntry) return false;
+      core.end();
+    } else if (key == "\x1a") {
+      suspend();
+    } else if (key == "\x0c") {
+      fitToSize();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // Gives the terminal back until the shell's fg; then the whole screen
+  // again, and the clock has gone on meanwhile.
+  void suspend() {
+    if (hungUp) return;
+    session->suspend();
+    decoder = TerminalKeyDecoder();
+    fitToSize();
   }
 
   void show(Screen& screen) {
@@ -101,8 +127,20 @@ struct TerminalHost::Impl {
                steadyMicroseconds() - lastInput >= escapeWaitMicroseconds) {
       decoder.timeOut(keys);
     }
-    for (const std::string& key : keys) keyboard.push(key);
-    return !keys.empty();
+    bool pushed = false;
+    for (const std::string& key : keys) {
+      if (terminalKey(key, keyboard)) continue;
+      keyboard.push(key);
+      pushed = true;
+    }
+    return pushed || core.ending();
+  }
+
+  // SIGTSTP from outside stops as Ctrl+Z does; after a stop from outside
+  // the whole screen is drawn again.
+  void takeJobSignals() {
+    if (session->takeStopRequest()) suspend();
+    if (session->takeContinued()) fitToSize();
   }
 
   // Waits at most `milliseconds`; true when something came that the
@@ -121,17 +159,30 @@ struct TerminalHost::Impl {
         return true;
       case TerminalSession::Wake::Signal:
         if (session->stopRequested()) core.end();
+        takeJobSignals();
         return core.ending();
     }
     return false;
   }
 };
 
-std::unique_ptr<TerminalHost> TerminalHost::open(RealTimeOptions options, std::string& error) {
+std::unique_ptr<TerminalHost> TerminalHost::open(RealTimeOptions options,
+                                                 const std::optional<std::string>& colours,
+                                                 std::string& error) {
+  std::optional<ColourMode> mode;
+  if (colours) {
+    mode = colourModeNamed(*colours);
+    if (!mode) {
+      error = "no such colours: " + *colours;
+      return nullptr;
+    }
+  }
+  const TerminalKind kind =
+      terminalKindFor([](const char* name) { return std::getenv(name); }, mode);
   auto session = TerminalSession::open(error);
   if (!session) return nullptr;
   return std::unique_ptr<TerminalHost>(
-      new TerminalHost(std::make_unique<Impl>(std::move(session), options)));
+      new TerminalHost(std::make_unique<Impl>(std::move(session), options, kind)));
 }
 
 bool TerminalHost::available() { return TerminalSession::available(); }

@@ -15,17 +15,22 @@
 namespace dc {
 
 // The machine in a text terminal, in real time: the screen read as its 80 by
-// 30 text cells (characters where a cell shows one, coloured half blocks
-// elsewhere), keys from the terminal's input. It sends only the cells that
+// 30 text cells (characters where a cell shows one, coloured quarter blocks
+// elsewhere), in the middle of a larger terminal, keys from the terminal's
+// input; Ctrl+C ends the run (but in a typed entry), Ctrl+Z suspends it and
+// Ctrl+L draws everything again. It sends only the cells that
 // changed and sleeps between clock steps until the next step or a key.
 // It is also the console: the fatal report goes to the terminal after the
 // clock's screen has been left, so it stays readable afterwards.
 class TerminalHost final : public Host, public Console {
  public:
-  // Takes over the terminal on standard input and output, in 24-bit colour
-  // where COLORTERM says the terminal takes it. Nothing, with the reason in
-  // `error`, when they are not a terminal.
-  static std::unique_ptr<TerminalHost> open(RealTimeOptions options, std::string& error);
+  // Takes over the terminal on standard input and output, shown as the
+  // locale, TERM, COLORTERM, NO_COLOR and terminfo say it takes, or in the
+  // colours named ("none", "16", "256", "truecolor"). Nothing, with the
+  // reason in `error`, when they are not a terminal.
+  static std::unique_ptr<TerminalHost> open(RealTimeOptions options,
+                                            const std::optional<std::string>& colours,
+                                            std::string& error);
   // True when standard input and output are a terminal the clock could run in.
   static bool available();
   // Gives the terminal back as it was.

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 
 namespace dc {
 
@@ -12,61 +12,48 @@ constexpr char esc = '\x1b';
 // Longer than any key sequence: what grows past it is not a key.
 constexpr size_t longestSequence = 32;
 
-// Keys that have a plain code and one with Ctrl.
-struct ScanPair {
-  char plain, withCtrl;
-};
-constexpr ScanPair up{scan::Up, scan::Up}, down{scan::Down, scan::Down},
-    left{scan::Left, scan::CtrlLeft}, right{scan::Right, scan::CtrlRight},
-    home{scan::Home, scan::CtrlHome}, end{scan::End, scan::CtrlEnd}, ins{scan::Ins, scan::Ins},
-    del{scan::Del, scan::Del}, pgUp{scan::PgUp, scan::PgUp}, pgDn{scan::PgDn, scan::PgDn};
-constexpr ScanPair function(int n) {
-  const char code = n <= 10 ? static_cast<char>(scan::F1 + n - 1) : n == 11 ? scan::F11 : scan::F12;
-  return {code, code};
-}
-
 // The key of a final letter, after CSI or SS3 (xterm's normal and
 // application cursor modes send the same letters).
-std::optional<ScanPair> letterKey(char final) {
+std::optional<PcKey> letterKey(char final) {
   switch (final) {
-    case 'A': return up;
-    case 'B': return down;
-    case 'C': return right;
-    case 'D': return left;
-    case 'H': return home;
-    case 'F': return end;
-    case 'P': return function(1);
-    case 'Q': return function(2);
-    case 'R': return function(3);
-    case 'S': return function(4);
+    case 'A': return PcKey::Up;
+    case 'B': return PcKey::Down;
+    case 'C': return PcKey::Right;
+    case 'D': return PcKey::Left;
+    case 'H': return PcKey::Home;
+    case 'F': return PcKey::End;
+    case 'P': return functionKey(1);
+    case 'Q': return functionKey(2);
+    case 'R': return functionKey(3);
+    case 'S': return functionKey(4);
     default: return std::nullopt;
   }
 }
 
 // The key of CSI N ~, by N: vt220 editing keys (rxvt's and screen's Home
 // and End among them) and the function keys.
-std::optional<ScanPair> tildeKey(int n) {
+std::optional<PcKey> tildeKey(int n) {
   switch (n) {
     case 1:
-    case 7: return home;
+    case 7: return PcKey::Home;
     case 4:
-    case 8: return end;
-    case 2: return ins;
-    case 3: return del;
-    case 5: return pgUp;
-    case 6: return pgDn;
+    case 8: return PcKey::End;
+    case 2: return PcKey::Ins;
+    case 3: return PcKey::Del;
+    case 5: return PcKey::PgUp;
+    case 6: return PcKey::PgDn;
     case 11:
     case 12:
     case 13:
     case 14:
-    case 15: return function(n - 10);
+    case 15: return functionKey(n - 10);
     case 17:
     case 18:
     case 19:
     case 20:
-    case 21: return function(n - 11);
+    case 21: return functionKey(n - 11);
     case 23:
-    case 24: return function(n - 12);
+    case 24: return functionKey(n - 12);
     default: return std::nullopt;
   }
 }
@@ -97,9 +84,7 @@ Parameters parametersOf(std::string_view text) {
   return result;
 }
 
-std::string keyOf(const ScanPair& key, bool ctrl) {
-  return extendedKey(ctrl ? key.withCtrl : key.plain);
-}
+std::string keyOf(PcKey key, bool ctrl) { return pcKeyText(key, ctrl); }
 
 // The key of a whole CSI sequence: `parameters` between "ESC [" and `final`.
 std::optional<std::string> csiKey(std::string_view parameters, char final) {
@@ -120,10 +105,10 @@ std::optional<std::string> csiKey(std::string_view parameters, char final) {
 std::optional<std::string> ss3Key(std::string_view parameters, char final) {
   if (const auto key = letterKey(final)) return keyOf(*key, parametersOf(parameters).ctrl);
   switch (final) {
-    case 'a': return extendedKey(up.withCtrl);
-    case 'b': return extendedKey(down.withCtrl);
-    case 'c': return extendedKey(right.withCtrl);
-    case 'd': return extendedKey(left.withCtrl);
+    case 'a': return pcKeyText(PcKey::Up, true);
+    case 'b': return pcKeyText(PcKey::Down, true);
+    case 'c': return pcKeyText(PcKey::Right, true);
+    case 'd': return pcKeyText(PcKey::Left, true);
     case 'M': return std::string("\r");
     case 'X': return std::string("=");
     default: break;
@@ -173,7 +158,8 @@ bool TerminalKeyDecoder::decodeOne(std::vector<std::string>& keys, bool final) {
     if (kind == '[' && pending_.size() >= 3 && pending_[2] == '[') {
       if (pending_.size() == 3) return final ? loneEsc() : false;
       const char letter = pending_[3];
-      if (letter >= 'A' && letter <= 'E') return take(4, keyOf(function(letter - 'A' + 1), false));
+      if (letter >= 'A' && letter <= 'E')
+        return take(4, keyOf(functionKey(letter - 'A' + 1), false));
       return take(4, std::nullopt);
     }
     // Parameter bytes, then intermediate bytes, then one final byte.

@@ -116,11 +116,15 @@ void restoreTerminal() {
   ::tcsetattr(STDIN_FILENO, TCSANOW, &held.saved);
 }
 
-void onResize(int) {
-  resized = 1;
+void wake() {
   const int saved = errno;
   if (held.wakePipe[1] >= 0) (void)!::write(held.wakePipe[1], "", 1);
   errno = saved;
+}
+
+void onResize(int) {
+  resized = 1;
+  wake();
 }
 
 void installHandlers() {
@@ -153,6 +157,52 @@ int openTerminalAgain() {
 }
 
 void restoreAtExit() { restoreTerminal(); }
+
+// Job control: SIGTSTP from outside asks for the same stop as Ctrl+Z, and
+// SIGCONT after a stop from outside (SIGSTOP) means the terminal has to be
+// taken again.
+struct JobControl {
+  termios raw{};  // the settings the clock runs with
+  struct sigaction previousStop {};
+  struct sigaction previousContinue {};
+};
+JobControl jobs;
+volatile std::sig_atomic_t stopAsked = 0;
+volatile std::sig_atomic_t continued = 0;
+
+void onJobSignal(int signal) {
+  (signal == SIGTSTP ? stopAsked : continued) = 1;
+  wake();
+}
+
+void installJobControl(const termios& raw) {
+  jobs.raw = raw;
+  stopAsked = 0;
+  continued = 0;
+  struct sigaction action {};
+  action.sa_handler = onJobSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTSTP, nullptr, &jobs.previousStop);
+  // Ignored when we started (an orphaned job): it stays so.
+  if (jobs.previousStop.sa_handler != SIG_IGN) ::sigaction(SIGTSTP, &action, nullptr);
+  ::sigaction(SIGCONT, &action, &jobs.previousContinue);
+}
+
+void removeJobControl() {
+  ::sigaction(SIGTSTP, &jobs.previousStop, nullptr);
+  ::sigaction(SIGCONT, &jobs.previousContinue, nullptr);
+}
+
+// Raw mode again, and the alternate screen where the clock had it.
+void retakeTerminal(bool alternate) {
+  held.active = true;
+  held.ending = false;
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &jobs.raw);
+  if (!alternate) return;
+  held.onAlternate = true;
+  writeAll(enterSequence);
+}
 
 }  // namespace
 
@@ -202,11 +252,13 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& error) {
   }
   held.onAlternate = true;
   writeAll(enterSequence);
+  installJobControl(raw);
   return std::unique_ptr<TerminalSession>(new TerminalSession(std::move(stops)));
 }
 
 TerminalSession::~TerminalSession() {
   restoreTerminal();
+  removeJobControl();
   removeHandlers();
 }
 
@@ -256,6 +308,37 @@ void TerminalSession::leaveScreen() {
   if (!held.onAlternate) return;
   held.onAlternate = false;
   writeAll(leaveSequence);
+}
+
+bool TerminalSession::takeStopRequest() {
+  if (!stopAsked) return false;
+  stopAsked = 0;
+  return true;
+}
+
+bool TerminalSession::takeContinued() {
+  if (!continued) return false;
+  continued = 0;
+  // Stopped from outside, the terminal may have been set otherwise since.
+  if (held.active) retakeTerminal(held.onAlternate);
+  return true;
+}
+
+void TerminalSession::suspend() {
+  const bool alternate = held.onAlternate;
+  restoreTerminal();
+  // Stopped as the terminal's own Ctrl+Z stops a job: the whole process
+  // group, with the signal's default action, until the shell's fg.
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(SIGTSTP, &stop, &ours);
+  ::kill(0, SIGTSTP);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  stopAsked = 0;
+  continued = 0;
+  retakeTerminal(alternate);
 }
 
 }  // namespace dc

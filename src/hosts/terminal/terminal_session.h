@@ -43,6 +43,16 @@ class TerminalSession {
   // True once a stop signal (SIGINT, SIGTERM or SIGHUP) has come.
   bool stopRequested() const;
 
+  // Gives the terminal back as it was and stops the process group, as a
+  // terminal's Ctrl+Z does; returns once continued (the shell's fg), with
+  // the terminal taken again. What it showed is lost.
+  void suspend();
+  // True once after SIGTSTP came from outside: the host suspends.
+  bool takeStopRequest();
+  // True once after the process was continued from a stop it did not make
+  // itself (SIGSTOP); raw mode is set again, what it showed may be lost.
+  bool takeContinued();
+
   // Leaves the alternate screen and shows the cursor, so that text written
   // from here on stays on the terminal after the end; input stays raw.
   void leaveScreen();

@@ -2,27 +2,46 @@
 
 #include <emscripten.h>
 
-// Emscripten's own fsync writes IndexedDB too, but this version reports a
-// refused write as success; the page asks IndexedDB itself. 0 when written.
-// (No arrow functions: the preprocessor splits "=>".)
-EM_ASYNC_JS(int, writeBackToIndexedDb, (), {
-  return await new Promise(function(resolve) {
-    FS.syncfs(
-        false, function(error) { resolve(error ? 1 : 0); });
-  });
-});
+// The page writes the folder back to IndexedDB (Module.page.writeBack):
+// 0 when written, 1 when IndexedDB refused it, 2 when the quota was full.
+EM_ASYNC_JS(int, writeBackToIndexedDb, (), { return await Module.page.writeBack(); });
+// Whether the page keeps its folder in IndexedDB at all: a browser in a
+// private mode, or with storage turned off, has none to give.
+EM_JS(int, pageHasStorage, (), { return Module.page.storage ? 1 : 0; });
 
 namespace dc {
 
-FileError BrowserFileSystem::sync(FileHandle) {
-  return writeBackToIndexedDb() == 0 ? FileError::None : FileError::Other;
+namespace {
+
+FileError writeBack() {
+  switch (writeBackToIndexedDb()) {
+    case 0: return FileError::None;
+    case 2: return FileError::NoSpace;
+    default: return FileError::Other;
+  }
 }
+
+}  // namespace
+
+FileError BrowserFileSystem::createTemporary(const std::string& target,
+                                             std::optional<unsigned> permissions, FileHandle& file,
+                                             std::string& name) {
+  if (!pageHasStorage()) return FileError::AccessDenied;
+  return PosixFileSystem::createTemporary(target, permissions, file, name);
+}
+
+FileError BrowserFileSystem::openForOverwriting(const std::string& path, FileHandle& file) {
+  if (!pageHasStorage()) return FileError::AccessDenied;
+  return PosixFileSystem::openForOverwriting(path, file);
+}
+
+FileError BrowserFileSystem::sync(FileHandle) { return writeBack(); }
 
 FileError BrowserFileSystem::replace(const std::string& from, const std::string& to) {
   const FileError error = PosixFileSystem::replace(from, to);
   // The new file is in place whatever this gives; a reload finds it only
   // once this succeeds, and until then finds the old one.
-  if (error == FileError::None) writeBackToIndexedDb();
+  if (error == FileError::None) writeBack();
   return error;
 }
 

@@ -5,10 +5,15 @@ namespace dc {
 
 // The page's working folder: Emscripten's files, kept in IndexedDB. A file
 // synced to the disk is written back to IndexedDB, and a write IndexedDB
-// refuses is the disk failing, so the save is dropped and the old figures
-// stay. Everything else is the POSIX file system's.
+// refuses is the disk failing (the disk full, for its quota), so the save is
+// dropped and the old figures stay. Where the page has no IndexedDB, the
+// folder lives in memory only and no save is begun: access is refused.
+// Everything else is the POSIX file system's.
 class BrowserFileSystem final : public PosixFileSystem {
  public:
+  FileError createTemporary(const std::string& target, std::optional<unsigned> permissions,
+                            FileHandle& file, std::string& name) override;
+  FileError openForOverwriting(const std::string& path, FileHandle& file) override;
   // Writes the folder back to IndexedDB and waits for it to be done.
   FileError sync(FileHandle file) override;
   // The rename, then the folder written back again.

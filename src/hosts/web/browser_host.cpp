@@ -3,10 +3,11 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
+#include "hosts/shared/real_clock.h"
 #include "platform/keyboard.h"
+#include "platform/screen_text.h"
 #include "platform/text_output.h"
 
 // The page's side of the host (index.html): Module.page shows pixels on the
@@ -21,17 +22,13 @@ EM_JS(void, noteRunning, (int running), { Module.page.noteRunning(running); });
 // A key the program was given, at the step it reached the keyboard buffer.
 EM_JS(void, noteKey, (int code, double step), { Module.page.noteKey(code, step); });
 EM_JS(void, ringOnPage, (), { Module.page.bell(); });
+EM_JS(void, noteAccepting, (int what), { Module.page.noteAccepting(what); });
 
 namespace dc {
 
 namespace {
 
 BrowserHost* current = nullptr;
-
-int64_t steadyMicroseconds() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // How long a catching-up program runs before the page gets a turn.
 constexpr int64_t catchUpSliceMicroseconds = 100'000;
@@ -88,13 +85,15 @@ void BrowserHost::idle(Screen& screen, KeyboardBuffer&) {
       return;
     }
     present(screen);
-    if (!keys_.empty()) return;
-    wait(now.untilNextStep);
     // Keys wait for the program's next poll, which follows at once: in the
     // buffer only from then on, as a headless run's keys are from the step
-    // they come in, which makes the two comparable step for step.
-    if (!keys_.empty()) return;
+    // they come in, which makes the two comparable step for step. A wait
+    // that reads no keys (an animation) waits for its steps all the same.
+    if (keysStruck_ != keysSeenByIdle_) break;
+    wait(now.untilNextStep);
+    if (keysStruck_ != keysSeenByIdle_) break;
   }
+  keysSeenByIdle_ = keysStruck_;
 }
 
 void BrowserHost::pollInput(KeyboardBuffer& keyboard) {
@@ -107,6 +106,7 @@ void BrowserHost::pollInput(KeyboardBuffer& keyboard) {
 
 void BrowserHost::present(Screen& screen) {
   if (console_) return;
+  lastPresented_ = &screen;
   show(screen, false);
   noteStep(static_cast<double>(seen_.id.step));
 }
@@ -120,6 +120,7 @@ void BrowserHost::write(std::string_view text) {
     setTextColour(*console_, Colour::LightGrey);
   }
   Screen& console = *console_;
+  lastPresented_ = &console;
   for (char ch : text) {
     if (ch == '\r')
       console.cursorColumn = 1;
@@ -133,6 +134,12 @@ void BrowserHost::write(std::string_view text) {
 
 void BrowserHost::bell() { ringOnPage(); }
 
+void BrowserHost::accepting(KeysAccepted what) {
+  if (accepted_ == what) return;
+  accepted_ = what;
+  noteAccepting(static_cast<int>(what));
+}
+
 void BrowserHost::waitForKeyOrClick() {
   keys_.clear();
   clickedSinceWait_ = false;
@@ -142,11 +149,21 @@ void BrowserHost::waitForKeyOrClick() {
 
 std::string BrowserHost::keyDown(const BrowserKey& press) {
   std::string text = pcKeyText(press);
-  if (!text.empty()) keys_.push_back(text);
+  if (!text.empty()) {
+    keys_.push_back(text);
+    ++keysStruck_;
+  }
   return text;
 }
 
 void BrowserHost::clicked() { clickedSinceWait_ = true; }
+
+std::string BrowserHost::screenText() const {
+  std::string text;
+  if (lastPresented_ == nullptr) return text;
+  for (const std::string& row : readScreenText(*lastPresented_)) text += row + '\n';
+  return text;
+}
 
 void BrowserHost::show(Screen& screen, bool whole) {
   DirtyBand band = screen.takeDirty();
@@ -156,31 +173,9 @@ void BrowserHost::show(Screen& screen, bool whole) {
   if (whole) band = {0, screenHeight - 1};
   // The changed rows in runs, each sent as one rectangle over the columns
   // that changed in any of its rows.
-  int top = -1, left = screenWidth, right = -1;
-  auto finish = [&](int bottom) {
-    if (top >= 0) send(top, bottom, left, right);
-    top = -1;
-    left = screenWidth;
-    right = -1;
-  };
-  for (int y = band.top; y <= band.bottom; ++y) {
-    const uint8_t* row = screen.row(y);
-    uint8_t* before = shown_[static_cast<size_t>(y)].data();
-    int first = 0, last = screenWidth - 1;
-    if (!whole) {
-      if (std::memcmp(row, before, screenWidth) == 0) {
-        finish(y - 1);
-        continue;
-      }
-      while (row[first] == before[first]) ++first;
-      while (row[last] == before[last]) --last;
-    }
-    std::memcpy(before + first, row + first, static_cast<size_t>(last - first + 1));
-    if (top < 0) top = y;
-    left = std::min(left, first);
-    right = std::max(right, last);
-  }
-  finish(band.bottom);
+  shown_.take(screen, band, whole, [&](const PixelBlock& block) {
+    send(block.top, block.bottom, block.left, block.right);
+  });
 }
 
 void BrowserHost::send(int top, int bottom, int left, int right) {
@@ -190,7 +185,7 @@ void BrowserHost::send(int top, int bottom, int left, int right) {
     const int rows = std::min(rowsAtOnce, bottom - y + 1);
     uint32_t* out = rgba_.data();
     for (int r = y; r < y + rows; ++r) {
-      const uint8_t* in = shown_[static_cast<size_t>(r)].data();
+      const uint8_t* in = shown_.row(r);
       // A pixel has four bit planes; nothing above them reaches the display.
       for (int x = left; x <= right; ++x) *out++ = canvasColours[in[x] & 0x0f];
     }
@@ -199,9 +194,7 @@ void BrowserHost::send(int top, int bottom, int left, int right) {
 }
 
 void BrowserHost::wait(int64_t microseconds) {
-  // Whole milliseconds rounded up, so the page wakes inside the next step
-  // rather than just before it, to wait again.
-  waitOnPage(static_cast<double>((microseconds + 999) / 1000));
+  waitOnPage(static_cast<double>(millisecondsAfter(microseconds)));
   lastTurn_ = steadyMicroseconds();
 }
 
@@ -228,4 +221,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int debtclockKeyDown(int ctrl, int alt) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void debtclockClicked() {
   if (dc::current != nullptr) dc::current->clicked();
+}
+
+// The text rows of what the canvas shows, for the page's text view; valid
+// until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* debtclockScreenText() {
+  static std::string text;
+  text = dc::current != nullptr ? dc::current->screenText() : std::string();
+  return text.c_str();
 }

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/web/browser_keys.h"
+#include "hosts/shared/picture_diff.h"
 #include "hosts/shared/step_clock.h"
+#include "hosts/web/browser_keys.h"
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/screen.h"
@@ -43,6 +44,8 @@ class BrowserHost final : public Host, public Console {
   bool endRequested() const override { return false; }
   // Shows the rows and columns that changed on the canvas.
   void present(Screen& screen) override;
+  // Tells the page, which shows buttons for those keys on a touch screen.
+  void accepting(KeysAccepted what) override;
 
   // The console is the canvas too: once written to, it shows in place of
   // the screen, as the PC shows it once the program has left its display.
@@ -63,6 +66,8 @@ class BrowserHost final : public Host, public Console {
   // From the page. The key text the press gave the program, "" for none.
   std::string keyDown(const BrowserKey& press);
   void clicked();
+  // What the canvas shows, as text rows one under the other.
+  std::string screenText() const;
 
  private:
   // Sends what changed of `screen` since the canvas last showed it; all of it
@@ -78,12 +83,18 @@ class BrowserHost final : public Host, public Console {
   int64_t firstReading_;          // steady microseconds
   StepPosition seen_;             // the step the program stands in
   std::deque<std::string> keys_;  // struck, not yet in the keyboard buffer
+  // Keys struck so far, and how many of them an idle() has returned for: a
+  // key ends one idle() early, after which the next one waits for the step
+  // as usual, whether or not the program has read the key.
+  uint64_t keysStruck_ = 0;
+  uint64_t keysSeenByIdle_ = 0;
+  std::optional<KeysAccepted> accepted_;
+  const Screen* lastPresented_ = nullptr;  // the screen the canvas last showed
   bool clickedSinceWait_ = false;
   // The console, once something is written to it.
   std::optional<Screen> console_;
-  // What the canvas shows, as colour indices, and a band of it in RGBA on
-  // its way there.
-  std::array<std::array<uint8_t, screenWidth>, screenHeight> shown_{};
+  // What the canvas shows, and a band of it in RGBA on its way there.
+  ShownScreen shown_;
   std::array<uint32_t, screenWidth * 32> rgba_{};
   bool firstShow_ = true;
   int64_t lastTurn_ = 0;  // steady microseconds when the page last had a turn

@@ -1,47 +1,43 @@
 #include "hosts/web/browser_keys.h"
 
-#include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 
 namespace dc {
 
 namespace {
 
-// Keys without a character, by KeyboardEvent name, and what Ctrl makes of
-// them where the PC gives the combination a code of its own.
-struct NamedKey {
+// KeyboardEvent's names of the keys without a character of their own, or
+// with a control code for one, as the PC's named keys. F5, F11 and F12 stay
+// the browser's: reload, full screen, its tools.
+struct EventKeyName {
   std::string_view name;
-  char plain;
-  char withCtrl;
+  PcKey key;
 };
-constexpr NamedKey extendedKeys[] = {
-    {"ArrowUp", scan::Up, scan::Up},
-    {"ArrowDown", scan::Down, scan::Down},
-    {"ArrowLeft", scan::Left, scan::CtrlLeft},
-    {"ArrowRight", scan::Right, scan::CtrlRight},
-    {"Home", scan::Home, scan::CtrlHome},
-    {"End", scan::End, scan::CtrlEnd},
-    {"Insert", scan::Ins, scan::Ins},
-    {"Delete", scan::Del, scan::Del},
-    {"PageUp", scan::PgUp, scan::PgUp},
-    {"PageDown", scan::PgDn, scan::PgDn},
-    {"F1", scan::F1, scan::F1},
-    {"F2", scan::F1 + 1, scan::F1 + 1},
-    {"F3", scan::F1 + 2, scan::F1 + 2},
-    {"F4", scan::F1 + 3, scan::F1 + 3},
-    {"F6", scan::F1 + 5, scan::F1 + 5},
-    {"F7", scan::F1 + 6, scan::F1 + 6},
-    {"F8", scan::F1 + 7, scan::F1 + 7},
-    {"F9", scan::F1 + 8, scan::F1 + 8},
-    {"F10", scan::F10, scan::F10},
+constexpr EventKeyName eventKeys[] = {
+    {"ArrowUp", PcKey::Up},
+    {"ArrowDown", PcKey::Down},
+    {"ArrowLeft", PcKey::Left},
+    {"ArrowRight", PcKey::Right},
+    {"Home", PcKey::Home},
+    {"End", PcKey::End},
+    {"Insert", PcKey::Ins},
+    {"Delete", PcKey::Del},
+    {"PageUp", PcKey::PgUp},
+    {"PageDown", PcKey::PgDn},
+    {"F1", PcKey::F1},
+    {"F2", PcKey::F2},
+    {"F3", PcKey::F3},
+    {"F4", PcKey::F4},
+    {"F6", PcKey::F6},
+    {"F7", PcKey::F7},
+    {"F8", PcKey::F8},
+    {"F9", PcKey::F9},
+    {"F10", PcKey::F10},
+    {"Enter", PcKey::Enter},
+    {"Backspace", PcKey::Backspace},
+    {"Tab", PcKey::Tab},
+    {"Escape", PcKey::Esc},
 };
-// F5, F11 and F12 stay the browser's: reload, full screen, its tools.
-
-struct ControlKey {
-  std::string_view name;
-  char code;
-};
-constexpr ControlKey controlKeys[] = {
-    {"Enter", '\r'}, {"Backspace", '\b'}, {"Tab", '\t'}, {"Escape", '\x1b'}};
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -51,10 +47,8 @@ std::string pcKeyText(const BrowserKey& press) {
   // Ctrl with Alt is how AltGr arrives on some systems: its character is
   // the one the person typed.
   const bool ctrl = press.ctrl && !press.alt;
-  for (const NamedKey& key : extendedKeys)
-    if (key.name == press.key) return extendedKey(ctrl ? key.withCtrl : key.plain);
-  for (const ControlKey& key : controlKeys)
-    if (key.name == press.key) return std::string(1, key.code);
+  for (const EventKeyName& key : eventKeys)
+    if (key.name == press.key) return pcKeyText(key.key, ctrl);
   if (ctrl) {
     // The letter of the layout, or of the key's place where the layout has
     // no Latin letters.
@@ -64,7 +58,7 @@ std::string pcKeyText(const BrowserKey& press) {
     else if (press.code.size() == 4 && press.code.substr(0, 3) == "Key")
       letter = press.code[3];
     if (letter == 0) return {};
-    return std::string(1, static_cast<char>((letter | 0x20) - 'a' + 1));
+    return ctrlLetterText(letter);
   }
   // Printable ASCII only: the font has nothing else.
   if (press.key.size() == 1 && press.key[0] >= ' ' && press.key[0] <= '~')

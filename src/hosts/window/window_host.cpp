@@ -12,6 +12,7 @@
 
 #include "hosts/posix/posix_stop_requests.h"
 #include "hosts/shared/local_clock.h"
+#include "hosts/shared/picture_diff.h"
 #include "hosts/shared/real_clock.h"
 #include "hosts/shared/screenshot_file.h"
 #include "hosts/shared/stop_requests.h"
@@ -21,6 +22,7 @@
 #include "hosts/window/sdl_library.h"
 #include "hosts/window/x11_display.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 #include "platform/screen.h"
 
 namespace dc {
@@ -37,48 +39,48 @@ constexpr int64_t microsecondsPerSecond = 1'000'000;
 // In full screen the pointer hides when it has not moved for this long.
 constexpr int64_t pointerHidesAfterMicroseconds = 2 * microsecondsPerSecond;
 
-// Keys without a character, and what Ctrl makes of them where the PC gives
-// the combination a code of its own.
-struct ExtendedKey {
+// SDL's keys that have no character of their own, or one that text input
+// never delivers (a control code), as the PC's named keys.
+struct SdlKeyName {
   SDL_Keycode sym;
-  char plain;
-  char withCtrl;
+  PcKey key;
 };
-constexpr ExtendedKey extendedKeys[] = {
-    {SDLK_UP, scan::Up, scan::Up},           {SDLK_DOWN, scan::Down, scan::Down},
-    {SDLK_LEFT, scan::Left, scan::CtrlLeft}, {SDLK_RIGHT, scan::Right, scan::CtrlRight},
-    {SDLK_HOME, scan::Home, scan::CtrlHome}, {SDLK_END, scan::End, scan::CtrlEnd},
-    {SDLK_INSERT, scan::Ins, scan::Ins},     {SDLK_DELETE, scan::Del, scan::Del},
-    {SDLK_PAGEUP, scan::PgUp, scan::PgUp},   {SDLK_PAGEDOWN, scan::PgDn, scan::PgDn},
-    {SDLK_F1, scan::F1, scan::F1},           {SDLK_F2, scan::F1 + 1, scan::F1 + 1},
-    {SDLK_F3, scan::F1 + 2, scan::F1 + 2},   {SDLK_F4, scan::F1 + 3, scan::F1 + 3},
-    {SDLK_F5, scan::F1 + 4, scan::F1 + 4},   {SDLK_F6, scan::F1 + 5, scan::F1 + 5},
-    {SDLK_F7, scan::F1 + 6, scan::F1 + 6},   {SDLK_F8, scan::F1 + 7, scan::F1 + 7},
-    {SDLK_F9, scan::F1 + 8, scan::F1 + 8},   {SDLK_F10, scan::F10, scan::F10},
-    {SDLK_F11, scan::F11, scan::F11},        {SDLK_F12, scan::F12, scan::F12},
-};
-
-// Keys whose character is a control code; text input never delivers those.
-struct ControlKey {
-  SDL_Keycode sym;
-  char code;
-};
-constexpr ControlKey controlKeys[] = {
-    {SDLK_RETURN, '\r'}, {SDLK_KP_ENTER, '\r'}, {SDLK_BACKSPACE, '\b'},
-    {SDLK_TAB, '\t'},    {SDLK_ESCAPE, '\x1b'},
+constexpr SdlKeyName sdlKeys[] = {
+    {SDLK_UP, PcKey::Up},
+    {SDLK_DOWN, PcKey::Down},
+    {SDLK_LEFT, PcKey::Left},
+    {SDLK_RIGHT, PcKey::Right},
+    {SDLK_HOME, PcKey::Home},
+    {SDLK_END, PcKey::End},
+    {SDLK_INSERT, PcKey::Ins},
+    {SDLK_DELETE, PcKey::Del},
+    {SDLK_PAGEUP, PcKey::PgUp},
+    {SDLK_PAGEDOWN, PcKey::PgDn},
+    {SDLK_F1, PcKey::F1},
+    {SDLK_F2, PcKey::F2},
+    {SDLK_F3, PcKey::F3},
+    {SDLK_F4, PcKey::F4},
+    {SDLK_F5, PcKey::F5},
+    {SDLK_F6, PcKey::F6},
+    {SDLK_F7, PcKey::F7},
+    {SDLK_F8, PcKey::F8},
+    {SDLK_F9, PcKey::F9},
+    {SDLK_F10, PcKey::F10},
+    {SDLK_F11, PcKey::F11},
+    {SDLK_F12, PcKey::F12},
+    {SDLK_RETURN, PcKey::Enter},
+    {SDLK_KP_ENTER, PcKey::Enter},
+    {SDLK_BACKSPACE, PcKey::Backspace},
+    {SDLK_TAB, PcKey::Tab},
+    {SDLK_ESCAPE, PcKey::Esc},
 };
 
 // The key text of a key press, or "" when the key's character arrives as
 // text input instead (or the key means nothing to the program).
 std::string keyText(SDL_Keycode sym, bool ctrl) {
-  for (const ExtendedKey& key : extendedKeys) {
-    if (key.sym == sym) return extendedKey(ctrl ? key.withCtrl : key.plain);
-  }
-  for (const ControlKey& key : controlKeys) {
-    if (key.sym == sym) return std::string(1, key.code);
-  }
-  if (ctrl && sym >= SDLK_a && sym <= SDLK_z)
-    return std::string(1, static_cast<char>(sym - SDLK_a + 1));
+  for (const SdlKeyName& key : sdlKeys)
+    if (key.sym == sym) return pcKeyText(key.key, ctrl);
+  if (ctrl && sym >= SDLK_a && sym <= SDLK_z) return ctrlLetterText(static_cast<char>(sym));
   return {};
 }
 
@@ -122,11 +124,6 @@ SDL_Rect fitPicture(int width, int height) {
   return {(width - pictureWidth) / 2, (height - pictureHeight) / 2, pictureWidth, pictureHeight};
 }
 
-// A block of screen pixels: rows top..bottom, columns left..right.
-struct Block {
-  int top, bottom, left, right;
-};
-
 // How the screen maps onto the current window surface.
 struct Layout {
   SDL_Surface* surface = nullptr;
@@ -168,7 +165,7 @@ struct Layout {
 
   // The surface rectangle that shows a block; empty when the block falls
   // between surface pixels of a shrunken picture.
-  SDL_Rect rectOf(const Block& block) const {
+  SDL_Rect rectOf(const PixelBlock& block) const {
     return {area.x + firstColumn[block.left], area.y + firstRow[block.top],
             firstColumn[block.right + 1] - firstColumn[block.left],
             firstRow[block.bottom + 1] - firstRow[block.top]};
@@ -178,7 +175,7 @@ struct Layout {
 // Converts a block of the screen through the palette into the surface: one
 // surface line per screen row, copied down for the rest of its height.
 template <typename Pixel>
-void drawBlock(const Screen& screen, const Layout& layout, const Block& block) {
+void paintOnSurface(const Screen& screen, const Layout& layout, const PixelBlock& block) {
   std::array<Pixel, 16> colours;
   for (size_t i = 0; i < colours.size(); ++i) colours[i] = fromMapped<Pixel>(layout.colours[i]);
   SDL_Surface* surface = layout.surface;
@@ -202,23 +199,13 @@ void drawBlock(const Screen& screen, const Layout& layout, const Block& block) {
   }
 }
 
-void drawBlock(const Screen& screen, const Layout& layout, const Block& block) {
+void paintOnSurface(const Screen& screen, const Layout& layout, const PixelBlock& block) {
   switch (layout.surface->format->BytesPerPixel) {
-    case 1: drawBlock<Uint8>(screen, layout, block); break;
-    case 2: drawBlock<Uint16>(screen, layout, block); break;
-    case 3: drawBlock<Pixel24>(screen, layout, block); break;
-    default: drawBlock<Uint32>(screen, layout, block); break;
+    case 1: paintOnSurface<Uint8>(screen, layout, block); break;
+    case 2: paintOnSurface<Uint16>(screen, layout, block); break;
+    case 3: paintOnSurface<Pixel24>(screen, layout, block); break;
+    default: paintOnSurface<Uint32>(screen, layout, block); break;
   }
-}
-
-// The columns in which two screen rows differ, or nothing when they match.
-std::optional<std::pair<int, int>> changedColumns(const uint8_t* now, const uint8_t* before) {
-  if (std::memcmp(now, before, screenWidth) == 0) return std::nullopt;
-  int left = 0;
-  while (now[left] == before[left]) ++left;
-  int right = screenWidth - 1;
-  while (now[right] == before[right]) --right;
-  return std::pair{left, right};
 }
 
 // Without a display SDL falls back on drivers whose windows nobody sees; a
@@ -283,8 +270,7 @@ struct WindowHost::Impl {
   // methods still send the letter as text, which must not count as a key.
   SDL_Keycode swallowText = 0;
   Layout layout;
-  // What the window shows now, as colour indices.
-  std::array<std::array<uint8_t, screenWidth>, screenHeight> shown{};
+  ShownScreen shown;              // what the window shows now
   std::vector<SDL_Rect> changed;  // kept to spare an allocation per frame
 
   void show(Screen& screen) {
@@ -300,48 +286,25 @@ struct WindowHost::Impl {
       if (!band.empty()) screen.markRows(band.top, band.bottom);
       return;
     }
-    if (redrawAll) {
-      sdl->FillRect(surface, nullptr, layout.black);
-      drawBlock(screen, layout, {0, screenHeight - 1, 0, screenWidth - 1});
-      for (int y = 0; y < screenHeight; ++y)
-        std::memcpy(shown[y].data(), screen.row(y), screenWidth);
-      if (SDL_MUSTLOCK(surface)) sdl->UnlockSurface(surface);
-      sdl->UpdateWindowSurface(window);
-      core.noteFirstFrame();
-      redrawAll = false;
-      return;
-    }
     // The band runs from the highest to the lowest row drawn since the last
     // time, which on the main screen is the debt's row down to the year
     // marker; only the rows that really changed are sent to the display.
     changed.clear();
-    std::optional<Block> block;
-    auto finish = [&] {
-      if (!block) return;
-      drawBlock(screen, layout, *block);
-      const SDL_Rect rect = layout.rectOf(*block);
-      if (rect.w > 0 && rect.h > 0) changed.push_back(rect);
-      block.reset();
-    };
-    for (int y = band.top; y <= band.bottom; ++y) {
-      const auto columns = changedColumns(screen.row(y), shown[y].data());
-      if (!columns) {
-        finish();
-        continue;
-      }
-      std::memcpy(shown[y].data(), screen.row(y), screenWidth);
-      if (block) {
-        block->bottom = y;
-        block->left = std::min(block->left, columns->first);
-        block->right = std::max(block->right, columns->second);
-      } else {
-        block = Block{y, y, columns->first, columns->second};
-      }
-    }
-    finish();
+    if (redrawAll) sdl->FillRect(surface, nullptr, layout.black);
+    shown.take(screen, redrawAll ? DirtyBand{0, screenHeight - 1} : band, redrawAll,
+               [&](const PixelBlock& block) {
+                 paintOnSurface(screen, layout, block);
+                 const SDL_Rect rect = layout.rectOf(block);
+                 if (rect.w > 0 && rect.h > 0) changed.push_back(rect);
+               });
     if (SDL_MUSTLOCK(surface)) sdl->UnlockSurface(surface);
-    if (!changed.empty())
+    if (redrawAll) {
+      sdl->UpdateWindowSurface(window);
+      core.noteFirstFrame();
+      redrawAll = false;
+    } else if (!changed.empty()) {
       sdl->UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
+    }
   }
 
   bool fullScreen() const {

@@ -1,4 +1,4 @@
-// A view that calls up into a screen.
+// A view that calls up into a page.
+#include "pages/main_screen.h"
 #include "program/program.h"
-#include "screens/main_screen.h"
 #include "views/frames.h"

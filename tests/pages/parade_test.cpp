@@ -1,4 +1,4 @@
-#include "screens/parade.h"
+#include "pages/parade.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screens/update_dialog.h"
+#include "pages/update_dialog.h"
 
 #include "platform/conversions.h"
 #include "platform/keyboard.h"
@@ -54,6 +54,7 @@ void reportFailedSave(Program& program, int error) {
   printText(screen,
             "Could not save " + std::string(dataFileName) + ": " + reason + ". Press any key.",
             PrintEnd::EndLine);
+  program.machine.host.accepting(KeysAccepted::AnyKey);
   waitForKey(program.machine);
 }
 

@@ -1,5 +1,7 @@
-#include "screens/help_screen.h"
+#include "pages/help_screen.h"
 
+#include "pages/background_screen.h"
+#include "pages/update_dialog.h"
 #include "platform/clock.h"
 #include "platform/conversions.h"
 #include "platform/keyboard.h"
@@ -8,8 +10,6 @@
 #include "program/control_flow.h"
 #include "program/debt_model.h"
 #include "program/program.h"
-#include "screens/background_screen.h"
-#include "screens/update_dialog.h"
 #include "views/caption.h"
 #include "views/debt_chart.h"
 #include "views/frames.h"
@@ -49,6 +49,7 @@ void showHelpScreen(Program& program) {
   printCaptions(screen, linesBelow);
 
   help.helpKeyText.clear();
+  machine.host.accepting(KeysAccepted::HelpChoice);
   help.helpKeyText = waitForKey(machine);
   clearLowerArea(screen);
   if (textEquals(help.helpKeyText, "U") || textEquals(help.helpKeyText, "u")) {

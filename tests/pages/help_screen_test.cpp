@@ -1,4 +1,4 @@
-#include "screens/help_screen.h"
+#include "pages/help_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screens/main_screen.h"
+#include "pages/main_screen.h"
 
 #include "platform/clock.h"
 #include "platform/conversions.h"

@@ -1,4 +1,4 @@
-#include "screens/background_screen.h"
+#include "pages/background_screen.h"
 
 #include "platform/conversions.h"
 #include "platform/error_trap.h"
@@ -46,7 +46,7 @@ void showBackgroundScreen(Program& program) {
   const double miles = milesOfHomes(debt);
   // A count beyond 16 bits overflows; the trap skips the step and 0 stands.
   int16_t aroundEarth = 0;
-  step(program.machine, [&] { aroundEarth = timesAroundEarth(miles); });
+  trappedStep(program.machine, [&] { aroundEarth = timesAroundEarth(miles); });
   piece(screen, "homes valued at $100,000.00 each, it would be equivalent to");
   printNumber(screen, homesMillions(debt), PrintEnd::StayOnLine);
   line(screen, "Million homes.");

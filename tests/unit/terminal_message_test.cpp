@@ -1,0 +1,53 @@
+#include "hosts/terminal/terminal_message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dc {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(WrapText, AtBlanksWithSizesKeptWholeAndLongWordsCut) {
+  struct Case {
+    const char* text;
+    int width;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"needs 80 x 30 now", 80, {"needs 80 x 30 now"}},
+      {"needs 80 x 30 now", 9, {"needs", "80 x 30", "now"}},
+      {"needs 80 x 30 now", 3, {"nee", "ds", "80", "x", "30", "now"}},
+      {"ab cd", 1, {"a", "b", "c", "d"}},
+      {"ab  cd", 5, {"ab cd"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(wrapText(c.text, c.width), c.expected) << c.text << " " << c.width;
+}
+
+TEST(TooSmallMessage, TheSizesNeededAndNowWholeInAnyTerminal) {
+  struct Case {
+    int columns, rows;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {70, 25, "The debt clock needs a terminal of at least 80 x 30; this one is\r\n70 x 25."},
+      {40, 10, "The debt clock needs a terminal of at\r\nleast 80 x 30; this one is 40 x 10."},
+      {60, 1, "The debt clock needs 80 x 30; this is 60 x 1."},
+      {26, 1, "Needs 80 x 30, has 26 x 1."},
+      {1, 1, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(tooSmallMessage(c.columns, c.rows), c.expected) << c.columns << " x " << c.rows;
+  // One column: a character a line, every one of the message but blanks.
+  std::string oneColumn = tooSmallMessage(1, 100);
+  EXPECT_EQ(oneColumn.find(" "), std::string::npos);
+  std::erase(oneColumn, '\r');
+  std::erase(oneColumn, '\n');
+  EXPECT_EQ(oneColumn, "Thedebtclockneedsaterminalofatleast80x30;thisoneis1x100.");
+}
+
+}  // namespace
+}  // namespace dc

@@ -1,0 +1,131 @@
+"use strict";
+// The page on a phone, by touch alone: the buttons for the keys the screen
+// on show takes, a tap on the picture as "any key", and the device's own
+// keyboard in a typed entry; every screen compared pixel for pixel with the
+// native program run headless over the same clock steps with the same keys.
+//
+// usage: DEBTCLOCK_NATIVE=build/debtclock DEBTCLOCK_SITE=build-web/site node --test touch_test.js
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const { after, before, test } = require("node:test");
+const { KnownDevices } = require("puppeteer-core");
+const h = require("./harness");
+
+const native = process.env.DEBTCLOCK_NATIVE;
+const site = process.env.DEBTCLOCK_SITE;
+const clock = "1993-03-15 12:00:00";
+const phone = KnownDevices["iPhone 13"];
+let server;
+let browser;
+let address;
+
+before(async () => {
+  assert.ok(native && fs.existsSync(native), "DEBTCLOCK_NATIVE names the native program");
+  assert.ok(site && fs.existsSync(path.join(site, "debtclock.wasm")), "DEBTCLOCK_SITE names the built site");
+  server = await h.serve(site);
+  browser = await h.launch();
+  address = "http://127.0.0.1:" + server.address().port + "/?clock=" + clock.replace(" ", "+");
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+const tap = (page, key) => () => page.tap('#keys button[data-key="' + key + '"]');
+
+// The device's keyboard: text put into the focused field, with no keydown
+// that names the key, as a phone's keyboard gives it.
+const typeOnScreen = (page, text) => async () => {
+  for (const character of text) await page.keyboard.sendCharacter(character);
+};
+const backspaceOnScreen = (page) => () =>
+  page.$eval("#entry", (entry) =>
+    entry.dispatchEvent(new InputEvent("beforeinput", { inputType: "deleteContentBackward", cancelable: true, bubbles: true })));
+
+async function canvasBox(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById("screen").getBoundingClientRect();
+    return { left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width,
+             viewWidth: innerWidth, viewHeight: innerHeight };
+  });
+}
+
+test("on a phone: the picture fills the width, and help, the update dialog, a save and its answers go by touch", async () => {
+  const dir = h.tempDir();
+  const page = await h.openPage(browser, null);
+  await page.emulate(phone);
+  await page.goto(address);
+  await h.until(page, (s) => s.running && s.step >= 18, "the first second");
+  await h.untilAccepting(page, "commands");
+  const portrait = await canvasBox(page);
+  assert.ok(portrait.width >= 0.9 * portrait.viewWidth, "the canvas across the width: " + JSON.stringify(portrait));
+  assert.ok(portrait.bottom <= portrait.viewHeight, "not cropped");
+  // The buttons are below the picture, never on it.
+  const buttonsTop = await page.$eval("#bar", (bar) => bar.getBoundingClientRect().top);
+  assert.ok(buttonsTop >= portrait.bottom, "the buttons below the picture");
+
+  const grabs = [];
+  grabs.push(await h.keysThenGrab(page, tap(page, "h"), 1));  // help
+  grabs.push(await h.keysThenGrab(page, () => page.tap("#screen"), 1));  // a tap is any key: back
+  grabs.push(await h.keysThenGrab(page, tap(page, "h"), 1));
+  await h.untilAccepting(page, "help");
+  grabs.push(await h.keysThenGrab(page, tap(page, "u"), 1));  // the update dialog
+  await h.untilAccepting(page, "number");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "entry", "the field has the focus");
+  assert.equal(await page.$eval("#entry", (entry) => entry.inputMode), "decimal");
+  // A figure typed, cleared with Esc, typed again and entered.
+  grabs.push(await h.keysThenGrab(page, typeOnScreen(page, "77"), 2, 2));
+  await h.keysThenGrab(page, tap(page, "Escape"), 1, 2);
+  await h.keysThenGrab(page, typeOnScreen(page, "4.3E12"), 6, 2);
+  grabs.push(await h.keysThenGrab(page, tap(page, "Enter"), 1, 2));
+  await h.keysThenGrab(page, typeOnScreen(page, "5000000000009"), 13, 2);
+  grabs.push(await h.keysThenGrab(page, backspaceOnScreen(page), 1, 2));
+  await h.keysThenGrab(page, tap(page, "Enter"), 1, 2);
+  await h.keysThenGrab(page, typeOnScreen(page, "113000000"), 9, 2);
+  await h.keysThenGrab(page, tap(page, "Enter"), 1, 2);
+  await h.untilAccepting(page, "text");
+  grabs.push(await h.keysThenGrab(page, tap(page, "y"), 3, 20));  // Yes, saved
+  await h.untilAccepting(page, "commands");
+  const keys = (await h.until(page, () => true, "the page")).keys;
+  h.assertSameScreens(grabs, h.runNative(native, dir, clock, keys, grabs), "by touch");
+  const saved = fs.readFileSync(path.join(dir, "KORVALDT.DAT"));
+  assert.deepEqual(await h.dataFile(page), Array.from(saved), "the data file written as natively");
+
+  // After a reload the saved figures are there; No saves nothing.
+  await page.reload();
+  await h.until(page, (s) => s.starts === 1 && s.step >= 18, "the first second after the reload");
+  assert.deepEqual(await h.dataFile(page), Array.from(saved), "the data file kept across the reload");
+  await h.untilAccepting(page, "commands");
+  await h.keysThenGrab(page, tap(page, "h"), 1, 2);
+  await h.keysThenGrab(page, tap(page, "u"), 1, 2);
+  for (let i = 0; i < 3; i++) await h.keysThenGrab(page, tap(page, "Enter"), 1, 2);
+  await h.untilAccepting(page, "text");
+  await h.keysThenGrab(page, tap(page, "n"), 3, 20);
+  await h.untilAccepting(page, "commands");
+  assert.deepEqual(await h.dataFile(page), Array.from(saved), "No saved nothing");
+
+  // On its side the phone fits the picture again, whole.
+  await page.setViewport({ ...phone.viewport, width: phone.viewport.height, height: phone.viewport.width, isLandscape: true });
+  await page.waitForFunction(() => document.getElementById("screen").getBoundingClientRect().bottom <= innerHeight &&
+                                   innerWidth > innerHeight, { polling: 50, timeout: 5000 });
+  const landscape = await canvasBox(page);
+  assert.ok(landscape.right <= landscape.viewWidth && landscape.left >= 0 && landscape.top >= 0, "not cropped");
+  assert.ok(landscape.bottom - landscape.top >= 0.75 * landscape.viewHeight, "most of the height: " + JSON.stringify(landscape));
+  const reloadKeys = (await h.until(page, () => true, "the page")).keys.filter((key) => key.start === 1);
+  const turned = [await h.grab(page)];
+  h.assertSameScreens(turned, h.runNative(native, dir, clock, reloadKeys, turned), "on its side");
+  assert.deepEqual(page.errors, []);
+});
+
+test("with a keyboard and no touch screen there are no key buttons, and a click on the picture on the main screen is no key", async () => {
+  const page = await h.openPage(browser, address);
+  await h.until(page, (s) => s.running && s.step >= 18, "the first second");
+  await h.untilAccepting(page, "commands");
+  assert.equal(await page.$eval("#keys", (keys) => keys.children.length), 0);
+  await page.click("#screen");
+  const { step } = await h.until(page, () => true, "the page");
+  await h.until(page, (s) => s.step >= step + 5, "a few steps");
+  assert.deepEqual((await h.until(page, () => true, "the page")).keys, []);
+});

@@ -1,0 +1,185 @@
+// Renders what a terminal of 80 x 30 shows after the bytes the clock sent
+// it, as a 640 x 480 PNG: each cell 8 x 16 pixels, characters in the
+// program's own font, block characters as their quarters. It plays the
+// sequences the terminal host writes (cursor moves, clears, colours in any
+// of the host's forms, UTF-8), and ignores the others, so the picture shows
+// the terminal's own bytes, not the screen they came from.
+//
+// usage: terminal_capture BYTES-FILE OUTPUT.png
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hosts/shared/png_file.h"
+#include "hosts/terminal/terminal_cells.h"
+#include "platform/font.h"
+#include "platform/screen.h"
+
+namespace {
+
+using namespace dc;
+
+struct Cell {
+  std::string text = " ";
+  uint8_t foreground = 7, background = 0;
+};
+
+// The colour index a colour of the terminal stands for.
+struct Colours {
+  std::array<int, 256> from256{};
+  Colours() {
+    from256.fill(-1);
+    for (uint8_t c = 0; c < 16; ++c) {
+      from256[standardColour(c)] = c;
+      from256[colour256(c)] = c;
+    }
+  }
+  int rgb(int r, int g, int b) const {
+    for (int c = 0; c < 16; ++c)
+      if (palette[c].r == r && palette[c].g == g && palette[c].b == b) return c;
+    return -1;
+  }
+};
+
+class Terminal {
+ public:
+  void play(const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      if (byte == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+        size_t end = i + 2;
+        while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7e)) ++end;
+        if (end == bytes.size()) break;
+        control(bytes.substr(i + 2, end - i - 2), bytes[end]);
+        i = end + 1;
+      } else if (byte == '\r') {
+        column_ = 0;
+        ++i;
+      } else if (byte == '\n') {
+        row_ = std::min(row_ + 1, rows - 1);
+        ++i;
+      } else if (byte < 0x20 || byte == 0x7f || byte == 0x1b) {
+        ++i;
+      } else {
+        const size_t length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc0 ? 2 : 1;
+        put(bytes.substr(i, length));
+        i += length;
+      }
+    }
+  }
+
+  // The cells drawn as the font and the quarters draw them.
+  void render(Screen& screen) const {
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < columns; ++column) {
+        const Cell& cell = cells_[static_cast<size_t>(row * columns + column)];
+        const int quarters = quartersOf(cell.text);
+        const Glyph& glyph = glyphFor(cell.text.size() == 1 ? cell.text[0] : ' ');
+        for (int y = 0; y < cellHeight; ++y)
+          for (int x = 0; x < cellWidth; ++x) {
+            const int quarter = (y / (cellHeight / 2)) * 2 + x / (cellWidth / 2);
+            const bool ink = quarters >= 0 ? (quarters >> quarter & 1) != 0
+                                           : (glyph[static_cast<size_t>(y)] & (0x80 >> x)) != 0;
+            screen.rowForWrite(row * cellHeight + y)[column * cellWidth + x] =
+                ink ? cell.foreground : cell.background;
+          }
+      }
+  }
+
+ private:
+  static constexpr int rows = textRows, columns = textColumns;
+
+  static int quartersOf(const std::string& text) {
+    for (int q = 1; q < 16; ++q)
+      if (text == cellText({TerminalCell::blocks, static_cast<uint8_t>(q), 0, 0})) return q;
+    return -1;
+  }
+
+  void put(const std::string& text) {
+    if (row_ < rows && column_ < columns)
+      cells_[static_cast<size_t>(row_ * columns + column_)] = {text, foreground_, background_};
+    if (column_ < columns - 1) ++column_;  // autowrap off
+  }
+
+  void control(const std::string& parameters, char final) {
+    if (!parameters.empty() && parameters[0] == '?') return;  // modes
+    std::vector<int> n;
+    for (size_t start = 0; start <= parameters.size();) {
+      const size_t end = std::min(parameters.find(';', start), parameters.size());
+      n.push_back(end > start ? std::atoi(parameters.substr(start, end - start).c_str()) : 0);
+      start = end + 1;
+    }
+    switch (final) {
+      case 'H':
+        row_ = std::clamp(n[0], 1, rows) - 1;
+        column_ = std::clamp(n.size() > 1 ? n[1] : 1, 1, columns) - 1;
+        break;
+      case 'C': column_ = std::min(column_ + std::max(n[0], 1), columns - 1); break;
+      case 'J':
+        for (Cell& cell : cells_) cell = {" ", foreground_, background_};
+        break;
+      case 'm': rendition(n); break;
+      default: break;
+    }
+  }
+
+  void rendition(const std::vector<int>& n) {
+    for (size_t i = 0; i < n.size(); ++i) {
+      const int p = n[i];
+      int colour = -1;
+      const bool fore = (p >= 30 && p <= 38) || (p >= 90 && p <= 97);
+      if (p == 0) {
+        foreground_ = 7;
+        background_ = 0;
+      } else if ((p == 38 || p == 48) && i + 2 < n.size() && n[i + 1] == 5) {
+        colour = colours_.from256[static_cast<size_t>(std::clamp(n[i + 2], 0, 255))];
+        i += 2;
+      } else if ((p == 38 || p == 48) && i + 4 < n.size() && n[i + 1] == 2) {
+        colour = colours_.rgb(n[i + 2], n[i + 3], n[i + 4]);
+        i += 4;
+      } else if ((p >= 30 && p <= 37) || (p >= 40 && p <= 47)) {
+        colour = colours_.from256[static_cast<size_t>(p % 10)];
+      } else if ((p >= 90 && p <= 97) || (p >= 100 && p <= 107)) {
+        colour = colours_.from256[static_cast<size_t>(p % 10 + 8)];
+      }
+      if (colour < 0) continue;
+      (fore ? foreground_ : background_) = static_cast<uint8_t>(colour);
+    }
+  }
+
+  Colours colours_;
+  std::array<Cell, rows * columns> cells_{};
+  int row_ = 0, column_ = 0;
+  uint8_t foreground_ = 7, background_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: terminal_capture BYTES-FILE OUTPUT.png\n");
+    return 2;
+  }
+  std::ifstream file(argv[1], std::ios::binary);
+  if (!file) {
+    std::fprintf(stderr, "terminal_capture: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  Terminal terminal;
+  terminal.play(bytes);
+  auto screen = std::make_unique<dc::Screen>();
+  terminal.render(*screen);
+  std::string error;
+  if (!dc::writeScreenPng(*screen, argv[2], error)) {
+    std::fprintf(stderr, "terminal_capture: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
