@@ -23,18 +23,24 @@ const char* const usageText =
     "  --screensaver allow|block\n"
     "                      let the screen saver start, or hold it off (default:\n"
     "                      allowed in a window, held off in full screen)\n"
+    "  --data-dir DIR      keep the figures (KORVALDT.DAT) in the folder DIR\n"
+    "  --user-data         keep them in the user's data folder for the clock,\n"
+    "                      $XDG_DATA_HOME/debtclock (~/.local/share/debtclock),\n"
+    "                      made if missing; the menu entry starts the clock so\n"
     "  --stats FILE        at the end, write the ticks and clock steps (and, in a\n"
     "                      window, how well it kept time) to FILE\n"
     "  --help              show this help and exit\n"
     "  --version           show the version and exit\n"
     "\n"
     "Script lines: SECONDS ACTION [ARGUMENT], actions key NAME, type TEXT, text,\n"
-    "screenshot FILE, end. The figures are kept in KORVALDT.DAT in the current\n"
-    "directory.\n"
+    "screenshot FILE, end. Without --data-dir or --user-data the figures are kept\n"
+    "in KORVALDT.DAT in the current directory. PrintScreen in the window saves\n"
+    "a picture into the user's pictures folder (xdg-user-dir PICTURES).\n"
     "\n"
     "Exit status: 0 at every ordinary end; 1 when no window can be opened or its\n"
-    "display is lost; 2 for a bad option, value or script line; 3 when an output\n"
-    "(a text dump, a screenshot, the --stats file) could not be written.\n"
+    "display is lost; 2 for a bad option, value or script line, or a data folder\n"
+    "that is missing or cannot be written; 3 when an output (a text dump, a\n"
+    "screenshot, the --stats file) could not be written.\n"
 #ifdef __EMSCRIPTEN__
     "\n"
     "This build under node is a test tool: screenshots need the pako module on\n"
@@ -114,6 +120,18 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       options.statsPath = *v;
+    } else if (arg == "--data-dir") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "option --data-dir needs a folder";
+        return std::nullopt;
+      }
+      options.dataFolder = DataFolder::Named;
+      options.dataDir = *v;
+    } else if (arg == "--user-data") {
+      if (!noValue()) return std::nullopt;
+      options.dataFolder = DataFolder::User;
     } else if (arg == "--clock") {
       auto v = value();
       if (!v) return std::nullopt;

@@ -7,6 +7,10 @@
 
 namespace dc {
 
+// Where the data file is kept: the current directory, the one --data-dir
+// names, or the user's own data folder for the clock (--user-data).
+enum class DataFolder { Current, Named, User };
+
 struct CommandLine {
   bool headless = false;
   bool terminal = false;  // in the terminal, without trying for a window
@@ -19,6 +23,8 @@ struct CommandLine {
   bool fullscreen = false;
   std::optional<bool> screenSaver;       // --screensaver allow (true) or block (false)
   std::optional<std::string> statsPath;  // timing figures written at the end
+  DataFolder dataFolder = DataFolder::Current;
+  std::string dataDir;  // the folder --data-dir names
   bool help = false;
   bool version = false;
 };

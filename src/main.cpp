@@ -6,14 +6,40 @@
 #include "app/start_up.h"
 #include "command_line.h"
 #include "host_choice.h"
+#include "hosts/shared/folder_file_system.h"
 #include "hosts/shared/message_text.h"
 #include "hosts/shared/output_file.h"
 #include "hosts/shared/system.h"
+#include "hosts/shared/user_folders.h"
 #include "platform/machine.h"
 
 #ifndef DEBTCLOCK_VERSION
 #define DEBTCLOCK_VERSION "dev"
 #endif
+
+namespace {
+
+// The absolute folder the data file is kept in, made first when it is the
+// user's own; "" for the current directory. False, with `error` set, when
+// the file could not be kept there.
+bool dataFolderOf(const dc::CommandLine& options, std::string& folder, std::string& error) {
+  using dc::DataFolder;
+  if (options.dataFolder == DataFolder::Current) return true;
+  folder = options.dataFolder == DataFolder::User ? dc::userDataFolder()
+                                                  : dc::absolutePath(options.dataDir);
+  if (options.dataFolder == DataFolder::User && !dc::makeFolder(folder, error)) {
+    error = "cannot make the data folder " + error;
+    return false;
+  }
+  const std::string fault = dc::dataFolderFault(folder);
+  if (fault.empty()) return true;
+  error = "data folder " +
+          dc::quoted(options.dataFolder == DataFolder::User ? folder : options.dataDir) + ": " +
+          fault;
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace dc;
@@ -39,6 +65,11 @@ int main(int argc, char** argv) {
                  quoted(*options->statsPath).c_str());
     return 2;
   }
+  std::string dataFolder;
+  if (!dataFolderOf(*options, dataFolder, error)) {
+    std::fprintf(stderr, "debtclock: %s\n", error.c_str());
+    return 2;
+  }
   realTime.clockStart = options->clockStart;
   if (options->scriptPath) {
     auto script = loadScript(*options->scriptPath, options->headless, error);
@@ -48,12 +79,14 @@ int main(int argc, char** argv) {
     }
     realTime.script = std::move(*script);
   }
+  FolderFileSystem dataFiles(system->files(), dataFolder);
+  FileSystem& files = dataFolder.empty() ? system->files() : dataFiles;
   const auto run = openHost(*options, std::move(realTime), system->console(), error);
   if (!run) {
     std::fprintf(stderr, "debtclock: %s\n", error.c_str());
     return 1;
   }
-  const auto machine = std::make_unique<Machine>(run->host(), run->console(), system->files());
+  const auto machine = std::make_unique<Machine>(run->host(), run->console(), files);
   const RunEnd end = startUp(*machine);
   bool outputFailed = run->outcome().outputFailed;
   if (options->statsPath && !writeRunFigures(*options->statsPath, run->figures(end.ticks), error)) {

@@ -2,7 +2,7 @@
 # The window as a person at a desktop, or a wall display, expects it, under
 # Xvfb with no window manager:
 #   - it carries the program's icon;
-#   - PrintScreen writes a dated PNG into the current directory with the
+#   - PrintScreen writes a dated PNG into the user's pictures folder with the
 #     same bytes as a scripted screenshot of that moment, and F11 and
 #     Alt+Enter switch full screen; none of them reaches the program (the
 #     help screen, which any key leaves, stays);
@@ -12,6 +12,9 @@
 #     between black bars;
 #   - --fullscreen covers the screen from the start and follows it when
 #     xrandr resizes it;
+#   - a --scale the screen has no room for falls back to the largest that
+#     fits, with a line that says so, and a window made smaller than
+#     640 x 480 grows back to it;
 #   - with a window manager (openbox) full screen is the window manager's,
 #     and F11 asks it for full screen and back.
 #
@@ -71,6 +74,11 @@ settled_picture_at() {  # as picture_at, retried for up to 3 s while the window 
 
 # --- a window: icon, PrintScreen, F11, Alt+Enter, the pointer, resizing -------
 mkdir "$work/run"
+# A home whose pictures folder has a name of its own, as xdg-user-dirs
+# gives it in another language.
+mkdir -p "$work/home/.config" "$work/home/Bilder"
+# shellcheck disable=SC2016 # $HOME as the file writes it, for the clock to read
+echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$work/home/.config/user-dirs.dirs"
 # The help screen stands still (the clock loop waits for its key), so a
 # screenshot taken any time after second 2 shows what the one at 2 shows. A
 # text dump every second tells which screen is shown at the end.
@@ -78,7 +86,7 @@ mkdir "$work/run"
   printf '1 key h\n2 screenshot scripted.png\n'
   for ((i = 3; i <= 300; i++)); do echo "$i text"; done
 } >"$work/run/script"
-(cd "$work/run" && exec "$binary" --clock "1993-03-15 12:00:00" --scale 1 --script script >stdout 2>stderr) &
+(cd "$work/run" && HOME=$work/home XDG_CONFIG_HOME='' exec "$binary" --clock "1993-03-15 12:00:00" --scale 1 --script script >stdout 2>stderr) &
 program_pid=$!
 window=$(await_window)
 [[ -n $window ]] || fail "no window: $(cat "$work/run/stderr")"
@@ -95,13 +103,14 @@ xdotool key --window "$window" Print
 shots=()
 for _ in $(seq 30); do
   shopt -s nullglob
-  shots=("$work"/run/debtclock-*.png)
+  shots=("$work"/home/Bilder/debtclock-*.png "$work"/run/debtclock-*.png)
   shopt -u nullglob
   ((${#shots[@]})) && break
   sleep 0.1
 done
 after=$(date +%Y-%m-%d-%H%M%S)
 ((${#shots[@]} == 1)) || fail "PrintScreen wrote ${#shots[@]} files: ${shots[*]}"
+[[ ${shots[0]} == "$work/home/Bilder/"* ]] || fail "PrintScreen wrote ${shots[0]}, not into the pictures folder"
 name=$(basename "${shots[0]}" .png)
 stamp=${name#debtclock-}
 [[ $stamp =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}$ && ! $stamp < $before && ! $stamp > $after ]] ||
@@ -178,6 +187,27 @@ echo "--fullscreen covers the screen and follows xrandr"
 kill "$program_pid"
 await_end "$program_pid"
 program_pid=""
+
+# --- a scale the screen has no room for, and a window made too small ----------
+xrandr --newmode desk1280 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
+xrandr --addmode screen desk1280
+xrandr --output screen --mode desk1280 || fail "xrandr cannot resize the screen"
+"$binary" --clock "1993-03-15 12:00:00" --scale 3 >"$work/stdout" 2>"$work/stderr" &
+program_pid=$!
+window=$(await_window)
+[[ -n $window ]] || fail "no window with --scale 3: $(cat "$work/stderr")"
+window_is 1280x960+0+32 "--scale 3 on a 1280 x 1024 screen"
+[[ $(cat "$work/stderr") == "debtclock: --scale 3 does not fit the screen's 1280 x 1024; using --scale 2" ]] ||
+  fail "--scale 3 on a 1280 x 1024 screen said: $(cat "$work/stderr")"
+echo "--scale 3 on a 1280 x 1024 screen opens at scale 2, whole on the screen, and says so"
+xdotool windowsize "$window" 500 400
+window_is 640x480+0+32 "made 500 x 400"
+settled_picture_at 1 0 32 "made 500 x 400"
+echo "a window made 500 x 400 grows back to 640 x 480"
+kill "$program_pid"
+await_end "$program_pid"
+program_pid=""
+xrandr --output screen --mode 1920x1080
 
 # --- with a window manager: full screen is the window manager's to give -------
 # It ends by itself when the X server does, should the script fail first.

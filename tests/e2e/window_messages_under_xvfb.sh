@@ -3,7 +3,7 @@
 # looks, once, and in its own words rather than its libraries'.
 #   - without a display: one line of ours, none of a library's (the Wayland
 #     probe's "XDG_RUNTIME_DIR is invalid");
-#   - without a sound device, beeps leave stderr quiet: one line at most;
+#   - without a sound device, beeps leave stderr quiet;
 #   - a PrintScreen that cannot be written says so in the window's title for
 #     a few seconds, and the run ends with status 3;
 #   - an X server that dies under the window: "the display was lost", 1.
@@ -25,12 +25,14 @@ said=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR \
 echo "without a display: one line"
 
 start_xvfb 1024x768x24
-# The user "nobody" runs it in a directory it may not write. Up in an entry
+# The user "nobody" runs it. Up in an entry
 # rings the bell, ten times here.
 chmod 0755 "$work"
-mkdir "$work/locked" "$work/home"
+# PrintScreen's pictures go to the pictures folder, the locked one here.
+mkdir -p "$work/locked" "$work/home/.config"
 chmod 0555 "$work/locked"
-chown 65534:65534 "$work/home"
+printf 'XDG_PICTURES_DIR="%s"\n' "$work/locked" >"$work/home/.config/user-dirs.dirs"
+chown -R 65534:65534 "$work/home"
 {
   printf '0.5 key h\n1 key u\n'
   for i in $(seq 10); do printf '1.%02d key up\n' $((i * 5)); done
@@ -60,9 +62,8 @@ await_end "$program_pid"
 program_pid=""
 [[ $status == 3 ]] || fail "a PrintScreen that failed ended the run with status $status, not 3"
 others=$(grep -v '^debtclock: screenshot: ' "$work/stderr")
-[[ $(grep -c . <<<"$others") -le 1 && $(grep -v '^debtclock: ' <<<"$others" | grep -c .) == 0 ]] ||
-  fail "more than one line beside the screenshot's on stderr: $others"
-echo "PrintScreen's failure in the title for a few seconds, status 3; the beeps said at most one line"
+[[ -z $others ]] || fail "more than the screenshot's line on stderr: $others"
+echo "PrintScreen's failure in the title for a few seconds, status 3; the beeps said nothing"
 
 (cd "$work" && exec "$binary" --clock "$clock" --scale 1 2>"$work/stderr") &
 program_pid=$!

@@ -33,6 +33,60 @@ png_size() {  # "WIDTH HEIGHT" from the IHDR of PNG $1
   echo "$w $h"
 }
 
+# Launches the clock as a desktop's menu does, by the Exec line of entry $2
+# (its program taken from tree $1), in a home of its own with the working
+# directory at /, headless on the script $3; prints the screen's text dumps.
+launch_from_menu() {
+  local exec_line
+  exec_line=$(sed -n 's/^Exec=//p' "$2")
+  # shellcheck disable=SC2086 # the Exec line's words, as the desktop splits them
+  (cd / && env -i HOME="$work/home" XDG_DATA_HOME="$work/home/data" PATH=/usr/bin:/bin \
+    "$1/bin/"${exec_line} --headless --clock "1993-03-15 12:00:00" --script "$3") 2>"$work/menu.err" ||
+    fail "the menu's launch ended with status $?: $(cat "$work/menu.err")"
+}
+
+# Figures saved through the dialog by one menu launch are in the user's data
+# folder, and the next launch shows them.
+menu_launch_keeps_figures() {
+  mkdir -p "$work/home"
+  printf '%s\n' "1 key h" "1.5 key u" "2 type 5000000000000" "2.5 key enter" \
+    "3 type 600000000000" "3.5 key enter" "4 type 100000000" "4.5 key enter" \
+    "5 type y" "5.5 key enter" "7 end" >"$work/save.script"
+  printf '1 text\n' >"$work/look.script"
+  launch_from_menu "$1" "$2" "$work/save.script" >/dev/null
+  [[ -f $work/home/data/debtclock/KORVALDT.DAT ]] ||
+    fail "a save from the menu's launch is not in the data folder: $(cd "$work/home" && find . | tr '\n' ' ')"
+  [[ -z $(find / -maxdepth 1 -name KORVALDT.DAT -newer "$work/save.script") ]] || fail "the save went to /"
+  launch_from_menu "$1" "$2" "$work/look.script" >"$work/look.text"
+  # The debt per taxpayer of the saved figures, not of the built-in ones.
+  grep -q '\$52,753\.' "$work/look.text" ||
+    fail "the next menu launch does not show the saved figures:"$'\n'"$(cat "$work/look.text")"
+  echo "a menu launch saves into \$XDG_DATA_HOME/debtclock and the next one reads it back"
+}
+
+# A data folder the clock cannot keep its file in: one line naming it, and
+# status 2, before anything runs.
+data_dir_faults_refused() {
+  local binary=$1 folder why line status
+  mkdir -p "$work/faults/locked" && touch "$work/faults/a-file" && chmod 555 "$work/faults/locked"
+  printf '1 end\n' >"$work/faults/script"
+  local as_user=()
+  # root may write anywhere: the clock runs as nobody for the locked folder,
+  # which nobody may then reach.
+  ((EUID == 0)) && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups) &&
+    chmod 711 "$work" "$work/faults"
+  for entry in "missing|no such folder" "a-file|not a folder" "locked|cannot be written"; do
+    IFS='|' read -r folder why <<<"$entry"
+    (cd "$work/faults" && "${as_user[@]}" "$binary" --headless --script script --data-dir "$folder" \
+      >/dev/null 2>"$work/faults/err")
+    status=$?
+    line=$(cat "$work/faults/err")
+    [[ $status == 2 && $line == "debtclock: data folder \"$folder\": $why" ]] ||
+      fail "--data-dir $folder: status $status, said: $line"
+  done
+  echo "--data-dir refuses a missing folder, a file and a folder it cannot write, with status 2"
+}
+
 for prefix in /usr /opt/debtclock; do
   echo "--- installed under $prefix"
   root="$work/root${prefix//\//_}"
@@ -59,6 +113,10 @@ for prefix in /usr /opt/debtclock; do
     [[ -x $root$prefix/bin/$exec_name ]] || fail "$entry runs $exec_name, which is not installed"
     [[ -f $share/icons/hicolor/48x48/apps/$icon_name.png ]] || fail "$entry shows icon $icon_name, which is not installed"
   done
+  if [[ $prefix == /usr ]]; then
+    menu_launch_keeps_figures "$root$prefix" "$share/applications/debtclock.desktop"
+    data_dir_faults_refused "$root$prefix/bin/debtclock"
+  fi
   grep -q '^X-GNOME-Autostart-enabled=true' "$share/doc/debtclock/examples/debtclock-autostart.desktop" ||
     fail "the autostart example would not start the clock once copied"
 

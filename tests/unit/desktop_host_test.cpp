@@ -70,8 +70,8 @@ TEST(Screenshot, NamedByDateAndTimeAndNeverWrittenOverAnything) {
   test::writeFile("debtclock-1993-03-05-090702.png", "mine");
   std::filesystem::create_symlink(dir.path / "elsewhere.png", "debtclock-1993-03-05-090702-2.png");
   std::string path, error;
-  ASSERT_TRUE(writeScreenshot(screen, moment, path, error)) << error;
-  EXPECT_EQ(path, "debtclock-1993-03-05-090702-3.png");
+  ASSERT_TRUE(writeScreenshot(screen, moment, ".", path, error)) << error;
+  EXPECT_EQ(path, "./debtclock-1993-03-05-090702-3.png");
   EXPECT_EQ(test::readFile("debtclock-1993-03-05-090702.png"), "mine");
   EXPECT_FALSE(std::filesystem::exists(dir.path / "elsewhere.png"));
   EXPECT_EQ(test::readFile(path).substr(1, 3), "PNG");
@@ -96,7 +96,7 @@ TEST(Screenshot, ALinkFlippedUnderTheNameIsNeverWrittenThrough) {
   int written = 0;
   for (int round = 0; round < 300; ++round) {
     std::string path, error;
-    if (!writeScreenshot(screen, moment, path, error)) continue;
+    if (!writeScreenshot(screen, moment, ".", path, error)) continue;
     ++written;
     std::error_code gone;
     if (!std::filesystem::is_symlink(path, gone)) std::filesystem::remove(path, gone);

@@ -99,6 +99,12 @@ TEST(CommandLine, OptionsAndTheirErrors) {
   auto inTerminal = parseCommandLine({"--terminal"}, error);
   ASSERT_TRUE(inTerminal) << error;
   EXPECT_TRUE(inTerminal->terminal);
+  EXPECT_EQ(parseCommandLine({}, error)->dataFolder, DataFolder::Current);
+  EXPECT_EQ(parseCommandLine({"--user-data"}, error)->dataFolder, DataFolder::User);
+  auto inFolder = parseCommandLine({"--data-dir", "figures"}, error);
+  ASSERT_TRUE(inFolder) << error;
+  EXPECT_EQ(inFolder->dataFolder, DataFolder::Named);
+  EXPECT_EQ(inFolder->dataDir, "figures");
 
   struct Case {
     std::vector<std::string> args;
@@ -114,6 +120,9 @@ TEST(CommandLine, OptionsAndTheirErrors) {
       {{"--clock", "1993-03-15 24:00:00"},
        "bad --clock \"1993-03-15 24:00:00\": expected \"YYYY-MM-DD HH:MM:SS\""},
       {{"--fullscreen=yes"}, "option --fullscreen takes no value"},
+      {{"--data-dir", ""}, "option --data-dir needs a folder"},
+      {{"--data-dir"}, "option --data-dir needs a value"},
+      {{"--user-data=~"}, "option --user-data takes no value"},
       {{"--screensaver", "on"}, "bad --screensaver \"on\": expected allow or block"},
       {{"--screensaver", "on\r\n"}, "bad --screensaver \"on\\r\\n\": expected allow or block"},
       {{"--terminal", "--headless", "--script", "a.txt"},

@@ -16,13 +16,13 @@ std::string screenshotName(const LocalMoment& moment, int number) {
   return std::string(name) + (number > 1 ? "-" + std::to_string(number) : "") + ".png";
 }
 
-bool writeScreenshot(const Screen& screen, const LocalMoment& moment, std::string& path,
-                     std::string& error) {
+bool writeScreenshot(const Screen& screen, const LocalMoment& moment, const std::string& folder,
+                     std::string& path, std::string& error) {
   // A hundred pictures in one second is more than anyone presses for. Each
   // name is made new or passed over in one step, so that nothing under it,
   // a link flipped there by another user even, is ever written through.
   for (int number = 1; number <= 100; ++number) {
-    path = screenshotName(moment, number);
+    path = folder + '/' + screenshotName(moment, number);
     bool taken = false;
     std::FILE* file = createOutputFile(path, error, taken);
     if (file != nullptr) return writeScreenPng(screen, file, path, error);

@@ -1,7 +1,6 @@
 #include "hosts/window/sdl_bell.h"
 
 #include <chrono>
-#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -34,12 +33,6 @@ Device openDevice(const SdlLibrary& sdl) {
   return device;
 }
 
-// Said once, on the first ring that finds no sound; the bell is then silent
-// for the rest of the run, without trying again.
-void sayNoSound(const SdlLibrary& sdl) {
-  std::fprintf(stderr, "debtclock: no sound, the bell stays silent: %s\n", sdl.GetError());
-}
-
 }  // namespace
 
 SdlBell::~SdlBell() {
@@ -69,7 +62,6 @@ void SdlBell::ring() {
 void SdlBell::run() {
   using namespace std::chrono_literals;
   bool audio = sdl_.InitSubSystem(SDL_INIT_AUDIO) == 0;
-  if (!audio) sayNoSound(sdl_);
   Device device;
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -85,8 +77,9 @@ void SdlBell::run() {
     lock.unlock();
     if (rung && audio && device.id == 0) {
       device = openDevice(sdl_);
+      // No device now is none for the rest of the run: it is not tried
+      // again at every ring.
       if (device.id == 0) {
-        sayNoSound(sdl_);
         sdl_.QuitSubSystem(SDL_INIT_AUDIO);
         audio = false;
       }

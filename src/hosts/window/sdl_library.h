@@ -14,15 +14,17 @@ namespace dc {
   X(DestroyWindow)                                                                                 \
   X(DisableScreenSaver)                                                                            \
   X(EnableScreenSaver)                                                                             \
-  X(FillRect) X(FreeSurface) X(GetCurrentVideoDriver) X(GetDisplayBounds) X(GetWindowDisplayIndex) \
+  X(FillRect)                                                                                      \
+  X(FreeSurface) X(GetCurrentVideoDriver) X(GetDisplayBounds) X(GetWindowDisplayIndex)             \
       X(GetWindowPosition) X(GetWindowSize) X(GetDisplayUsableBounds) X(GetError) X(GetHint)       \
           X(GetQueuedAudioSize) X(GetWindowFlags) X(GetWindowSurface) X(Init) X(InitSubSystem)     \
               X(LockSurface) X(MapRGB) X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent)         \
                   X(QueueAudio) X(Quit) X(QuitSubSystem) X(RaiseWindow) X(SetHint)                 \
                       X(SetWindowBordered) X(SetWindowPosition) X(SetWindowTitle) X(SetWindowSize) \
-                          X(SetWindowFullscreen) X(SetWindowIcon) X(ShowCursor) X(ShowWindow)      \
-                              X(StartTextInput) X(UnlockSurface) X(UpdateWindowSurface)            \
-                                  X(UpdateWindowSurfaceRects) X(WaitEventTimeout)
+                          X(SetWindowFullscreen) X(SetWindowIcon) X(ShowCursor)                    \
+                              X(SetWindowMinimumSize) X(ShowWindow) X(StartTextInput)              \
+                                  X(UnlockSurface) X(UpdateWindowSurface)                          \
+                                      X(UpdateWindowSurfaceRects) X(WaitEventTimeout)
 
 struct SdlLibrary {
 #define DEBTCLOCK_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;

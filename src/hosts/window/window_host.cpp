@@ -227,10 +227,25 @@ void setWindowIcon(SDL_Window* window) {
   sdl->FreeSurface(icon);
 }
 
-int fittingScale() {
+// The part of the display a window may take (without the desktop's panels),
+// or none when SDL cannot tell.
+std::optional<SDL_Rect> usableArea() {
   SDL_Rect usable;
-  if (sdl->GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return std::max(1, std::min(usable.w / screenWidth, usable.h / screenHeight));
+  if (sdl->GetDisplayUsableBounds(0, &usable) != 0) return std::nullopt;
+  return usable;
+}
+
+// The largest whole scale that fits the usable area, or `asked` when it
+// fits too (or nothing is known of the display); a scale that does not fit
+// falls back to the largest that does, and says so.
+int fittingScale(int asked, const std::optional<SDL_Rect>& usable) {
+  if (!usable) return std::max(asked, 1);
+  const int fits = std::max(1, std::min(usable->w / screenWidth, usable->h / screenHeight));
+  if (asked == 0 || asked == fits) return fits;
+  if (asked < fits) return asked;
+  std::cerr << "debtclock: --scale " << asked << " does not fit the screen's " << usable->w << " x "
+            << usable->h << "; using --scale " << fits << '\n';
+  return fits;
 }
 
 }  // namespace
@@ -239,7 +254,8 @@ struct WindowHost::Impl {
   Impl(SDL_Window* window, WindowHostOptions& options)
       : window(window),
         core(std::move(options.realTime), std::cout, std::cerr),
-        screenSaver(options.screenSaver) {}
+        screenSaver(options.screenSaver),
+        picturesFolder(std::move(options.picturesFolder)) {}
 
   ~Impl() {
     bell.reset();  // its audio goes before SDL does
@@ -253,6 +269,7 @@ struct WindowHost::Impl {
   RealTimeCore core;
   std::unique_ptr<SdlBell> bell = std::make_unique<SdlBell>(*sdl);
   std::optional<bool> screenSaver;  // the user's choice, if any
+  std::string picturesFolder;       // where PrintScreen's pictures go
   // Without a window manager full screen is the window covering the display
   // itself, border-less; `windowed` is where it was before.
   std::optional<X11Display> x11;
@@ -265,6 +282,7 @@ struct WindowHost::Impl {
   int64_t pointerMovedAt = 0;  // steady microseconds
   bool screenshotAsked = false;
   int64_t titleRestoreAt = -1;  // steady microseconds; -1 while the title is the clock's own
+  bool minimumSize = false;     // the window is kept at 640 x 480 or larger
   bool redrawAll = true;
   // A letter pressed with Ctrl went in as its control code; some input
   // methods still send the letter as text, which must not count as a key.
@@ -395,6 +413,13 @@ struct WindowHost::Impl {
     pointerHidden = true;
   }
 
+  // A window manager keeps the minimum size the window asks for; with none,
+  // a window made smaller (by xdotool, say) grows back to it.
+  void keepMinimumSize(int width, int height) {
+    if (!minimumSize || fullScreen() || (width >= screenWidth && height >= screenHeight)) return;
+    sdl->SetWindowSize(window, std::max(width, screenWidth), std::max(height, screenHeight));
+  }
+
   // PrintScreen asks for a picture of the screen as the next idle() has
   // just shown it.
   // One that cannot be written says so where the user looks, the window's
@@ -408,7 +433,7 @@ struct WindowHost::Impl {
     if (!screenshotAsked) return;
     screenshotAsked = false;
     std::string path, error;
-    if (writeScreenshot(screen, localMomentNow(), path, error)) return;
+    if (writeScreenshot(screen, localMomentNow(), picturesFolder, path, error)) return;
     std::cerr << "debtclock: screenshot: " << error << '\n';
     core.noteOutputFailed();
     sdl->SetWindowTitle(window,
@@ -461,6 +486,7 @@ struct WindowHost::Impl {
         switch (event.window.event) {
           case SDL_WINDOWEVENT_CLOSE: core.end(); return true;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
+            keepMinimumSize(event.window.data1, event.window.data2);
             // Full screen may also come and go by the window manager's keys.
             applyScreenSaver();
             redrawAll = true;
@@ -515,7 +541,8 @@ std::unique_ptr<WindowHost> WindowHost::open(WindowHostOptions options, std::str
     sdl->Quit();
     return nullptr;
   }
-  const int scale = options.scale > 0 ? options.scale : fittingScale();
+  const std::optional<SDL_Rect> usable = usableArea();
+  const int scale = fittingScale(options.scale, usable);
   // Hidden until it is known whether a window manager will put it in full
   // screen, or it must cover the display itself.
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
@@ -532,6 +559,9 @@ std::unique_ptr<WindowHost> WindowHost::open(WindowHostOptions options, std::str
   sdl->StartTextInput();
   auto impl = std::make_unique<Impl>(window, options);
   impl->stops = std::move(stops);
+  // Never a picture below one pixel a pixel, where the screen has room.
+  impl->minimumSize = !usable || (usable->w >= screenWidth && usable->h >= screenHeight);
+  if (impl->minimumSize) sdl->SetWindowMinimumSize(window, screenWidth, screenHeight);
   impl->x11 = X11Display::of(window);
   impl->windowManager = !impl->x11 || impl->x11->hasWindowManager();
   if (options.fullscreen) impl->setFullScreen(true);
