@@ -147,8 +147,8 @@ int openTerminalAgain() {
   char name[256];
   if (::ttyname_r(STDOUT_FILENO, name, sizeof name) != 0) return -1;
   const int fd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  struct stat opened {
-  }, standard{};
+  struct stat opened {};
+  struct stat standard {};
   if (fd >= 0 && ::fstat(fd, &opened) == 0 && ::fstat(STDOUT_FILENO, &standard) == 0 &&
       opened.st_rdev == standard.st_rdev)
     return fd;
