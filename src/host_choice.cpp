@@ -12,6 +12,9 @@
 #if DEBTCLOCK_HAS_WINDOW
 #include "hosts/window/window_host.h"
 #endif
+#if DEBTCLOCK_HAS_WINDOWS
+#include "hosts/windows/windows_host.h"
+#endif
 
 namespace dc {
 
@@ -68,6 +71,15 @@ std::unique_ptr<RunHost> openHost(const CommandLine& options, RealTimeOptions re
         std::make_unique<HeadlessHost>(std::move(realTime.script), options.clockStart, std::cout,
                                        std::cerr),
         systemConsole);
+#if DEBTCLOCK_HAS_WINDOWS
+  if (!options.terminal) {
+    auto window = WindowsHost::open(
+        {realTime, options.scale, options.fullscreen, options.screenSaver}, error);
+    if (window) return std::make_unique<WithBell<WindowsHost>>(std::move(window), systemConsole);
+    error += "; run with --headless --script FILE to go without one";
+    return nullptr;
+  }
+#endif
 #if DEBTCLOCK_HAS_WINDOW
   if (!options.terminal) {
     auto window = WindowHost::open(

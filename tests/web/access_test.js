@@ -14,35 +14,18 @@ const { AxePuppeteer } = require("@axe-core/puppeteer");
 const { KnownDevices } = require("puppeteer-core");
 const h = require("./harness");
 
-const native = process.env.DEBTCLOCK_NATIVE;
-const site = process.env.DEBTCLOCK_SITE;
-const clock = "1993-03-15 12:00:00";
-let server;
-let browser;
-let address;
-
-before(async () => {
-  assert.ok(native && fs.existsSync(native), "DEBTCLOCK_NATIVE names the native program");
-  assert.ok(site && fs.existsSync(path.join(site, "debtclock.wasm")), "DEBTCLOCK_SITE names the built site");
-  server = await h.serve(site);
-  browser = await h.launch();
-  address = "http://127.0.0.1:" + server.address().port + "/?clock=" + clock.replace(" ", "+");
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const suite = h.servedSite({ before, after });
+const { native, clock } = suite;
 
 // A page that records its console errors.
 async function openWatched(setUp) {
-  const page = await h.openPage(browser, null);
+  const page = await h.openPage(suite.browser, null);
   const consoleErrors = [];
   page.on("console", (message) => { if (message.type() === "error") consoleErrors.push(message.text()); });
   page.on("requestfailed", (request) => consoleErrors.push("failed: " + request.url()));
   page.on("response", (response) => { if (response.status() >= 400) consoleErrors.push(response.status() + ": " + response.url()); });
   if (setUp) await setUp(page);
-  await page.goto(address);
+  await page.goto(suite.address);
   await h.until(page, (s) => s.running && s.step >= 18, "the first second");
   return { page, consoleErrors };
 }
@@ -138,7 +121,7 @@ test("every control is reached with Tab and visibly focused, and works with Ente
     const got = await page.evaluate((file) => fetch(file).then((r) => [r.status, r.headers.get("content-type")]), name);
     assert.deepEqual(got, [200, type], name);
   }
-  const manifest = JSON.parse(fs.readFileSync(path.join(site, "manifest.webmanifest"), "utf8"));
+  const manifest = JSON.parse(fs.readFileSync(path.join(suite.site, "manifest.webmanifest"), "utf8"));
   assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ["192x192", "512x512"]);
   assert.deepEqual(consoleErrors, []);
 });

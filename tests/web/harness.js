@@ -211,5 +211,34 @@ async function untilAccepting(page, what, timeout = 15000) {
   await page.waitForFunction((w) => window.Module && Module.page.accepting === w, { polling: 20, timeout }, what);
 }
 
+// What a test file of the page shares: the native program and the built
+// site that DEBTCLOCK_NATIVE and DEBTCLOCK_SITE name, the site served,
+// chromium launched and the page's address at the tests' clock, all filled
+// in before the file's tests (node:test's `before`) and ended after them.
+const testClock = "1993-03-15 12:00:00";
+function servedSite({ before, after }) {
+  const suite = { native: process.env.DEBTCLOCK_NATIVE, site: process.env.DEBTCLOCK_SITE, clock: testClock };
+  before(async () => {
+    if (!suite.native || !fs.existsSync(suite.native)) throw new Error("DEBTCLOCK_NATIVE names no native program");
+    if (!suite.site || !fs.existsSync(path.join(suite.site, "debtclock.wasm"))) throw new Error("DEBTCLOCK_SITE names no built site");
+    suite.server = await serve(suite.site);
+    suite.browser = await launch();
+    suite.address = "http://127.0.0.1:" + suite.server.address().port + "/?clock=" + testClock.replace(" ", "+");
+  });
+  after(async () => {
+    if (suite.browser) await suite.browser.close();
+    if (suite.server) suite.server.close();
+  });
+  return suite;
+}
+
+// Reloads the page and waits for its first second: the data file it then
+// reads from IndexedDB.
+async function dataFileAfterReload(page) {
+  await page.reload();
+  await until(page, (s) => s.starts === 1 && s.step >= 18, "the first second after the reload");
+  return dataFile(page);
+}
+
 module.exports = { serve, launch, openPage, until, grab, runNative, difference, tempDir, readPng, stepStart,
-                   keysThenGrab, assertSameScreens, dataFile, untilAccepting };
+                   keysThenGrab, assertSameScreens, dataFile, untilAccepting, servedSite, dataFileAfterReload };

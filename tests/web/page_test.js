@@ -10,31 +10,14 @@ const path = require("node:path");
 const { after, before, test } = require("node:test");
 const h = require("./harness");
 
-const native = process.env.DEBTCLOCK_NATIVE;
-const site = process.env.DEBTCLOCK_SITE;
-const clock = "1993-03-15 12:00:00";
-let server;
-let browser;
-let address;
-
-before(async () => {
-  assert.ok(native && fs.existsSync(native), "DEBTCLOCK_NATIVE names the native program");
-  assert.ok(site && fs.existsSync(path.join(site, "debtclock.wasm")), "DEBTCLOCK_SITE names the built site");
-  server = await h.serve(site);
-  browser = await h.launch();
-  address = "http://127.0.0.1:" + server.address().port + "/?clock=" + clock.replace(" ", "+");
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const suite = h.servedSite({ before, after });
+const { native, clock } = suite;
 
 const { keysThenGrab, assertSameScreens, dataFile } = h;
 
 test("the main path: first frame, the debt moving, help, the house view, a save, a reload, the background page, restart and quit", async () => {
   const dir = h.tempDir();
-  const page = await h.openPage(browser, address);
+  const page = await h.openPage(suite.browser, suite.address);
   const press = (...keys) => async () => { for (const key of keys) await page.keyboard.press(key); };
   const type = (text) => () => page.keyboard.type(text);
 
@@ -61,9 +44,7 @@ test("the main path: first frame, the debt moving, help, the house view, a save,
   assert.deepEqual(await dataFile(page), Array.from(saved), "the data file written as natively");
 
   // A reload starts the program on the figures saved in IndexedDB.
-  await page.reload();
-  await h.until(page, (s) => s.starts === 1 && s.step >= 18, "the first second after the reload");
-  assert.deepEqual(await dataFile(page), Array.from(saved), "the data file kept across the reload");
+  assert.deepEqual(await h.dataFileAfterReload(page), Array.from(saved), "the data file kept across the reload");
   const again = [await h.grab(page)];
   again.push(await keysThenGrab(page, press("h", "b"), 2));  // the background page
   again.push(await keysThenGrab(page, press("Enter"), 1, 30));  // and the restart
@@ -84,7 +65,7 @@ test("the main path: first frame, the debt moving, help, the house view, a save,
 });
 
 test("a tab the browser stops running catches up at once, having read every clock step", async () => {
-  const page = await h.openPage(browser, address);
+  const page = await h.openPage(suite.browser, suite.address);
   const before = await h.until(page, (s) => s.step >= 18, "the first second");
   // Frozen, the page runs no timer at all: more than a hidden tab's few.
   const cdp = await page.createCDPSession();
@@ -104,7 +85,7 @@ test("a tab the browser stops running catches up at once, having read every cloc
 });
 
 test("keys give the characters the layout and AltGr typed", async () => {
-  const page = await h.openPage(browser, address);
+  const page = await h.openPage(suite.browser, suite.address);
   await h.until(page, (s) => s.step >= 18, "the first second");
   const dispatch = (events) => () =>
     page.evaluate((list) => {
@@ -129,7 +110,7 @@ test("keys give the characters the layout and AltGr typed", async () => {
 });
 
 test("the canvas fits every window: whole multiples where they fill, never cropped, the program's pixels at every size; Alt+Enter toggles full screen", async () => {
-  const page = await h.openPage(browser, address);
+  const page = await h.openPage(suite.browser, suite.address);
   await h.until(page, (s) => s.running && s.step >= 18, "the program");
   const grabs = [];
   for (const [width, height] of [[600, 400], [1280, 800], [1920, 1080]]) {
@@ -203,7 +184,7 @@ async function refusedSaveGoesOn(page, message) {
 }
 
 test("a save that IndexedDB refuses keeps the old figures, in the page and after a reload", async () => {
-  const page = await h.openPage(browser, address);
+  const page = await h.openPage(suite.browser, suite.address);
   await h.until(page, (s) => s.step >= 18, "the first second");
   await saveFigures(page, ["4300000000000", "500000000000", "113000000"]);
   const saved = await dataFile(page);
@@ -215,17 +196,15 @@ test("a save that IndexedDB refuses keeps the old figures, in the page and after
   });
   await saveFigures(page, ["4400000000000", "600000000000", "114000000"]);
   assert.deepEqual(await dataFile(page), saved, "the refused save changed nothing");
-  await page.reload();
-  await h.until(page, (s) => s.starts === 1 && s.step >= 18, "the first second after the reload");
-  assert.deepEqual(await dataFile(page), saved, "the old figures are the ones kept");
+  assert.deepEqual(await h.dataFileAfterReload(page), saved, "the old figures are the ones kept");
   assert.deepEqual(page.errors, []);
 });
 
 test("a save over the storage quota, which aborts IndexedDB's transaction, fails as any refused save does", async () => {
-  const page = await h.openPage(browser, address);
+  const page = await h.openPage(suite.browser, suite.address);
   await h.until(page, (s) => s.step >= 18, "the first second");
   const cdp = await page.createCDPSession();
-  const origin = new URL(address).origin;
+  const origin = new URL(suite.address).origin;
   await cdp.send("Storage.overrideQuotaForOrigin", { origin, quotaSize: 1 });
   await saveFigures(page, ["4300000000000", "500000000000", "113000000"]);
   await refusedSaveGoesOn(page, /Could not save KORVALDT\.DAT: the disk is full\. Press any key\./);
@@ -235,18 +214,16 @@ test("a save over the storage quota, which aborts IndexedDB's transaction, fails
   await saveFigures(page, ["4300000000000", "500000000000", "113000000"]);
   const saved = await dataFile(page);
   assert.ok(saved, "the save with room made the data file");
-  await page.reload();
-  await h.until(page, (s) => s.starts === 1 && s.step >= 18, "the first second after the reload");
-  assert.deepEqual(await dataFile(page), saved, "kept across the reload");
+  assert.deepEqual(await h.dataFileAfterReload(page), saved, "kept across the reload");
   assert.deepEqual(page.errors, []);
 });
 
 test("without IndexedDB the clock runs on the built-in figures, and a save says it cannot be kept", async () => {
-  const page = await h.openPage(browser, null);
+  const page = await h.openPage(suite.browser, null);
   const messages = [];
   page.on("console", (message) => messages.push(message.text()));
   await page.evaluateOnNewDocument(() => Object.defineProperty(window, "indexedDB", { get: () => undefined }));
-  await page.goto(address);
+  await page.goto(suite.address);
   await h.until(page, (s) => s.running && s.step >= 18, "the first second");
   const first = [await h.grab(page)];
   assertSameScreens(first, h.runNative(native, h.tempDir(), clock, [], first), "the built-in figures");
@@ -258,7 +235,7 @@ test("without IndexedDB the clock runs on the built-in figures, and a save says 
 });
 
 test("a key right after T leaves the page its turns through the house view's opening", async () => {
-  const page = await h.openPage(browser, address);
+  const page = await h.openPage(suite.browser, suite.address);
   await h.until(page, (s) => s.step >= 18, "the first second");
   // The page's own timer, every 20 ms, as the house view opens: the longest
   // gap between its runs.
@@ -279,7 +256,7 @@ test("a key right after T leaves the page its turns through the house view's ope
 });
 
 test("Ctrl+C in the dialog: the report on the canvas as the console shows it, a key, the end, a click starts again", async () => {
-  const page = await h.openPage(browser, address);
+  const page = await h.openPage(suite.browser, suite.address);
   await h.until(page, (s) => s.step >= 18, "the first second");
   await keysThenGrab(page, async () => { for (const key of ["h", "u"]) await page.keyboard.press(key); }, 2);
   await page.keyboard.down("Control");
@@ -313,7 +290,7 @@ test("Ctrl+C in the dialog: the report on the canvas as the console shows it, a 
 });
 
 test("a clock= that is no real date and time says so on the canvas instead of starting", async () => {
-  const page = await h.openPage(browser, address.replace("1993-03-15", "1993-02-30"));
+  const page = await h.openPage(suite.browser, suite.address.replace("1993-03-15", "1993-02-30"));
   await page.waitForFunction(() => {
     const data = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 16).data;
     return data.some((v, i) => i % 4 !== 3 && v !== 0);
@@ -324,7 +301,7 @@ test("a clock= that is no real date and time says so on the canvas instead of st
 });
 
 test("a bad clock= is quoted, escaped and cut on the canvas, as the program's own messages are", async () => {
-  const page = await h.openPage(browser, address.replace(/clock=.*/, "clock=1993%0D%0A" + "9".repeat(60000)));
+  const page = await h.openPage(suite.browser, suite.address.replace(/clock=.*/, "clock=1993%0D%0A" + "9".repeat(60000)));
   await page.waitForFunction(() => Module.page.accepting === "ended", { polling: 20, timeout: 10000 });
   const rows = (await screenText(page)).split("\n").filter((row) => row !== "");
   assert.equal(rows.length, 2, "two rows: " + JSON.stringify(rows));
@@ -334,7 +311,7 @@ test("a bad clock= is quoted, escaped and cut on the canvas, as the program's ow
 
 test("full screen holds the screen awake and lets go on leaving it; a browser that refuses breaks nothing", async () => {
   for (const refuse of [false, true]) {
-    const page = await h.openPage(browser, null);
+    const page = await h.openPage(suite.browser, null);
     await page.evaluateOnNewDocument((refusing) => {
       window.wakeLog = [];
       Object.defineProperty(navigator, "wakeLock", { value: {
@@ -347,7 +324,7 @@ test("full screen holds the screen awake and lets go on leaving it; a browser th
         },
       } });
     }, refuse);
-    await page.goto(address);
+    await page.goto(suite.address);
     await h.until(page, (s) => s.running && s.step >= 18, "the first second");
     const altEnter = async () => {
       await page.keyboard.down("Alt");

@@ -12,26 +12,9 @@ const { after, before, test } = require("node:test");
 const { KnownDevices } = require("puppeteer-core");
 const h = require("./harness");
 
-const native = process.env.DEBTCLOCK_NATIVE;
-const site = process.env.DEBTCLOCK_SITE;
-const clock = "1993-03-15 12:00:00";
+const suite = h.servedSite({ before, after });
+const { native, clock } = suite;
 const phone = KnownDevices["iPhone 13"];
-let server;
-let browser;
-let address;
-
-before(async () => {
-  assert.ok(native && fs.existsSync(native), "DEBTCLOCK_NATIVE names the native program");
-  assert.ok(site && fs.existsSync(path.join(site, "debtclock.wasm")), "DEBTCLOCK_SITE names the built site");
-  server = await h.serve(site);
-  browser = await h.launch();
-  address = "http://127.0.0.1:" + server.address().port + "/?clock=" + clock.replace(" ", "+");
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
 
 const tap = (page, key) => () => page.tap('#keys button[data-key="' + key + '"]');
 
@@ -54,9 +37,9 @@ async function canvasBox(page) {
 
 test("on a phone: the picture fills the width, and help, the update dialog, a save and its answers go by touch", async () => {
   const dir = h.tempDir();
-  const page = await h.openPage(browser, null);
+  const page = await h.openPage(suite.browser, null);
   await page.emulate(phone);
-  await page.goto(address);
+  await page.goto(suite.address);
   await h.until(page, (s) => s.running && s.step >= 18, "the first second");
   await h.untilAccepting(page, "commands");
   const portrait = await canvasBox(page);
@@ -94,9 +77,7 @@ test("on a phone: the picture fills the width, and help, the update dialog, a sa
   assert.deepEqual(await h.dataFile(page), Array.from(saved), "the data file written as natively");
 
   // After a reload the saved figures are there; No saves nothing.
-  await page.reload();
-  await h.until(page, (s) => s.starts === 1 && s.step >= 18, "the first second after the reload");
-  assert.deepEqual(await h.dataFile(page), Array.from(saved), "the data file kept across the reload");
+  assert.deepEqual(await h.dataFileAfterReload(page), Array.from(saved), "the data file kept across the reload");
   await h.untilAccepting(page, "commands");
   await h.keysThenGrab(page, tap(page, "h"), 1, 2);
   await h.keysThenGrab(page, tap(page, "u"), 1, 2);
@@ -120,7 +101,7 @@ test("on a phone: the picture fills the width, and help, the update dialog, a sa
 });
 
 test("with a keyboard and no touch screen there are no key buttons, and a click on the picture on the main screen is no key", async () => {
-  const page = await h.openPage(browser, address);
+  const page = await h.openPage(suite.browser, suite.address);
   await h.until(page, (s) => s.running && s.step >= 18, "the first second");
   await h.untilAccepting(page, "commands");
   assert.equal(await page.$eval("#keys", (keys) => keys.children.length), 0);

@@ -211,8 +211,12 @@ void WindowsFileSystem::removeLeftovers(const std::string& target) {
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     const DWORD owner = leftoverOwner(narrowed(found.cFileName), filename);
-    // Only a process that is gone: a save still running needs its file.
-    if (owner != 0 && !isRunning(owner)) ::DeleteFileW((folder + found.cFileName).c_str());
+    // Only a process that is gone: a save still running needs its file. Our
+    // own number is a dead process's, given out again: we are not saving
+    // yet. A save still writing holds its file open unshared, so it could
+    // not go even if its owner's number were taken.
+    if (owner != 0 && (owner == ::GetCurrentProcessId() || !isRunning(owner)))
+      ::DeleteFileW((folder + found.cFileName).c_str());
   } while (::FindNextFileW(search, &found));
   ::FindClose(search);
 }

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The Windows build's files under Wine: saves killed at random moments leave
+# the old record or the new one, whole, and nothing else after the next
+# start; a read-only data file stays as it is and the dialog says why; a
+# folder named in Japanese holds the data file, the script and the
+# screenshots as any other does.
+#
+# usage: files_under_wine.sh NATIVE-DEBTCLOCK WINDOWS-BUILD
+set -u
+native=$(realpath "${1:?usage: files_under_wine.sh NATIVE WINDOWS-BUILD}")
+WINDOWS_BUILD=$(cd "${2:?usage: files_under_wine.sh NATIVE WINDOWS-BUILD}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/shell_checks.sh"
+exe=$WINDOWS_BUILD/debtclock.exe
+[[ -f $exe ]] || fail "no Windows build at $exe (make windows)"
+source "$here/wine_session.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+clock="1993-03-15 12:00:00"
+old_record=$'600000000000,4300000000000,1.2E+08\r'
+new_record=$'483000000000,4217332692117,1.124922E+08\r'
+
+run() {  # run DIR SCRIPT: the Windows build headless in DIR; its dump in DIR/../dump.txt
+  (cd "$1" && wine "$exe" --headless --clock "$clock" --script "$2" >"$work/dump.txt" 2>&1)
+}
+
+# --- saves killed at random moments --------------------------------------------
+
+mkdir "$work/data"
+printf '%s\n' "$old_record" >"$work/data/KORVALDT.DAT"
+# One save a second of the virtual clock, of the built-in figures.
+for ((second = 1; second < 3000; ++second)); do
+  printf '%s key H\n%s.1 key U\n%s.2 key enter\n%s.3 key enter\n%s.4 key enter\n%s.5 type y\n%s.6 key enter\n' \
+    $second $second $second $second $second $second $second
+done >"$work/saves.txt"
+RANDOM=14
+for ((run = 0; run < 15; ++run)); do
+  (cd "$work/data" && exec wine "$exe" --headless --clock "$clock" --script "$work/saves.txt" \
+    >/dev/null 2>&1) &
+  pid=$!
+  sleep "0.$((3 + RANDOM % 5))$((RANDOM % 10))"
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  record=$(cat "$work/data/KORVALDT.DAT")
+  [[ $record == "$old_record" || $record == "$new_record" ]] ||
+    fail "a killed save left the data file as \"$record\""
+done
+# What a save killed between its last write and its rename would leave,
+# by a process long gone.
+printf '600000000000,43' >"$work/data/.KORVALDT.DAT.99999999-0"
+echo "0.5 key q" >"$work/quit.txt"
+run "$work/data" "$work/quit.txt" || fail "the clean start ended with status $?: $(cat "$work/dump.txt")"
+left=$(cd "$work/data" && ls -A)
+[[ $left == KORVALDT.DAT ]] || fail "after the next start the folder holds: $left"
+echo "saves killed at random leave a whole record, and the next start removes what they left"
+
+# --- a read-only data file -----------------------------------------------------
+
+printf '%s\n' "$old_record" >"$work/data/KORVALDT.DAT"
+chmod a-w "$work/data/KORVALDT.DAT"  # what Windows calls read-only
+printf '%s\n' "1 key h" "1.1 key u" "1.2 key enter" "1.3 key enter" "1.4 key enter" \
+  "1.5 type y" "1.6 key enter" "2 text" "2.5 key q" >"$work/save.txt"
+run "$work/data" "$work/save.txt"
+grep -q "Could not save KORVALDT.DAT: access is refused. Press any key." "$work/dump.txt" ||
+  fail "a save over a read-only file does not say why on the dialog's row: $(cat "$work/dump.txt")"
+[[ $(cat "$work/data/KORVALDT.DAT") == "$old_record" ]] || fail "the read-only file was changed"
+chmod u+w "$work/data/KORVALDT.DAT"
+echo "a read-only data file stays, and the dialog says why"
+
+# --- a folder named in Japanese -------------------------------------------------
+
+folder="$work/データ"
+mkdir -p "$folder" "$work/native"
+printf '%s\n' "1 key h" "1.1 key u" "1.2 key enter" "1.3 key enter" "1.4 key enter" \
+  "1.5 type y" "1.6 key enter" "2 screenshot 画面.png" "2.5 key q" >"$folder/台本.txt"
+run "$folder" "$folder/台本.txt" || fail "the run in $folder ended with status $?: $(cat "$work/dump.txt")"
+(cd "$work/native" && "$native" --headless --clock "$clock" --script "$folder/台本.txt" >/dev/null) ||
+  fail "the native run failed"
+for file in KORVALDT.DAT 画面.png; do
+  cmp -s "$folder/$file" "$work/native/$file" || fail "$file in a Japanese folder differs or is missing"
+done
+echo "PASS: killed saves, a read-only data file and a Japanese folder"

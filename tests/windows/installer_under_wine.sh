@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The Windows deliverables: the programs import no DLL beyond Windows' own;
+# the portable zip holds the programs and their documents; the per-user
+# installer, run silently under Wine, installs the programs, the Start-menu
+# entry (started in the user's data folder) and the entry of Windows' list
+# of apps; the installed clock runs there; the uninstaller removes all of it
+# but the figures the clock saved.
+#
+# usage: installer_under_wine.sh WINDOWS-BUILD
+set -u
+WINDOWS_BUILD=$(cd "${1:?usage: installer_under_wine.sh WINDOWS-BUILD}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/shell_checks.sh"
+need_tools x86_64-w64-mingw32-objdump strings cmake
+setup=$WINDOWS_BUILD/debtclock-setup.exe
+[[ -f $setup ]] || fail "no installer at $setup (make windows)"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# --- what the programs need of Windows ----------------------------------------
+
+system_dlls="advapi32.dll gdi32.dll kernel32.dll msvcrt.dll shell32.dll user32.dll winmm.dll"
+for program in debtclock.exe debtclock.com; do
+  for dll in $(x86_64-w64-mingw32-objdump -p "$WINDOWS_BUILD/$program" |
+    sed -n 's/^\tDLL Name: //p' | tr '[:upper:]' '[:lower:]'); do
+    [[ " $system_dlls " == *" $dll "* ]] || fail "$program imports $dll, which Windows does not have"
+  done
+done
+echo "the programs import Windows' own DLLs only"
+
+# --- the portable zip ------------------------------------------------------------
+
+zip=$(ls "$WINDOWS_BUILD"/debtclock-*-windows.zip)
+contents=$(cd "$work" && cmake -E tar tf "$zip" | grep -v "/$" | sort | tr "\n" " ")
+folder=$(basename "$zip" .zip)
+[[ $contents == "$folder/LICENSE.txt $folder/README.txt $folder/debtclock.com $folder/debtclock.exe " ]] ||
+  fail "the zip holds: $contents"
+echo "the zip holds the programs, the README and the licence"
+
+# --- installing ----------------------------------------------------------------
+
+source "$here/wine_session.sh"
+unix_path() {  # the Linux path of a Windows folder named by an environment variable
+  winepath -u "$(wine cmd /c "echo %$1%" | tr -d '\r')"
+}
+programs="$(unix_path LOCALAPPDATA)/Programs/Debt Clock"
+data="$(unix_path APPDATA)/Debt Clock"
+entry="$(unix_path APPDATA)/Microsoft/Windows/Start Menu/Programs/Debt Clock.lnk"
+desktop="$(unix_path USERPROFILE)/Desktop/Debt Clock.lnk"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\DebtClock'
+rm -rf "$programs" "$data"
+
+wine "$setup" /S || fail "the installer ended with status $?"
+for file in debtclock.exe debtclock.com README.txt LICENSE.txt uninstall.exe; do
+  [[ -f $programs/$file ]] || fail "the installer put no $file in $programs"
+done
+[[ -f $entry ]] || fail "the installer made no Start-menu entry"
+[[ ! -e $desktop ]] || fail "a silent install made the desktop shortcut, which is left to choose"
+# The entry's working folder is the data folder, which the installer made.
+strings -el "$entry" | grep -q 'C:\\users\\[^\\]*\\AppData\\Roaming\\Debt Clock$' ||
+  fail "the Start-menu entry does not start in the data folder: $(strings -el "$entry")"
+[[ -d $data ]] || fail "the installer made no data folder"
+registry=$(wine reg query "$key" | tr -d '\r')
+for value in "DisplayName    REG_SZ    Debt Clock" "DisplayVersion    REG_SZ    1.0.0" \
+  "Publisher    REG_SZ    The Debt Clock authors" "DisplayIcon    REG_SZ    .*debtclock.exe,0" \
+  "UninstallString    REG_SZ    \".*uninstall.exe\"" "EstimatedSize    REG_DWORD    0x"; do
+  grep -q "^ *$value" <<<"$registry" || fail "the list of apps lacks $value: $registry"
+done
+echo "the installer puts the programs, the Start-menu entry and the list-of-apps entry in place"
+
+# --- the installed clock, where the entry starts it -------------------------------
+
+(cd "$data" && wine "$programs/debtclock.com" --headless --clock "1993-03-15 12:00:00" \
+  --script "$here/../web/every_screen.txt" >"$work/dump.txt" 2>&1) ||
+  fail "the installed clock ended with status $?: $(tail -3 "$work/dump.txt")"
+[[ -f $data/KORVALDT.DAT ]] || fail "the installed clock saved no figures in its data folder"
+rm -f "$data"/*.png
+echo "the installed clock runs and saves its figures in the data folder"
+
+# --- uninstalling ------------------------------------------------------------------
+
+# The uninstaller runs from a copy of itself and returns at once.
+wine "$programs/uninstall.exe" /S || fail "the uninstaller ended with status $?"
+for _ in $(seq 100); do
+  [[ -e $programs ]] || break
+  sleep 0.1
+done
+[[ ! -e $programs ]] || fail "the uninstaller left $(ls -A "$programs")"
+[[ ! -e $entry ]] || fail "the uninstaller left the Start-menu entry"
+! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstaller left the list-of-apps entry"
+[[ $(ls -A "$data") == KORVALDT.DAT ]] || fail "the uninstaller did not keep the figures alone"
+rm -rf "$data"
+echo "PASS: the programs, the zip, the installer and the uninstaller"

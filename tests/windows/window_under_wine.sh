@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The Windows window under Wine on Xvfb, driven by real key events: at scale
+# 1 its client area shows the headless build's pixels of the same clock
+# step; H opens the help screen and T the house
+# view as on Linux; Alt+Enter fills the screen and comes back to the same
+# place; Q and the window's close both end the run with status 0.
+#
+# usage: window_under_wine.sh NATIVE-DEBTCLOCK WINDOWS-BUILD SEND-WM-DELETE
+set -u
+native=$(realpath "${1:?usage: window_under_wine.sh NATIVE WINDOWS-BUILD SEND-WM-DELETE}")
+WINDOWS_BUILD=$(cd "${2:?usage: window_under_wine.sh NATIVE WINDOWS-BUILD SEND-WM-DELETE}" && pwd)
+send_close=${3:?usage: window_under_wine.sh NATIVE WINDOWS-BUILD SEND-WM-DELETE}
+here=$(cd "$(dirname "$0")" && pwd)
+title="U.S. National Debt Clock"
+clock="1993-03-15 12:00:00"
+
+# shellcheck source=../e2e/xvfb_session.sh
+source "$here/../e2e/xvfb_session.sh"
+exe=$WINDOWS_BUILD/debtclock.exe
+[[ -f $exe ]] || fail "no Windows build at $exe (make windows)"
+need_tools Xvfb xdotool xwininfo convert compare awk
+# shellcheck source=wine_session.sh
+source "$here/wine_session.sh"
+
+# --- the headless pictures to hold the window to ------------------------------
+
+# The same script in both: H at the same clock step stops the clock there,
+# under the help screen, so that the window's picture a moment later is the
+# headless screenshot of that step, pixel for pixel.
+printf '%s\n' "2 key h" "3 screenshot help.png" >"$work/help.txt"
+(cd "$work" && "$native" --headless --clock "$clock" --script help.txt >/dev/null) ||
+  fail "the headless run failed"
+
+same_pixels() {  # same_pixels A B [GEOMETRY]: true when the two (parts) match
+  local wrong
+  wrong=$(compare -metric AE ${3:+-extract "$3"} "$1" "$2" null: 2>&1)
+  [[ $wrong == 0 ]] || { echo "  $wrong pixels differ"; return 1; }
+}
+
+key() {  # sends key $1 to the window
+  xdotool key --window "$window" "$1" 2>/dev/null
+}
+
+capture() {  # the window's client area now, as a PNG at $1
+  convert "xwd:$framebuffer" -crop "640x480+$window_x+$window_y" +repage "$1"
+}
+
+# --- one run: the screens, full screen and Q ----------------------------------
+
+start_xvfb_framebuffer 1024x768x24
+
+launch() {  # launch [SCRIPT]
+  (cd "$work" && exec wine "$exe" --clock "$clock" --scale 1 ${1:+--script "$1"} \
+    >"$work/stdout" 2>"$work/stderr") &
+  program_pid=$!
+  window=$(await_window)
+  [[ -n $window ]] || fail "no window titled \"$title\" within 10 s: $(cat "$work/stderr")"
+  window_geometry "$window"
+  [[ "$window_width x $window_height" == "640 x 480" ]] ||
+    fail "the client area is $window_width x $window_height at scale 1, not 640 x 480"
+  # The pointer off the window, where it is no part of the picture.
+  xdotool mousemove 1023 767
+}
+
+launch "$work/help.txt"
+sleep 3
+capture "$work/window_help.png"
+same_pixels "$work/window_help.png" "$work/help.png" ||
+  fail "the window does not show the headless picture of the same clock step"
+echo "the window shows the headless picture of the same clock step"
+
+# Any key goes back to the clock; T puts the house view in the panel, whose
+# inside is dark grey behind the cars and black behind the stars.
+panel_brightness() {
+  convert "$1" -crop 300x170+256+62 -colorspace gray -format '%[fx:mean]' info:
+}
+key x
+sleep 0.5
+capture "$work/window_back.png"
+key h
+sleep 0.5
+capture "$work/window_help_again.png"
+# The help text below the figures, which the clock does not touch.
+same_pixels "$work/window_help_again.png" "$work/help.png" 640x150+0+320 ||
+  fail "H does not show the help screen"
+echo "H shows the help screen"
+key x
+sleep 0.5
+key t
+sleep 1
+capture "$work/window_house.png"
+before=$(panel_brightness "$work/window_back.png")
+after=$(panel_brightness "$work/window_house.png")
+(($(awk -v b="$before" -v a="$after" 'BEGIN { print (b > 0.25 && a < 0.15) }'))) ||
+  fail "T does not show the house view: the panel's brightness went from $before to $after"
+echo "T shows the house view"
+
+key alt+Return
+sleep 1
+window_geometry "$window"
+[[ "$window_x $window_y $window_width $window_height" == "0 0 1024 768" ]] ||
+  fail "Alt+Enter gives $window_width x $window_height at ($window_x,$window_y), not the screen"
+key alt+Return
+sleep 1
+window_geometry "$window"
+[[ "$window_width x $window_height" == "640 x 480" ]] ||
+  fail "Alt+Enter again gives $window_width x $window_height, not the window it was"
+echo "Alt+Enter fills the screen and comes back"
+
+key q
+await_end "$program_pid"
+[[ -n $status ]] || fail "the program still runs 5 s after Q"
+program_pid=""
+((status == 0)) || fail "Q ended the program with status $status: $(cat "$work/stderr")"
+echo "Q ends the program with status 0"
+
+# --- closing the window -------------------------------------------------------
+
+launch
+"$send_close" "$window" || fail "cannot ask the window to close"
+await_end "$program_pid"
+[[ -n $status ]] || fail "the program still runs 5 s after its window was closed"
+program_pid=""
+((status == 0)) || fail "closing the window ended the program with status $status"
+echo "closing the window ends the program with status 0"
+echo "PASS: the window under Wine shows the headless pixels, takes H, T, Q and Alt+Enter, and closes with status 0"
