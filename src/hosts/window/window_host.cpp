@@ -527,6 +527,7 @@ std::unique_ptr<WindowHost> WindowHost::open(WindowHostOptions options, std::str
   // applyScreenSaver() decides instead.
   sdl->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   quietLibraryMessages();
+  X11Display::handleErrors();
   // The stop signals are ours, as in the other hosts.
   sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   auto stops = std::make_unique<StopRequests>();

@@ -1,6 +1,7 @@
 #include "hosts/window/x11_display.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xproto.h>
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -26,6 +27,15 @@ int sayDisplayLost(Display*) {
   std::exit(1);
 }
 
+// SDL wakes a wait for events by sending the window an event through a
+// second connection; one sent as the window closes reaches a window already
+// gone, and Xlib's own handler would end the process with status 1 for it.
+XErrorHandler otherErrors = nullptr;
+int passLateWakeUp(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return otherErrors != nullptr ? otherErrors(display, error) : 0;
+}
+
 }  // namespace
 
 struct X11Display::Xlib {
@@ -37,12 +47,24 @@ struct X11Display::Xlib {
   decltype(XGetGeometry)* getGeometry =
       loaded<decltype(XGetGeometry)>("libX11.so.6", "XGetGeometry");
   decltype(XFree)* release = loaded<decltype(XFree)>("libX11.so.6", "XFree");
-  decltype(XSetIOErrorHandler)* setIoErrorHandler =
-      loaded<decltype(XSetIOErrorHandler)>("libX11.so.6", "XSetIOErrorHandler");
+
   bool complete() const {
     return internAtom && rootWindow && getProperty && getGeometry && release;
   }
 };
+
+// Before SDL: it keeps the handler it finds and gives it back as it closes
+// the display, the moment a late wake-up's error comes in.
+void X11Display::handleErrors() {
+  static bool done = false;
+  void* xlib = done ? nullptr : dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+  done = true;
+  if (xlib == nullptr) return;
+  if (auto set = reinterpret_cast<decltype(XSetIOErrorHandler)*>(dlsym(xlib, "XSetIOErrorHandler")))
+    set(sayDisplayLost);
+  if (auto set = reinterpret_cast<decltype(XSetErrorHandler)*>(dlsym(xlib, "XSetErrorHandler")))
+    otherErrors = set(passLateWakeUp);
+}
 
 std::optional<X11Display> X11Display::of(SDL_Window* window) {
   const auto wmInfo =
@@ -53,7 +75,7 @@ std::optional<X11Display> X11Display::of(SDL_Window* window) {
     return std::nullopt;
   static const Xlib xlib;
   if (!xlib.complete()) return std::nullopt;
-  if (xlib.setIoErrorHandler) xlib.setIoErrorHandler(sayDisplayLost);
+
   return X11Display(&xlib, info.info.x11.display);
 }
 
