@@ -58,10 +58,14 @@ test("on a phone: the picture fills the width, and help, the update dialog, a sa
   await h.untilAccepting(page, "number");
   assert.equal(await page.evaluate(() => document.activeElement.id), "entry", "the field has the focus");
   assert.equal(await page.$eval("#entry", (entry) => entry.inputMode), "decimal");
-  // A figure typed, cleared with Esc, typed again and entered.
-  grabs.push(await h.keysThenGrab(page, typeOnScreen(page, "77"), 2, 2));
+  // A figure typed, cleared with Esc, typed again (the E a button of its
+  // own, as the minus is) and entered.
+  await h.keysThenGrab(page, typeOnScreen(page, "77"), 2, 2);
+  grabs.push(await h.keysThenGrab(page, tap(page, "-"), 1, 2));
   await h.keysThenGrab(page, tap(page, "Escape"), 1, 2);
-  await h.keysThenGrab(page, typeOnScreen(page, "4.3E12"), 6, 2);
+  await h.keysThenGrab(page, typeOnScreen(page, "4.3"), 3, 2);
+  await h.keysThenGrab(page, tap(page, "E"), 1, 2);
+  await h.keysThenGrab(page, typeOnScreen(page, "12"), 2, 2);
   grabs.push(await h.keysThenGrab(page, tap(page, "Enter"), 1, 2));
   await h.keysThenGrab(page, typeOnScreen(page, "5000000000009"), 13, 2);
   grabs.push(await h.keysThenGrab(page, backspaceOnScreen(page), 1, 2));

@@ -7,7 +7,7 @@ namespace dc {
 
 // The user's data folder for the clock, not made here: as freedesktop.org
 // places it, $XDG_DATA_HOME/debtclock, else ~/.local/share/debtclock; on
-// Windows %LOCALAPPDATA%\debtclock.
+// Windows %APPDATA%\Debt Clock, as the installer has it.
 std::string userDataFolder();
 
 // The user's pictures folder when it is there, else the home folder: as

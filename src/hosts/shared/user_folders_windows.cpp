@@ -34,9 +34,10 @@ std::string lastError() {
 
 }  // namespace
 
+// Where the installer's Start-menu entry keeps the figures too.
 std::string userDataFolder() {
-  const std::string local = variable(L"LOCALAPPDATA");
-  return (local.empty() ? absolutePath(".") : local) + "\\debtclock";
+  const std::string roaming = variable(L"APPDATA");
+  return (roaming.empty() ? absolutePath(".") : roaming) + "\\Debt Clock";
 }
 
 std::string userPicturesFolder() {
