@@ -44,8 +44,8 @@ test: build web windows
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-bench: build web
-	WEB_SITE=build-web/site bench/run_all.sh build
+bench: build web windows
+	WEB_SITE=build-web/site WINDOWS_BUILD=build-windows bench/run_all.sh build
 
 # DESTDIR, when given, is put before PREFIX, as packagers expect.
 install: build

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The performance record: the benchmarks of the clock's own code, a virtual
 # hour and day headless, a virtual month of every screen, the real-time
-# window under Xvfb and the clock in a terminal. Each measured figure is held
+# window under Xvfb, the Windows window under Wine and the clock in a
+# terminal. Each measured figure is held
 # to its target with PASS or FAIL; the exit status is 1 when any target is
 # missed.
 set -uo pipefail
@@ -49,6 +50,11 @@ echo "== the window under Xvfb"
 echo
 echo "== in a terminal, over a pseudo-terminal"
 "$here/terminal_pty.sh" "$binary" "${BENCH_SECONDS:-60}" || failed+=("the terminal")
+
+echo
+echo "== the Windows window under Wine, beside the Linux window"
+"$here/windows_under_wine.sh" "$binary" "${WINDOWS_BUILD:-build-windows}" "${BENCH_SECONDS:-60}" ||
+  failed+=("the Windows window")
 
 echo
 echo "== the web page in chromium, against a plain JavaScript debt clock"

@@ -44,7 +44,7 @@ wine_server() {  # the server of this Wine prefix, if one runs
 }
 
 start_xvfb 1024x768x24
-measure() {  # measure NAME COMMAND...: sets cpu, x_cpu, server_cpu, peak, shown
+measure() {  # measure NAME COMMAND...: sets cpu, x_cpu, server_cpu (under Wine), peak, shown
   echo "--- $1: $seconds s at scale 1"
   "${@:2}" --clock "$clock" --scale 1 --stats "$work/stats" \
     >"$work/stdout" 2>"$work/stderr" &
@@ -53,7 +53,8 @@ measure() {  # measure NAME COMMAND...: sets cpu, x_cpu, server_cpu, peak, shown
   [[ -n $window ]] || fail "$1: no window within 10 s: $(cat "$work/stderr")"
   sleep 2  # past the start, the wine server's included
   local server before x_before server_before=0 wall_before wall
-  server=$(wine_server)
+  server=""
+  [[ $2 == wine ]] && server=$(wine_server)
   before=$(cpu_ticks "$program_pid")
   x_before=$(cpu_ticks "$xvfb_pid")
   [[ -n $server ]] && server_before=$(cpu_ticks "$server")

@@ -13,38 +13,15 @@ source "$here/../support/shell_checks.sh"
 exe=$WINDOWS_BUILD/debtclock.exe
 [[ -f $exe ]] || fail "no Windows build at $exe (make windows)"
 source "$here/wine_session.sh"
-script=$here/../web/every_screen.txt
+source "$here/../support/every_screen_runs.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-run() {  # run DIR COMMAND...: the files of one run in DIR
-  mkdir -p "$1"
-  (cd "$1" && "${@:2}" --headless --clock "1993-03-15 23:59:30" --script "$script" \
-    >dump.txt 2>err.txt; echo "exit status $?" >>dump.txt)
-}
-run "$work/native" "$native"
-run "$work/windows" wine "$exe"
-
+every_screen_run "$work/native" "$native"
+every_screen_run "$work/windows" wine "$exe"
 status=0
+same_run_files "$work/native" "$work/windows" || status=1
 files=$(cd "$work/native" && ls)
-[[ $(cd "$work/windows" && ls) == "$files" ]] || {
-  echo "FAIL: the runs wrote different files"
-  diff <(cd "$work/native" && ls) <(cd "$work/windows" && ls)
-  status=1
-}
-for file in $files; do
-  if ! cmp -s "$work/native/$file" "$work/windows/$file"; then
-    echo "FAIL: $file differs"
-    [[ $file == *.txt ]] && diff "$work/native/$file" "$work/windows/$file" | head -20
-    status=1
-  fi
-done
-# Two runs that both failed early would match too.
-for file in KORVALDT.DAT s13_done.png; do
-  [[ -f $work/native/$file ]] || { echo "FAIL: the native run wrote no $file"; status=1; }
-done
-[[ $(tail -1 "$work/native/dump.txt") == "exit status 0" ]] ||
-  { echo "FAIL: the native run ended with $(tail -1 "$work/native/dump.txt")"; status=1; }
 
 # The console's answers, each with its exit status, redirected to a file.
 for args in "--version" "--help" "--no-such-option" "--headless --script missing.txt" \

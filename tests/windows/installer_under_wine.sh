@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Windows deliverables: the programs import no DLL beyond Windows' own;
+# The Windows deliverables: the programs import no DLL beyond Windows' own
+# and carry their version;
 # the portable zip holds the programs and their documents; the per-user
 # installer, run silently under Wine, installs the programs, the Start-menu
 # entry (started in the user's data folder) and the entry of Windows' list
@@ -27,6 +28,15 @@ for program in debtclock.exe debtclock.com; do
   done
 done
 echo "the programs import Windows' own DLLs only"
+# Their version resource, which Explorer's properties show.
+for program in debtclock.exe debtclock.com; do
+  resources=$(strings -el "$WINDOWS_BUILD/$program" | tr '\n' '|')
+  for pair in "FileDescription|U.S. National Debt Clock" "ProductVersion|1.0.0" \
+    "OriginalFilename|$program"; do
+    [[ $resources == *"|$pair|"* ]] || fail "$program has no version resource with $pair"
+  done
+done
+echo "the programs carry their version resource"
 
 # --- the portable zip ------------------------------------------------------------
 

@@ -52,4 +52,13 @@ void RealTimeCore::addFirstFrame(RunFigures& figures) const {
   figures.add("first_frame_ms", static_cast<double>(firstFrameMicroseconds_) / 1000.0, 1);
 }
 
+RunFigures RealTimeCore::windowFigures(int64_t ticks) const {
+  RunFigures figures;
+  addFirstFrame(figures);
+  figures.add("ticks", ticks);
+  addStepsSeen(figures);
+  addTiming(figures);
+  return figures;
+}
+
 }  // namespace dc

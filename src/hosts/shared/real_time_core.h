@@ -73,6 +73,9 @@ class RealTimeCore {
   void addTiming(RunFigures& figures) const;
   // From the launch to the first frame.
   void addFirstFrame(RunFigures& figures) const;
+  // A window's figures: the first frame, the ticks run, the steps read and
+  // how well they were kept.
+  RunFigures windowFigures(int64_t ticks) const;
 
  private:
   void reach(const ClockPosition& position, const Screen& screen, KeyboardBuffer& keyboard);

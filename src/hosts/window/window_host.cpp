@@ -596,14 +596,7 @@ void WindowHost::ring() {
   impl_->bell->ring();
 }
 
-RunFigures WindowHost::figures(int64_t ticks) const {
-  RunFigures figures;
-  impl_->core.addFirstFrame(figures);
-  figures.add("ticks", ticks);
-  impl_->core.addStepsSeen(figures);
-  impl_->core.addTiming(figures);
-  return figures;
-}
+RunFigures WindowHost::figures(int64_t ticks) const { return impl_->core.windowFigures(ticks); }
 
 const ScriptOutcome& WindowHost::outcome() const { return impl_->core.outcome(); }
 

@@ -1,5 +1,7 @@
 #include "hosts/windows/windows_console.h"
 
+#include <io.h>
+
 #include <cstdio>
 
 #include "hosts/shared/wide_text.h"
@@ -8,8 +10,15 @@ namespace dc {
 
 namespace {
 
+// Standard output as the C library writes it: redirected, the console the
+// program was started from (attached at the start), or nothing.
+HANDLE outputHandle() {
+  const int fd = _fileno(stdout);
+  return fd < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+}
+
 bool hasOutput() {
-  const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  const HANDLE out = outputHandle();
   return out != nullptr && out != INVALID_HANDLE_VALUE;
 }
 
@@ -23,7 +32,7 @@ WindowsConsole::~WindowsConsole() {
 
 bool WindowsConsole::isTerminal() {
   DWORD mode = 0;
-  return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+  return ::GetConsoleMode(outputHandle(), &mode) != 0;
 }
 
 void WindowsConsole::write(std::string_view text) {

@@ -130,15 +130,17 @@ struct WindowsHost::Impl {
   KeyboardBuffer* keyboard = nullptr;
   bool wake = false;
 
-  RECT pictureArea() const {
-    RECT client{};
-    ::GetClientRect(window, &client);
-    return fitPicture(client.right, client.bottom);
-  }
+  // The window's own DC (CS_OWNDC), kept with its stretch mode, and the
+  // client area's size as the last WM_SIZE gave it: a frame asks the system
+  // nothing it already knows.
+  HDC dc = nullptr;
+  SIZE client{};
+
+  RECT pictureArea() const { return fitPicture(client.cx, client.cy); }
 
   // Stretches a block of the picture onto the window, each screen pixel a
   // whole square of window pixels.
-  void draw(HDC dc, const RECT& area, const PixelBlock& block) const {
+  void draw(const RECT& area, const PixelBlock& block) const {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     auto column = [&](int x) { return area.left + (x * width + screenWidth - 1) / screenWidth; };
@@ -150,19 +152,16 @@ struct WindowsHost::Impl {
   }
 
   // The whole client area: the picture between its black bars.
-  void paintAll(HDC dc) const {
-    RECT client{};
-    ::GetClientRect(window, &client);
-    const RECT area = fitPicture(client.right, client.bottom);
+  void paintAll() const {
+    const RECT area = pictureArea();
     const auto black = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
-    const RECT bars[] = {{0, 0, client.right, area.top},
-                         {0, area.bottom, client.right, client.bottom},
+    const RECT bars[] = {{0, 0, client.cx, area.top},
+                         {0, area.bottom, client.cx, client.cy},
                          {0, area.top, area.left, area.bottom},
-                         {area.right, area.top, client.right, area.bottom}};
+                         {area.right, area.top, client.cx, area.bottom}};
     for (const RECT& bar : bars)
       if (bar.right > bar.left && bar.bottom > bar.top) ::FillRect(dc, &bar, black);
-    ::SetStretchBltMode(dc, COLORONCOLOR);
-    draw(dc, area, {0, screenHeight - 1, 0, screenWidth - 1});
+    draw(area, {0, screenHeight - 1, 0, screenWidth - 1});
   }
 
   // Sends the rows that changed to the picture and the window: the band
@@ -171,22 +170,19 @@ struct WindowsHost::Impl {
   void show(Screen& screen) {
     const DirtyBand band = screen.takeDirty();
     if (!redrawAll && band.empty()) return;
-    HDC dc = ::GetDC(window);
-    ::SetStretchBltMode(dc, COLORONCOLOR);
     const RECT area = pictureArea();
     shown.take(screen, redrawAll ? DirtyBand{0, screenHeight - 1} : band, redrawAll,
                [&](const PixelBlock& block) {
                  for (int y = block.top; y <= block.bottom; ++y)
                    std::memcpy(picture.row(y) + block.left, shown.row(y) + block.left,
                                static_cast<size_t>(block.right - block.left + 1));
-                 if (!redrawAll) draw(dc, area, block);
+                 if (!redrawAll) draw(area, block);
                });
     if (redrawAll) {
-      paintAll(dc);
+      paintAll();
       core.noteFirstFrame();
       redrawAll = false;
     }
-    ::ReleaseDC(window, dc);
   }
 
   // A window leaves the screen saver and the display's power saving alone;
@@ -272,13 +268,16 @@ struct WindowsHost::Impl {
         return 0;
       case WM_PAINT: {
         PAINTSTRUCT paint;
-        HDC dc = ::BeginPaint(window, &paint);
-        paintAll(dc);
+        ::BeginPaint(window, &paint);
+        paintAll();
         ::EndPaint(window, &paint);
         return 0;
       }
       case WM_ERASEBKGND: return 1;  // every pixel is painted
-      case WM_SIZE: ::InvalidateRect(window, nullptr, FALSE); return 0;
+      case WM_SIZE:
+        client = {LOWORD(lParam), HIWORD(lParam)};
+        ::InvalidateRect(window, nullptr, FALSE);
+        return 0;
       case WM_GETMINMAXINFO: {
         // The whole picture at least, frame included.
         const SIZE least =
@@ -332,6 +331,8 @@ struct WindowsHost::Impl {
     if (message == WM_NCCREATE) {
       auto* impl = static_cast<Impl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
       impl->window = window;
+      impl->dc = ::GetDC(window);
+      ::SetStretchBltMode(impl->dc, COLORONCOLOR);
       ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl));
     }
     auto* impl = reinterpret_cast<Impl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -362,7 +363,7 @@ std::unique_ptr<WindowsHost> WindowsHost::open(WindowsHostOptions options, std::
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW windowType{};
   windowType.cbSize = sizeof windowType;
-  windowType.style = CS_HREDRAW | CS_VREDRAW;
+  windowType.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
   windowType.lpfnWndProc = Impl::procedure;
   windowType.hInstance = instance;
   windowType.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(iconResource));
@@ -445,14 +446,7 @@ void WindowsHost::ring() {
   impl_->bell.ring();
 }
 
-RunFigures WindowsHost::figures(int64_t ticks) const {
-  RunFigures figures;
-  impl_->core.addFirstFrame(figures);
-  figures.add("ticks", ticks);
-  impl_->core.addStepsSeen(figures);
-  impl_->core.addTiming(figures);
-  return figures;
-}
+RunFigures WindowsHost::figures(int64_t ticks) const { return impl_->core.windowFigures(ticks); }
 
 const ScriptOutcome& WindowsHost::outcome() const { return impl_->core.outcome(); }
 
