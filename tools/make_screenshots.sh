@@ -44,12 +44,7 @@ for ((i = 1; i <= 42; i++)); do
 done | run parade
 "$magick" -delay 50 -loop 0 "$work"/frame*.png -layers Optimize "$out/parade.gif"
 
-# The main screen in a terminal of 80 x 30, rendered from the bytes the
-# clock sent the terminal (a pseudo-terminal of util-linux's script), in
-# UTF-8 and 24-bit colour. The terminal runs in real time: 12 seconds.
-capture=$(dirname "$binary")/terminal_capture
-printf '12 end\n' >"$work/terminal-script"
-(cd "$work" && LANG=C.UTF-8 COLORTERM=truecolor script -qefc \
-  "stty cols 80 rows 30; exec '$binary' --terminal --clock '1993-03-15 12:00:00' --script terminal-script" \
-  /dev/null >terminal.bytes </dev/null)
-"$capture" "$work/terminal.bytes" "$out/terminal-main-screen.png"
+# The main screen in a terminal of 80 x 30, in UTF-8 and 24-bit colour: the
+# same moment's screenshot through the terminal host's frame writer, its
+# bytes played on a terminal and rendered.
+"$(dirname "$binary")/terminal_capture" "$out/main-screen.png" "$out/terminal-main-screen.png"

@@ -1,25 +1,28 @@
-// Renders what a terminal of 80 x 30 shows after the bytes the clock sent
-// it, as a 640 x 480 PNG: each cell 8 x 16 pixels, characters in the
-// program's own font, block characters as their quarters. It plays the
-// sequences the terminal host writes (cursor moves, clears, colours in any
-// of the host's forms, UTF-8), and ignores the others, so the picture shows
-// the terminal's own bytes, not the screen they came from.
+// Renders what a terminal of 80 x 30 shows of a screen, as a 640 x 480 PNG:
+// the screen (a screenshot of the headless host, so that the picture is the
+// same on every run) goes through the terminal host's own frame writer, in
+// UTF-8 and 24-bit colour, and its bytes are played on a small terminal:
+// each cell 8 x 16 pixels, characters in the program's font, block
+// characters as their quarters. It plays the sequences the frame writes
+// (cursor moves, clears, colours in any of the host's forms, UTF-8) and
+// ignores the others, so the picture shows the terminal's bytes, not the
+// screen they came from.
 //
-// usage: terminal_capture BYTES-FILE OUTPUT.png
+// usage: terminal_capture SCREENSHOT.png OUTPUT.png
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "hosts/shared/png_file.h"
 #include "hosts/terminal/terminal_cells.h"
+#include "hosts/terminal/terminal_frame.h"
 #include "platform/font.h"
 #include "platform/screen.h"
+#include "support/png_read.h"
 
 namespace {
 
@@ -163,18 +166,22 @@ class Terminal {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: terminal_capture BYTES-FILE OUTPUT.png\n");
+    std::fprintf(stderr, "usage: terminal_capture SCREENSHOT.png OUTPUT.png\n");
     return 2;
   }
-  std::ifstream file(argv[1], std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "terminal_capture: cannot read %s\n", argv[1]);
+  const auto image = dc::test::readIndexedPng(argv[1]);
+  if (!image || image->width != dc::screenWidth || image->height != dc::screenHeight) {
+    std::fprintf(stderr, "terminal_capture: cannot read %s as a screenshot\n", argv[1]);
     return 1;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  auto screen = std::make_unique<dc::Screen>();
+  for (int y = 0; y < dc::screenHeight; ++y)
+    for (int x = 0; x < dc::screenWidth; ++x)
+      screen->rowForWrite(y)[x] = static_cast<uint8_t>(image->at(x, y));
+  std::string bytes;
+  dc::TerminalFrame({dc::ColourMode::TrueColour, true}).redraw(*screen, bytes);
   Terminal terminal;
   terminal.play(bytes);
-  auto screen = std::make_unique<dc::Screen>();
   terminal.render(*screen);
   std::string error;
   if (!dc::writeScreenPng(*screen, argv[2], error)) {

@@ -9,6 +9,7 @@
 # expected screen rather than sleeping a fixed time.
 set -euo pipefail
 binary=$1
+features=$2
 work=$(mktemp -d)
 socket="$work/tmux.socket"
 tm() { tmux -S "$socket" -f "$work/tmux.conf" "$@"; }
@@ -29,12 +30,15 @@ fail() {
 printf '0,4217332692117,112492216\r\n' >"$work/KORVALDT.DAT"
 cat >"$work/script.txt" <<'SCRIPT'
 1 text
+1 screenshot main.png
 2 key h
 3 text
+3 screenshot help.png
 4 key esc
 5 text
 6 key t
 20 text
+20 screenshot house.png
 21 key t
 22 text
 23 key h
@@ -162,9 +166,39 @@ tm send-keys -t clock Enter && expectScreen 37 "Enter"
 tm send-keys -t clock q
 expectRestored "Q"
 
-# Ctrl+C ends the run as Q does on the main screen and the help screen;
-# Ctrl+L draws the whole screen again.
-for keys in C-c "h C-c"; do
+# The pictures: every feature of the window's picture of the same moment
+# (the headless screenshot) shows in the terminal, in 24-bit colour for the
+# exact colours. In the house view the Earth's specks are only counted: a
+# cell shows two colours, and the Earth has four or five in many; so is the
+# shutter right of the middle window, in the roof's grey between the pane's
+# blue and the wall's white.
+expectFeatures() {  # $1 the screenshot, $2 what for, then areas only counted
+  tm capture-pane -p -e -t clock >"$work/capture"
+  "$features" "$work/capture" "$work/$1" "${@:3}" >"$work/features" ||
+    fail "$2: features lost in the terminal: $(cat "$work/features")"
+  echo "$2: $(tail -1 "$work/features")"
+}
+startClock env LANG=C.UTF-8 COLORTERM=truecolor
+expectScreen 1 "the start" && expectFeatures main.png "the main screen"
+tm send-keys -t clock h && expectScreen 3 "H" && expectFeatures help.png "the help screen"
+tm send-keys -t clock Escape && expectScreen 5 "Esc"
+tm send-keys -t clock t && expectScreen 20 "T" &&
+  expectFeatures house.png "the house view" 340,140,439,239 568,112,583,143
+tm kill-session -t clock
+# The parade after 20 cars, with the built-in figures: the 20th car comes at
+# 19.8 s, the 21st at 20.8 s.
+rm -f "$work/KORVALDT.DAT"
+printf '20.3 screenshot parade.png\n' >"$work/parade.txt"
+(cd "$work" && "$binary" --headless --clock "$clock" --script parade.txt)
+tm new-session -d -s clock -x 80 -y 30 -c "$work" \
+  "LANG=C.UTF-8 COLORTERM=truecolor '$binary' --terminal --clock '$clock'; sleep 600"
+waitFor 'pane | grep -q "20 Cars in"' 25 || fail "the parade: no 20 cars"
+expectFeatures parade.png "the parade after 20 cars"
+tm kill-session -t clock
+
+# Ctrl+C ends the run as Q does on the main screen, the help screen and the
+# background page; Ctrl+L draws the whole screen again.
+for keys in C-c "h C-c" "h b C-c"; do
   startClock
   expectScreen 1 "the start"
   # shellcheck disable=SC2086

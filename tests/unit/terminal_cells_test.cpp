@@ -85,13 +85,21 @@ TEST(TerminalCells, CharactersAndPicturesThatKeepThinFeatures) {
          fillBox(s, left + 2, top, left + 5, top + 5, colour(13));
        },
        {blocks, TerminalCell::upperLeft | TerminalCell::upperRight, 13, 4}},
-      {"a letter with one pixel of another colour is a picture, in the letter's colour",
+      {"a letter with one pixel of another colour is a picture",
        quarters,
        [&](Screen& s) {
          print(s, 3, 5, 'A', 14);
          plotPoint(s, left + 7, top + 15, colour(4));
        },
-       {' ', 0, 0, 14}},
+       {blocks, TerminalCell::upperLeft, 14, 0}},
+      {"a thin ring in every quarter leaves the hub inside it its colour",
+       quarters,
+       [&](Screen& s) {
+         ground(s);
+         fillBox(s, left, top, left + 7, top + 15, colour(15));
+         drawBox(s, left, top, left + 7, top + 15, colour(0));
+       },
+       {blocks, TerminalCell::upperLeft, 0, 15}},
       {"bits above the four planes do not show",
        quarters,
        [&](Screen& s) {

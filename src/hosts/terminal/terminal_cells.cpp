@@ -72,46 +72,38 @@ struct PlacedGlyph {
   int top;
 };
 
-// The 8 x 16 pixels from (left, top) as one glyph with a shape, in one
-// colour on black.
-std::optional<PlacedGlyph> glyphAt(const Screen& screen, int top, int left) {
-  uint8_t colour = 0;
-  uint8_t rows[cellHeight];
-  for (int r = 0; r < cellHeight; ++r) {
-    const uint8_t* p = screen.row(top + r) + left;
-    uint8_t bits = 0;
-    for (int c = 0; c < cellWidth; ++c) {
-      if (p[c] == 0) continue;
-      if (colour != 0 && p[c] != colour) return std::nullopt;
-      colour = p[c];
-      bits |= static_cast<uint8_t>(0x80 >> c);
-    }
-    rows[r] = bits;
+// Each pixel row of a column of cells as glyph bits (bit 7 the leftmost)
+// and its one colour: 0 for none, -1 for more than one.
+struct InkRow {
+  uint8_t bits = 0;
+  int colour = 0;
+};
+InkRow inkRow(const Screen& screen, int y, int left) {
+  InkRow ink;
+  if (y < 0 || y >= screenHeight) return ink;
+  const uint8_t* p = screen.row(y) + left;
+  for (int c = 0; c < cellWidth; ++c) {
+    if (p[c] == 0) continue;
+    if (ink.colour != 0 && p[c] != ink.colour) ink.colour = -1;
+    if (ink.colour == 0) ink.colour = p[c];
+    ink.bits |= static_cast<uint8_t>(0x80 >> c);
   }
-  if (colour == 0) return std::nullopt;
+  return ink;
+}
+
+// The glyph with a shape whose bits these are.
+std::optional<char> glyphOf(const uint8_t (&rows)[cellHeight]) {
   const auto& list = glyphsByBits();
   const GlyphBits bits = bitsOf(rows);
   const auto it =
       std::lower_bound(list.begin(), list.end(), bits,
                        [](const auto& entry, const GlyphBits& b) { return entry.first < b; });
   if (it == list.end() || it->first != bits) return std::nullopt;
-  return PlacedGlyph{it->second, colour, top};
-}
-
-bool holdsOneColourOnBlack(const Screen& screen, int top, int left) {
-  uint8_t colour = 0;
-  for (int y = top; y < top + cellHeight; ++y) {
-    const uint8_t* p = screen.row(y) + left;
-    for (int x = 0; x < cellWidth; ++x) {
-      if (p[x] == 0) continue;
-      if (colour != 0 && p[x] != colour) return false;
-      colour = p[x];
-    }
-  }
-  return colour != 0;
+  return it->second;
 }
 
 bool isText(const Screen& screen, int row, int column) {
+  if (row < 1 || row > textRows) return false;
   const auto glyph = cellGlyph(screen, row, column);
   return glyph && glyph->code != ' ';
 }
@@ -124,33 +116,54 @@ std::optional<PlacedGlyph> offGridGlyph(const Screen& screen, int row, int colum
   if (row < 1 || row > textRows) return std::nullopt;
   const int top = (row - 1) * cellHeight;
   const int left = (column - 1) * cellWidth;
-  if (!holdsOneColourOnBlack(screen, top, left) || isText(screen, row, column)) return std::nullopt;
-  for (int shift = -quarterHeight + 1; shift <= quarterHeight; ++shift) {
+  // The rows of this cell, then half of each neighbour, each read once.
+  constexpr int first = -quarterHeight + 1, last = cellHeight + quarterHeight - 1;
+  std::array<InkRow, last - first + 1> ink;
+  int colour = 0;
+  for (int r = 0; r < cellHeight; ++r) {
+    ink[static_cast<size_t>(r - first)] = inkRow(screen, top + r, left);
+    const int c = ink[static_cast<size_t>(r - first)].colour;
+    if (c == 0) continue;
+    if (c < 0 || (colour != 0 && c != colour)) return std::nullopt;
+    colour = c;
+  }
+  if (colour == 0 || isText(screen, row, column)) return std::nullopt;
+  for (int r = first; r <= last; ++r)
+    if (r < 0 || r >= cellHeight)
+      ink[static_cast<size_t>(r - first)] = inkRow(screen, top + r, left);
+  for (int shift = first; shift <= quarterHeight; ++shift) {
     const int glyphTop = top + shift;
     if (shift == 0 || glyphTop < 0 || glyphTop + cellHeight > screenHeight) continue;
-    const auto glyph = glyphAt(screen, glyphTop, left);
-    if (!glyph) continue;
-    if (isText(screen, shift > 0 ? row + 1 : row - 1, column)) continue;
-    return glyph;
+    uint8_t rows[cellHeight];
+    bool oneColour = true;
+    for (int r = 0; r < cellHeight && oneColour; ++r) {
+      const InkRow& line = ink[static_cast<size_t>(shift + r - first)];
+      oneColour = line.colour == 0 || line.colour == colour;
+      rows[r] = line.bits;
+    }
+    if (!oneColour) continue;
+    const auto code = glyphOf(rows);
+    if (!code || isText(screen, shift > 0 ? row + 1 : row - 1, column)) continue;
+    return PlacedGlyph{*code, static_cast<uint8_t>(colour), glyphTop};
   }
   return std::nullopt;
 }
 
-// The cell's colours: the two a picture cell may show.
-struct Pair {
-  int first = -1, second = -1;
-};
-
 }  // namespace
 
-void CellReader::recount(const Screen& screen, int row, int column) {
+bool CellReader::recount(const Screen& screen, int row, int column) {
   auto& counts = counts_[static_cast<size_t>((row - 1) * textColumns + column - 1)];
+  const auto before = counts;
   counts.fill(0);
+  // Text is no part of the pictures around it: a figure that changes leaves
+  // the cells beside it as they were.
+  if (cellGlyph(screen, row, column)) return counts != before;
   const int left = (column - 1) * cellWidth;
   for (int y = (row - 1) * cellHeight; y < row * cellHeight; ++y) {
     const uint8_t* p = screen.row(y) + left;
     for (int x = 0; x < cellWidth; ++x) ++counts[p[x] & 0x0f];
   }
+  return counts != before;
 }
 
 void CellReader::recountAll(const Screen& screen) {
@@ -218,23 +231,36 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
     const int64_t wb = int64_t{all[b]} * all[b] * std::max(around[a], 1);
     return wa > wb;
   };
-  Pair pair;
+  // The two heaviest colours, then the thinner of them.
+  int first = -1, second = -1;
   for (int c = 0; c < 16; ++c) {
     if (all[c] == 0) continue;
-    if (pair.first < 0 || heavier(c, pair.first)) {
-      pair.second = pair.first;
-      pair.first = c;
-    } else if (pair.second < 0 || heavier(c, pair.second)) {
-      pair.second = c;
+    if (first < 0 || heavier(c, first)) {
+      second = first;
+      first = c;
+    } else if (second < 0 || heavier(c, second)) {
+      second = c;
     }
   }
-  if (pair.second < 0) return {' ', 0, 0, static_cast<uint8_t>(pair.first)};
-  const bool firstThinner = all[pair.first] <= all[pair.second];
-  const int thin = firstThinner ? pair.first : pair.second;
-  const int thick = firstThinner ? pair.second : pair.first;
+  if (second < 0) return {' ', 0, 0, static_cast<uint8_t>(first)};
+  const bool firstThinner = all[first] <= all[second];
+  const int thin = firstThinner ? first : second;
+  const int thick = firstThinner ? second : first;
   uint8_t quarters = 0;
   for (int q = 0; q < 4; ++q)
     if (quarter[q][thin] > 0) quarters |= static_cast<uint8_t>(1 << q);
+  if (quarters == 15) {
+    // Everywhere would hide the thick colour (a hub inside its wheel): each
+    // quarter shows the one with more pixels there, and the thin one keeps
+    // at least the quarter where it has the most.
+    int most = 0;
+    quarters = 0;
+    for (int q = 0; q < 4; ++q) {
+      if (quarter[q][thin] >= quarter[q][thick]) quarters |= static_cast<uint8_t>(1 << q);
+      if (quarter[q][thin] > quarter[most][thin]) most = q;
+    }
+    quarters |= static_cast<uint8_t>(1 << most);
+  }
   if (quarters == 0) return {' ', 0, 0, static_cast<uint8_t>(thick)};
   if (quarters == 15) return {' ', 0, 0, static_cast<uint8_t>(thin)};
   return {TerminalCell::blocks, quarters, static_cast<uint8_t>(thin), static_cast<uint8_t>(thick)};

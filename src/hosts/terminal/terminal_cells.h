@@ -51,8 +51,9 @@ class CellReader {
   static constexpr int reach = 2;  // in cells, each way
 
   explicit CellReader(TerminalKind kind) : kind_(kind) {}
-  // Takes the counts of the cell's pixels again after they changed.
-  void recount(const Screen& screen, int row, int column);
+  // Takes the counts of the cell's pixels again after they changed; true
+  // when they differ, so that the cells around it may read differently.
+  bool recount(const Screen& screen, int row, int column);
   void recountAll(const Screen& screen);
   // The cell at row and column (from 1), from the counts taken.
   TerminalCell cell(const Screen& screen, int row, int column) const;

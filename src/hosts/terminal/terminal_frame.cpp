@@ -57,23 +57,27 @@ void TerminalFrame::update(const Screen& screen, DirtyBand band, std::string& ou
   if (band.empty()) return;
   const int firstRow = std::max(band.top, 0) / cellHeight + 1;
   const int lastRow = std::min(band.bottom, screenHeight - 1) / cellHeight + 1;
-  // A cell's picture depends on the cells around it: every cell within
-  // reach of one that changed is read again.
+  // A cell's picture depends on the counts of the cells around it: every
+  // cell within reach of one whose counts changed is read again. Text
+  // counts for nothing, so a figure that changes is read alone.
   using Columns = std::bitset<textColumns>;
   std::array<Columns, textRows + 1> near{};
   bool changed = false;
   for (int row = firstRow; row <= lastRow; ++row) {
-    Columns cells;
+    Columns cells, recounted;
     for (int column = 1; column <= textColumns; ++column) {
       if (!takePixels(screen, row, column)) continue;
-      reader_.recount(screen, row, column);
       cells.set(static_cast<size_t>(column - 1));
+      if (reader_.recount(screen, row, column)) recounted.set(static_cast<size_t>(column - 1));
     }
     if (cells.none()) continue;
     changed = true;
-    Columns spread = cells;
+    // A glyph off the grid reaches into the cells above and below.
+    for (int r = std::max(1, row - 1); r <= std::min(textRows, row + 1); ++r)
+      near[static_cast<size_t>(r)] |= cells;
+    Columns spread = recounted;
     for (int step = 1; step <= CellReader::reach; ++step)
-      spread |= (cells << step) | (cells >> step);
+      spread |= (recounted << step) | (recounted >> step);
     for (int r = std::max(1, row - CellReader::reach);
          r <= std::min(textRows, row + CellReader::reach); ++r)
       near[static_cast<size_t>(r)] |= spread;

@@ -21,6 +21,8 @@ namespace {
 // An Esc with nothing after it for this long is the Esc key; the bytes of a
 // sequence come together, even over a slow line.
 constexpr int64_t escapeWaitMicroseconds = 50'000;
+// The keys a terminal's user expects the terminal's meaning of.
+constexpr std::string_view ctrlC = "\x03", ctrlZ = "\x1a", ctrlL = "\x0c";
 // Frames are counted by size up to this many bytes; larger ones in the last.
 constexpr size_t frameSizeBuckets = 4096;
 
@@ -70,14 +72,14 @@ struct TerminalHost::Impl {
   // Ctrl+C, Ctrl+Z and Ctrl+L as a terminal's user expects them; false for
   // any other key, which goes to the program.
   bool terminalKey(const std::string& key, const KeyboardBuffer& keyboard) {
-    if (key == "\x03") {
+    if (key == ctrlC) {
       // A typed entry has Ctrl+C as its break key; everywhere else it ends
       // the run as Q does.
       if (keyboard.readingEntry) return false;
       core.end();
-    } else if (key == "\x1a") {
+    } else if (key == ctrlZ) {
       suspend();
-    } else if (key == "\x0c") {
+    } else if (key == ctrlL) {
       fitToSize();
     } else {
       return false;

@@ -46,8 +46,8 @@ class TerminalHost final : public Host, public Console {
   // arrives, the terminal is resized or a stop signal comes.
   void idle(Screen& screen, KeyboardBuffer& keyboard) override;
   void pollInput(KeyboardBuffer& keyboard) override;
-  // True after Q's end of a script, a stop signal (SIGINT, SIGTERM, SIGHUP)
-  // or the terminal hanging up.
+  // True after Q's end of a script, Ctrl+C outside a typed entry, a stop
+  // signal (SIGINT, SIGTERM, SIGHUP) or the terminal hanging up.
   bool endRequested() const override;
   void present(Screen& screen) override;
 

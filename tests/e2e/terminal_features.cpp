@@ -1,0 +1,177 @@
+// Holds what a terminal shows (tmux's capture-pane -p -e of a pane of 80 x
+// 30, in 24-bit colour) against the window's picture of the same moment (a
+// screenshot PNG): every feature of the picture, a connected area of one
+// colour other than black of at least 8 pixels, has to show in the terminal
+// as that colour in a quarter or a character overlapping it. Prints each
+// feature lost and ends with status 1 when one is.
+//
+// The year marker blinks every tick, and the capture and the screenshot may
+// be a tick apart: its column is left out. So are the features of the
+// rectangles given as x0,y0,x1,y1 after the files, which are only counted.
+//
+// usage: terminal_features CAPTURE SCREENSHOT.png [x0,y0,x1,y1]...
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "hosts/terminal/terminal_cells.h"
+#include "support/png_read.h"
+
+namespace {
+
+using namespace dc;
+
+struct Rect {
+  int x0, y0, x1, y1;
+  bool holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+constexpr Rect yearMarker{185, 0, 190, 427};
+
+// A cell as tmux shows it: the colour each of its quarters shows, and for a
+// character the character's colour.
+struct Shown {
+  std::array<int, 4> quarters{0, 0, 0, 0};
+  int character = -1;
+};
+
+int paletteIndex(int r, int g, int b) {
+  for (int c = 0; c < 16; ++c)
+    if (palette[c].r == r && palette[c].g == g && palette[c].b == b) return c;
+  return -1;
+}
+
+int quartersOf(const std::string& text) {
+  for (int q = 0; q < 16; ++q)
+    if (text == cellText({TerminalCell::blocks, static_cast<uint8_t>(q), 0, 0})) return q;
+  return -1;
+}
+
+// The capture's lines: text with select-graphic-rendition sequences.
+std::vector<Shown> readCapture(const std::string& bytes) {
+  std::vector<Shown> cells(textRows * textColumns);
+  int row = 0, column = 0, foreground = 7, background = 0;
+  for (size_t i = 0; i < bytes.size() && row < textRows;) {
+    if (bytes[i] == '\n') {
+      ++row;
+      column = 0;
+      ++i;
+      continue;
+    }
+    if (bytes[i] == '\x1b') {
+      const size_t end = bytes.find('m', i);
+      if (end == std::string::npos) break;
+      std::vector<int> n;
+      std::string parameters = bytes.substr(i + 2, end - i - 2);
+      for (size_t at = 0; at <= parameters.size();) {
+        const size_t semi = std::min(parameters.find(';', at), parameters.size());
+        n.push_back(semi > at ? std::stoi(parameters.substr(at, semi - at)) : 0);
+        at = semi + 1;
+      }
+      for (size_t k = 0; k < n.size(); ++k) {
+        if (n[k] == 0) foreground = 7, background = 0;
+        if (n[k] == 39) foreground = 7;
+        if (n[k] == 49) background = 0;
+        if ((n[k] == 38 || n[k] == 48) && k + 4 < n.size() && n[k + 1] == 2) {
+          (n[k] == 38 ? foreground : background) = paletteIndex(n[k + 2], n[k + 3], n[k + 4]);
+          k += 4;
+        }
+      }
+      i = end + 1;
+      continue;
+    }
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+    const std::string text = bytes.substr(i, length);
+    i += length;
+    if (column >= textColumns) continue;
+    Shown& cell = cells[static_cast<size_t>(row * textColumns + column++)];
+    const int quarters = quartersOf(text);
+    if (quarters >= 0) {
+      for (int q = 0; q < 4; ++q) cell.quarters[q] = (quarters >> q & 1) ? foreground : background;
+    } else {
+      cell.quarters.fill(background);
+      cell.character = foreground;
+    }
+  }
+  return cells;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: terminal_features CAPTURE SCREENSHOT.png [x0,y0,x1,y1]...\n");
+    return 2;
+  }
+  std::ifstream file(argv[1], std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto image = dc::test::readIndexedPng(argv[2]);
+  if (!file || !image || image->width != screenWidth || image->height != screenHeight) {
+    std::fprintf(stderr, "terminal_features: cannot read %s or %s\n", argv[1], argv[2]);
+    return 2;
+  }
+  std::vector<Rect> counted;
+  for (int i = 3; i < argc; ++i) {
+    Rect r{};
+    if (std::sscanf(argv[i], "%d,%d,%d,%d", &r.x0, &r.y0, &r.x1, &r.y1) != 4) return 2;
+    counted.push_back(r);
+  }
+  const std::vector<Shown> cells = readCapture(bytes);
+  auto shows = [&](int x, int y, int colour) {
+    const Shown& cell = cells[static_cast<size_t>(y / cellHeight * textColumns + x / cellWidth)];
+    const int quarter = (y % cellHeight) / (cellHeight / 2) * 2 + (x % cellWidth) / (cellWidth / 2);
+    return cell.character == colour || cell.quarters[static_cast<size_t>(quarter)] == colour;
+  };
+  // Each feature by a flood over its 8 neighbours.
+  std::vector<int> seen(static_cast<size_t>(screenWidth * screenHeight), 0);
+  int features = 0, lost = 0, countedFeatures = 0, countedLost = 0;
+  for (int start = 0; start < screenWidth * screenHeight; ++start) {
+    const int colour = image->indices[static_cast<size_t>(start)];
+    if (colour == 0 || seen[static_cast<size_t>(start)]) continue;
+    std::vector<int> stack{start}, pixels;
+    seen[static_cast<size_t>(start)] = 1;
+    while (!stack.empty()) {
+      const int p = stack.back();
+      stack.pop_back();
+      pixels.push_back(p);
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int x = p % screenWidth + dx, y = p / screenWidth + dy;
+          if (x < 0 || y < 0 || x >= screenWidth || y >= screenHeight) continue;
+          const int q = y * screenWidth + x;
+          if (seen[static_cast<size_t>(q)] || image->indices[static_cast<size_t>(q)] != colour)
+            continue;
+          seen[static_cast<size_t>(q)] = 1;
+          stack.push_back(q);
+        }
+    }
+    if (pixels.size() < 8) continue;
+    Rect box{screenWidth, screenHeight, 0, 0};
+    bool kept = false, inCounted = true, inMarker = true;
+    for (int p : pixels) {
+      const int x = p % screenWidth, y = p / screenWidth;
+      box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+      kept = kept || shows(x, y, colour);
+      bool inside = false;
+      for (const Rect& r : counted) inside = inside || r.holds(x, y);
+      inCounted = inCounted && inside;
+      inMarker = inMarker && yearMarker.holds(x, y);
+    }
+    if (inMarker) continue;
+    (inCounted ? countedFeatures : features) += 1;
+    if (kept) continue;
+    (inCounted ? countedLost : lost) += 1;
+    if (!inCounted)
+      std::printf("lost: colour %d, %zu pixels in (%d, %d)-(%d, %d)\n", colour, pixels.size(),
+                  box.x0, box.y0, box.x1, box.y1);
+  }
+  std::printf("%d of %d features kept", features - lost, features);
+  if (!counted.empty())
+    std::printf("; in the areas only counted %d of %d", countedFeatures - countedLost,
+                countedFeatures);
+  std::printf("\n");
+  return lost == 0 ? 0 : 1;
+}
