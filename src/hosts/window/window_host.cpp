@@ -547,9 +547,11 @@ std::unique_ptr<WindowHost> WindowHost::open(WindowHostOptions options, std::str
   // Hidden until it is known whether a window manager will put it in full
   // screen, or it must cover the display itself.
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
-  SDL_Window* window =
-      sdl->CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                        screenWidth * scale, screenHeight * scale, flags);
+  const int width = screenWidth * scale, height = screenHeight * scale;
+  // In the middle of the usable area, clear of the desktop's panels.
+  const int x = usable ? usable->x + std::max(0, usable->w - width) / 2 : SDL_WINDOWPOS_CENTERED;
+  const int y = usable ? usable->y + std::max(0, usable->h - height) / 2 : SDL_WINDOWPOS_CENTERED;
+  SDL_Window* window = sdl->CreateWindow(windowTitle, x, y, width, height, flags);
   if (window == nullptr || sdl->GetWindowSurface(window) == nullptr) {
     error = std::string("cannot open a window: ") + sdl->GetError();
     if (window != nullptr) sdl->DestroyWindow(window);
