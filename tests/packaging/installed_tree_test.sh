@@ -59,7 +59,7 @@ menu_launch_keeps_figures() {
   [[ -z $(find / -maxdepth 1 -name KORVALDT.DAT -newer "$work/save.script") ]] || fail "the save went to /"
   launch_from_menu "$1" "$2" "$work/look.script" >"$work/look.text"
   # The debt per taxpayer of the saved figures, not of the built-in ones.
-  grep -q '\$52,753\.' "$work/look.text" ||
+  grep -qF "\$52,753." "$work/look.text" ||
     fail "the next menu launch does not show the saved figures:"$'\n'"$(cat "$work/look.text")"
   echo "a menu launch saves into \$XDG_DATA_HOME/debtclock and the next one reads it back"
 }
@@ -122,9 +122,10 @@ for prefix in /usr /opt/debtclock; do
 
   metainfo="$share/metainfo/io.github.debtclock.debtclock.metainfo.xml"
   # Not even a pedantic note: those pass validation with status 0.
-  appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1 &&
-    ! grep -q '^[EWIP]: ' "$work/appstream.log" ||
+  if ! appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+    grep -q '^[EWIP]: ' "$work/appstream.log"; then
     fail "appstreamcli finds fault with $metainfo: $(cat "$work/appstream.log")"
+  fi
   grep -q '<launchable type="desktop-id">debtclock.desktop</launchable>' "$metainfo" ||
     fail "$metainfo does not name the menu entry it belongs to"
 
