@@ -37,10 +37,17 @@ const char* const usageText =
     "in KORVALDT.DAT in the current directory. PrintScreen in the window saves\n"
     "a picture into the user's pictures folder (xdg-user-dir PICTURES).\n"
     "\n"
-    "Exit status: 0 at every ordinary end; 1 when no window can be opened; 2 for\n"
-    "a bad option, value or script line, or a data folder that is missing or\n"
-    "cannot be written; 3 when an output (a text dump, a screenshot, the --stats\n"
-    "file) could not be written.\n";
+    "Exit status: 0 at every ordinary end; 1 when no window can be opened or its\n"
+    "display is lost; 2 for a bad option, value or script line, or a data folder\n"
+    "that is missing or cannot be written; 3 when an output (a text dump, a\n"
+    "screenshot, the --stats file) could not be written.\n"
+#ifdef __EMSCRIPTEN__
+    "\n"
+    "This build under node is a test tool: screenshots need the pako module on\n"
+    "NODE_PATH, scripts must be regular files, and docs/robustness.md lists its\n"
+    "other limits.\n"
+#endif
+    ;
 
 std::optional<LocalTime> parseClockText(const std::string& text) {
   // Every character of the form in its place: digits where it has them.

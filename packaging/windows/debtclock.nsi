@@ -13,8 +13,8 @@ ManifestDPIAware true
 
 !define NAME "Debt Clock"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\DebtClock"
-; Where the clock keeps its figures (KORVALDT.DAT): the Start-menu entry
-; starts it there.
+; Where the clock keeps its figures (KORVALDT.DAT) when the Start-menu entry
+; starts it (--user-data): the clock makes the folder at its first start.
 !define DATA_FOLDER "$APPDATA\${NAME}"
 
 Name "${NAME}"
@@ -59,12 +59,8 @@ Section "The clock" SectionClock
   File "${DOCUMENTS}\README.txt"
   File "${DOCUMENTS}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
-  CreateDirectory "${DATA_FOLDER}"
-  ; The working folder of the entry is the data folder.
-  SetOutPath "${DATA_FOLDER}"
-  CreateShortCut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\debtclock.exe" "" \
+  CreateShortCut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\debtclock.exe" "--user-data" \
     "$INSTDIR\debtclock.exe" 0 SW_SHOWNORMAL "" "The U.S. national debt, growing in real time"
-  SetOutPath "$INSTDIR"
 
   ; What Windows' list of apps shows.
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
@@ -82,9 +78,8 @@ Section "The clock" SectionClock
 SectionEnd
 
 Section /o "A shortcut on the desktop" SectionDesktop
-  SetOutPath "${DATA_FOLDER}"
-  CreateShortCut "$DESKTOP\${NAME}.lnk" "$INSTDIR\debtclock.exe" "" "$INSTDIR\debtclock.exe" 0
-  SetOutPath "$INSTDIR"
+  CreateShortCut "$DESKTOP\${NAME}.lnk" "$INSTDIR\debtclock.exe" "--user-data" \
+    "$INSTDIR\debtclock.exe" 0
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN

@@ -122,7 +122,7 @@ void expectSameAsNoSave(const std::string& what, const FinishedRun& saved,
 }
 
 TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
-  enum class Fault { Directory, Unwritable };
+  enum class Fault { Directory, Unwritable, LinkLoop };
   struct Case {
     const char* what;
     Fault fault;
@@ -131,6 +131,7 @@ TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
   const Case cases[] = {
       {"the data file replaced by a directory", Fault::Directory, "access is refused"},
       {"the data file made unreadable and unwritable", Fault::Unwritable, "access is refused"},
+      {"the data file a link that leads to itself", Fault::LinkLoop, "access is refused"},
   };
   for (const Case& c : cases) {
     const fs::path dirs[] = {freshDirectory("fault-saved"), freshDirectory("fault-not-saved")};
@@ -139,6 +140,8 @@ TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
       if (c.fault == Fault::Directory) {
         fs::create_directory(data);
         std::ofstream(data / "inside", std::ios::binary) << oldRecord;
+      } else if (c.fault == Fault::LinkLoop) {
+        fs::create_symlink("KORVALDT.DAT", data);
       } else {
         std::ofstream(data, std::ios::binary) << oldRecord;
         ::chmod(data.c_str(), 0);
@@ -151,6 +154,8 @@ TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
     if (c.fault == Fault::Directory) {
       EXPECT_TRUE(fs::is_directory(data)) << c.what;
       EXPECT_EQ(fileText(data / "inside"), oldRecord) << c.what;
+    } else if (c.fault == Fault::LinkLoop) {
+      EXPECT_EQ(fs::read_symlink(data), "KORVALDT.DAT") << c.what;
     } else {
       struct stat st {};
       ASSERT_EQ(::stat(data.c_str(), &st), 0) << c.what;
@@ -161,7 +166,7 @@ TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
               (std::set<std::string>{"KORVALDT.DAT", "script.txt", "stdout.txt", "stderr.txt"}))
         << c.what;
     for (const fs::path& dir : dirs) {
-      ::chmod((dir / "KORVALDT.DAT").c_str(), 0700);
+      if (c.fault != Fault::LinkLoop) ::chmod((dir / "KORVALDT.DAT").c_str(), 0700);
       fs::remove_all(dir);
     }
   }
@@ -205,6 +210,49 @@ TEST(DataFileFaults, AWritableDataFileInADirectoryThatRefusesNewFilesIsSavedInPl
   EXPECT_EQ(namesIn(locked), std::set<std::string>{"KORVALDT.DAT"});
   ::chmod(locked.c_str(), 0700);
   fs::remove_all(outputs);
+}
+
+// A save by another user than the data file's (root, or one the file lets
+// write) leaves the file its owner's: owner, group and mode as they were,
+// written in place where the new file cannot be given them.
+TEST(DataFileFaults, ASaveByAnotherUserKeepsTheFilesOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "files of two users need root to make";
+  struct Case {
+    const char* what;
+    uid_t owner;
+    mode_t mode;
+    bool asOrdinaryUser;
+  };
+  const Case cases[] = {
+      {"root saves the file of nobody", 65534, 0640, false},
+      {"nobody saves the file of root that everyone may write", 0, 0666, true},
+  };
+  for (const Case& c : cases) {
+    const fs::path outputs = freshDirectory("other-user");
+    const fs::path shared = outputs / "shared";
+    fs::create_directory(shared);
+    ::chmod(shared.c_str(), 0777);
+    const fs::path data = shared / "KORVALDT.DAT";
+    std::ofstream(data, std::ios::binary) << oldRecord;
+    ASSERT_EQ(::chown(data.c_str(), c.owner, c.owner), 0);
+    ASSERT_EQ(::chmod(data.c_str(), c.mode), 0);
+    SpawnedClock::Options options;
+    options.asOrdinaryUser = c.asOrdinaryUser;
+    options.workingDirectory = shared;
+    const FinishedRun saved = runScript(outputs, saveScript("y"), clockStart, options);
+    EXPECT_EQ(saved.exitStatus, 0) << c.what << ": " << saved.err;
+    const auto after = screenAt(saved.out, "3.5");
+    ASSERT_EQ(after.size(), 30u) << c.what << ": " << saved.out;
+    EXPECT_EQ(after[21], "") << c.what << ": a message after the save";
+    EXPECT_EQ(fileText(data), "600000000000,4300000000000,1.2E+08\r\n") << c.what;
+    struct stat st {};
+    ASSERT_EQ(::stat(data.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.owner) << c.what;
+    EXPECT_EQ(st.st_gid, c.owner) << c.what;
+    EXPECT_EQ(st.st_mode & 07777, c.mode) << c.what;
+    EXPECT_EQ(namesIn(shared), std::set<std::string>{"KORVALDT.DAT"}) << c.what;
+    fs::remove_all(outputs);
+  }
 }
 
 // In a sticky directory everyone may write, another user's link named like

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -115,6 +116,29 @@ TEST(ScriptRun, AStopSignalEndsTheWaitForTheNextLine) {
   EXPECT_TRUE(piped.clock.waitForEnd(2s)) << "still waiting for a line after SIGTERM";
   EXPECT_EQ(piped.clock.exitStatus, 0) << piped.clock.err();
   fs::remove_all(dir);
+}
+
+// A pipe that sends lines of one moment without end, or nothing but
+// comments, holds the virtual clock at that moment; a stop signal still ends
+// the run at once.
+TEST(ScriptRun, AStopSignalEndsAFloodOfLinesOfOneMoment) {
+  std::signal(SIGPIPE, SIG_IGN);  // the flood's writes once the clock is gone
+  for (const std::string line : {"0 key a\n", "# nothing but a remark\n"}) {
+    const fs::path dir = freshDirectory("script-pipe-flood");
+    PipedClock piped(dir);
+    std::string block;
+    while (block.size() < 65536) block += line;
+    std::thread flood([&] {
+      while (piped.send(block)) {}
+    });
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(::kill(piped.clock.pid(), SIGTERM), 0);
+    EXPECT_TRUE(piped.clock.waitForEnd(2s)) << line << "still running after SIGTERM";
+    EXPECT_EQ(piped.clock.exitStatus, 0) << line << piped.clock.err();
+    if (!piped.clock.ended) ::kill(piped.clock.pid(), SIGKILL);
+    flood.join();
+    fs::remove_all(dir);
+  }
 }
 
 // A script of 12 MB: the program holds a line of it at a time, not the

@@ -94,9 +94,9 @@ waitFor() {  # a shell condition, up to $2 seconds (ten unless told)
 # the clock, and its exit status. With "auto" the clock is started as from an
 # SSH session, without --terminal and without a display.
 # With "env ..." the clock runs with those variables set; what it writes is
-# kept in $work/bytes.
+# kept in $work/bytes. $extra is added to the clock's arguments.
 startClock() {
-  local run="'$binary' --terminal"
+  local run="'$binary' --terminal ${extra:-}"
   [[ ${1:-} == auto ]] && run="env -u DISPLAY -u WAYLAND_DISPLAY '$binary' 2>notice"
   [[ ${1:-} == env ]] && run="$* '$binary' --terminal"
   rm -f "$work/before" "$work/after" "$work/status"
@@ -259,14 +259,42 @@ tm send-keys -t clock 'echo status $?' Enter
 waitFor 'pane | grep -q "^status 0"' || fail "Q after fg: not status 0"
 tm kill-session -t clock
 
-# The stop signals end the run as Q does; a crash (SIGSEGV) still gives the
-# terminal back before the process dies of it.
-for signal in TERM:0 HUP:0 SEGV:139; do
+# The stop signals end the run as Q does; a crash (SIGSEGV) or any other
+# signal whose default ends the process still gives the terminal back before
+# the process dies of it.
+for signal in TERM:0 HUP:0 SEGV:139 USR1:138 ALRM:142; do
   startClock
   expectScreen 1 "the start"
   kill -s "${signal%:*}" "$(clockPid)"
   expectRestored "SIG${signal%:*}" "${signal#*:}"
 done
+
+# A script pipe that floods the clock with lines of one moment: a stop signal
+# still ends the run, and the terminal comes back.
+mkfifo "$work/flood"
+extra="--script '$work/flood'" startClock
+yes '0 key a' >"$work/flood" 2>/dev/null &
+waitFor '[[ -n $(clockPid) ]]' || fail "the flooded clock did not start"
+sleep 0.5
+kill -TERM "$(clockPid)"
+expectRestored "SIGTERM in a flood of script lines"
+
+# A reader that has stopped (a paused pane, a dead SSH session): whole
+# screens, asked for by SIGWINCH, fill the terminal until writes block; a
+# stop signal still ends the run within a second, and the settings come back.
+startClock
+expectScreen 1 "the start"
+pid=$(clockPid)
+server=$(tm display -p '#{pid}')
+kill -STOP "$server"
+for _ in $(seq 60); do
+  kill -WINCH "$pid"
+  sleep 0.01
+done
+kill -TERM "$pid"
+waitFor '[[ -s $work/after ]]' 1 || fail "SIGTERM with the reader stopped: still running after a second"
+kill -CONT "$server"
+expectRestored "SIGTERM with the reader stopped"
 
 # Ctrl+C in line input: the report stands on the terminal's own screen, and
 # the terminal is given back after the key that ends it.

@@ -1,9 +1,12 @@
 // What the hosts add for a person at a desktop: the bell's tone, the count
 // of beeps in a text dump, and PrintScreen's files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "hosts/shared/bell_tone.h"
 #include "hosts/shared/screenshot_file.h"
@@ -72,6 +75,36 @@ TEST(Screenshot, NamedByDateAndTimeAndNeverWrittenOverAnything) {
   EXPECT_EQ(test::readFile("debtclock-1993-03-05-090702.png"), "mine");
   EXPECT_FALSE(std::filesystem::exists(dir.path / "elsewhere.png"));
   EXPECT_EQ(test::readFile(path).substr(1, 3), "PNG");
+}
+
+// Another user of a shared directory flips a link to a file of ours under
+// the coming picture's name, again and again: the picture never goes through
+// it, whatever the moment.
+TEST(Screenshot, ALinkFlippedUnderTheNameIsNeverWrittenThrough) {
+  const LocalMoment moment{{1993, 3, 5}, 0};
+  test::TempDirectory dir;
+  test::InDirectory in(dir.path);
+  test::writeFile("ours", "mine");
+  const std::string name = screenshotName(moment, 1);
+  std::atomic<bool> done{false};
+  std::thread flipper([&] {
+    while (!done) {
+      if (::symlink("ours", name.c_str()) == 0) ::unlink(name.c_str());
+    }
+  });
+  Screen screen;
+  int written = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string path, error;
+    if (!writeScreenshot(screen, moment, ".", path, error)) continue;
+    ++written;
+    std::error_code gone;
+    if (!std::filesystem::is_symlink(path, gone)) std::filesystem::remove(path, gone);
+  }
+  done = true;
+  flipper.join();
+  EXPECT_GT(written, 0);
+  EXPECT_TRUE(test::readFile("ours") == "mine") << "a picture went through the link";
 }
 
 }  // namespace

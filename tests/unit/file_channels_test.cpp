@@ -411,6 +411,45 @@ TEST(FileFaults, AWritableFileInADirectoryThatRefusesNewFilesIsSavedInPlace) {
   EXPECT_FALSE(fs::exists(name));
 }
 
+// A save in place stopped after any of its steps, as a kill would stop it,
+// leaves a file the reader takes as the old record or the new one and
+// nothing more: no old tail behind a shorter new record.
+TEST(FileFaults, ASaveInPlaceStoppedAfterAnyStepReadsAsTheOldRecordOrTheNew) {
+  TempDirectory dir;
+  const fs::path name = dir.path / "data";
+  const std::string newRecord = "1,2,3\r\n";
+  PosixFileSystem files;
+  // The items of the file, as the data file's reader takes them.
+  auto items = [&] {
+    FileChannels channels(files);
+    std::vector<double> read;
+    errorOf([&] {
+      openSequential(channels, name.string(), 1, FileMode::ForInput);
+      for (;;) read.push_back(readItem(channels, 1, ValueType::Double).value);
+    });
+    return read;
+  };
+  const std::vector<double> newItems = {1, 2, 3};
+  for (const std::string& old : {std::string(oldRecord), "7\r\n"s}) {
+    writeFile(name, old);
+    const std::vector<double> oldItems = items();
+    FileHandle file;
+    ASSERT_EQ(files.openForOverwriting(name.string(), file), FileError::None);
+    size_t count = 0;
+    ASSERT_EQ(files.write(file, newRecord.data(), newRecord.size(), count), FileError::None);
+    ASSERT_EQ(count, newRecord.size());
+    const std::vector<double> afterWrite = items();
+    EXPECT_TRUE(afterWrite == oldItems || afterWrite == newItems) << old << ": after the write";
+    ASSERT_EQ(files.cutToLength(file, newRecord.size()), FileError::None);
+    ASSERT_EQ(files.close(file), FileError::None);
+    EXPECT_EQ(readFile(name), newRecord) << old;
+  }
+  // Inside the cut, where a shorter record is ended by the end-of-file mark
+  // until the old tail is cut off, the reader stops at the mark.
+  writeFile(name, newRecord + "\x1a" + std::string(oldRecord).substr(newRecord.size() + 1));
+  EXPECT_EQ(items(), newItems);
+}
+
 TEST(FileFaults, AFailedSaveInPlaceSaysWhy) {
   const FaultCase cases[] = {
       {"the file cannot be opened", Op::OpenForOverwriting, FileError::AccessDenied, 75},

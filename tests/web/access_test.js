@@ -123,5 +123,10 @@ test("every control is reached with Tab and visibly focused, and works with Ente
   }
   const manifest = JSON.parse(fs.readFileSync(path.join(suite.site, "manifest.webmanifest"), "utf8"));
   assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ["192x192", "512x512"]);
+  // The program's own icon set, as it stands at the build.
+  const iconSet = path.join(__dirname, "..", "..", "packaging", "icons");
+  for (const [name, size] of [["favicon.png", 32], ["icon-192.png", 192], ["icon-512.png", 512]])
+    assert.ok(fs.readFileSync(path.join(suite.site, name)).equals(
+      fs.readFileSync(path.join(iconSet, size + "x" + size, "debtclock.png"))), name + " is the icon set's");
   assert.deepEqual(consoleErrors, []);
 });

@@ -15,6 +15,13 @@ const { native, clock } = suite;
 
 const { keysThenGrab, assertSameScreens, dataFile } = h;
 
+// Alt+Enter, which toggles full screen.
+async function altEnter(page) {
+  await page.keyboard.down("Alt");
+  await page.keyboard.press("Enter");
+  await page.keyboard.up("Alt");
+}
+
 test("the main path: first frame, the debt moving, help, the house view, a save, a reload, the background page, restart and quit", async () => {
   const dir = h.tempDir();
   const page = await h.openPage(suite.browser, suite.address);
@@ -147,17 +154,10 @@ test("the canvas fits every window: whole multiples where they fill, never cropp
   }
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("screen")).imageRendering), "pixelated");
   assertSameScreens(grabs, h.runNative(native, h.tempDir(), clock, [], grabs), "at every size");
-  const fullScreen = () => page.evaluate(() => document.fullscreenElement !== null);
-  const altEnter = async () => {
-    await page.keyboard.down("Alt");
-    await page.keyboard.press("Enter");
-    await page.keyboard.up("Alt");
-  };
-  await altEnter();
+  await altEnter(page);
   await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
-  await altEnter();
+  await altEnter(page);
   await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
-  assert.equal(await fullScreen(), false);
   assert.deepEqual((await h.until(page, () => true, "the page")).keys, [], "Alt+Enter is no key for the program");
   assert.deepEqual(page.errors, []);
 });
@@ -326,15 +326,10 @@ test("full screen holds the screen awake and lets go on leaving it; a browser th
     }, refuse);
     await page.goto(suite.address);
     await h.until(page, (s) => s.running && s.step >= 18, "the first second");
-    const altEnter = async () => {
-      await page.keyboard.down("Alt");
-      await page.keyboard.press("Enter");
-      await page.keyboard.up("Alt");
-    };
-    await altEnter();
+    await altEnter(page);
     await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
     await page.waitForFunction(() => wakeLog.length === 1, { timeout: 5000 });
-    await altEnter();
+    await altEnter(page);
     await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
     if (!refuse) await page.waitForFunction(() => wakeLog.length === 2, { timeout: 5000 });
     assert.deepEqual(await page.evaluate(() => wakeLog), refuse ? ["request screen"] : ["request screen", "release"]);

@@ -3,9 +3,9 @@
 # and carry their version;
 # the portable zip holds the programs and their documents; the per-user
 # installer, run silently under Wine, installs the programs, the Start-menu
-# entry (started in the user's data folder) and the entry of Windows' list
-# of apps; the installed clock runs there; the uninstaller removes all of it
-# but the figures the clock saved.
+# entry (which starts the clock with --user-data) and the entry of Windows'
+# list of apps; the installed clock, started so, makes its data folder and
+# saves there; the uninstaller removes all of it but the figures saved.
 #
 # usage: installer_under_wine.sh WINDOWS-BUILD
 set -u
@@ -66,10 +66,9 @@ for file in debtclock.exe debtclock.com README.txt LICENSE.txt uninstall.exe; do
 done
 [[ -f $entry ]] || fail "the installer made no Start-menu entry"
 [[ ! -e $desktop ]] || fail "a silent install made the desktop shortcut, which is left to choose"
-# The entry's working folder is the data folder, which the installer made.
-strings -el "$entry" | grep -q 'C:\\users\\[^\\]*\\AppData\\Roaming\\Debt Clock$' ||
-  fail "the Start-menu entry does not start in the data folder: $(strings -el "$entry")"
-[[ -d $data ]] || fail "the installer made no data folder"
+strings -el "$entry" | grep -q -- '--user-data$' ||
+  fail "the Start-menu entry does not start the clock with --user-data: $(strings -el "$entry")"
+[[ ! -e $data ]] || fail "the installer made the data folder, which the clock makes"
 registry=$(wine reg query "$key" | tr -d '\r')
 for value in "DisplayName    REG_SZ    Debt Clock" "DisplayVersion    REG_SZ    1.0.0" \
   "Publisher    REG_SZ    The Debt Clock authors" "DisplayIcon    REG_SZ    .*debtclock.exe,0" \
@@ -78,14 +77,13 @@ for value in "DisplayName    REG_SZ    Debt Clock" "DisplayVersion    REG_SZ    
 done
 echo "the installer puts the programs, the Start-menu entry and the list-of-apps entry in place"
 
-# --- the installed clock, where the entry starts it -------------------------------
+# --- the installed clock, as the entry starts it --------------------------------
 
-(cd "$data" && wine "$programs/debtclock.com" --headless --clock "1993-03-15 12:00:00" \
-  --script "$here/../web/every_screen.txt" >"$work/dump.txt" 2>&1) ||
+(cd "$work" && wine "$programs/debtclock.com" --user-data --headless \
+  --clock "1993-03-15 12:00:00" --script "$here/../web/every_screen.txt" >"$work/dump.txt" 2>&1) ||
   fail "the installed clock ended with status $?: $(tail -3 "$work/dump.txt")"
 [[ -f $data/KORVALDT.DAT ]] || fail "the installed clock saved no figures in its data folder"
-rm -f "$data"/*.png
-echo "the installed clock runs and saves its figures in the data folder"
+echo "the installed clock makes its data folder and saves its figures there"
 
 # --- uninstalling ------------------------------------------------------------------
 

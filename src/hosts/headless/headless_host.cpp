@@ -7,7 +7,7 @@ namespace dc {
 HeadlessHost::HeadlessHost(Script script, std::optional<LocalTime> start, std::ostream& textOut,
                            std::ostream& errorOut)
     : start_(start ? *start : realClockReading()), player_(std::move(script), textOut, errorOut) {
-  player_.stopWaitingWhen([] { return StopRequests::requested(); });
+  player_.stopReadingWhen([] { return StopRequests::requested(); });
 }
 
 void HeadlessHost::start(const Screen& screen, KeyboardBuffer& keyboard) {

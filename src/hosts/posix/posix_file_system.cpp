@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -14,6 +15,9 @@
 namespace dc {
 
 namespace {
+
+// Where a reader of a text file stops, as on DOS.
+constexpr char endOfFileMark = '\x1a';
 
 bool isDirectory(const std::string& path) {
   struct stat st {};
@@ -80,7 +84,9 @@ FileError fileErrorOf(int error) {
 
 PathStatus PosixFileSystem::status(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return {fileErrorOf(errno)};
+  // A link that leads round in a loop is refused, as what no one may write.
+  if (::stat(path.c_str(), &st) != 0)
+    return {errno == ELOOP ? FileError::AccessDenied : fileErrorOf(errno)};
   const PathKind kind = S_ISREG(st.st_mode)   ? PathKind::File
                         : S_ISDIR(st.st_mode) ? PathKind::Directory
                                               : PathKind::Other;
@@ -144,6 +150,18 @@ FileError PosixFileSystem::createTemporary(const std::string& target,
     name = candidate;
   }
   if (fd < 0) return FileError::Exists;
+  // The new file is the old one's: its owner and group (a save by root, or
+  // by another user the file lets write) as well as its mode. Where they
+  // cannot be given, the file is written in place instead, which keeps them.
+  struct stat old {};
+  if (permissions && ::stat(target.c_str(), &old) == 0 &&
+      (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+      ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    ::close(fd);
+    if (!name.empty()) ::unlink(name.c_str());
+    name.clear();
+    return FileError::AccessDenied;
+  }
   if (permissions) ::fchmod(fd, static_cast<mode_t>(*permissions));
   file.id = fd;
   return FileError::None;
@@ -181,10 +199,31 @@ FileError PosixFileSystem::openForOverwriting(const std::string& path, FileHandl
     return FileError::NotAFile;
   }
   file.id = fd;
+  inPlace_[fd] = InPlace{static_cast<size_t>(st.st_size), {}};
   return FileError::None;
 }
 
+// The record goes over the old one in one write, so that a kill at any
+// moment leaves the old record or the new one: a write of less than a page
+// at the file's start is made whole or not at all. Where the old record was
+// longer, an end-of-file mark follows the new one, where every reader of the
+// file stops, until the file is cut to the new record's length.
 FileError PosixFileSystem::cutToLength(FileHandle file, size_t length) {
+  const auto held = inPlace_.find(file.id);
+  if (held != inPlace_.end()) {
+    std::string record = std::move(held->second.record);
+    const size_t oldLength = held->second.oldLength;
+    inPlace_.erase(held);
+    record.resize(std::min(record.size(), length));
+    if (record.size() < oldLength) record.push_back(endOfFileMark);
+    for (size_t done = 0; done < record.size();) {
+      const ssize_t n =
+          ::pwrite(file.id, record.data() + done, record.size() - done, static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return n < 0 ? fileErrorOf(errno) : FileError::NoSpace;
+      done += static_cast<size_t>(n);
+    }
+  }
   return ::ftruncate(file.id, static_cast<off_t>(length)) == 0 ? FileError::None
                                                                : fileErrorOf(errno);
 }
@@ -216,6 +255,12 @@ FileError PosixFileSystem::read(FileHandle file, char* buffer, size_t size, size
 }
 
 FileError PosixFileSystem::write(FileHandle file, const char* buffer, size_t size, size_t& count) {
+  const auto held = inPlace_.find(file.id);
+  if (held != inPlace_.end()) {
+    held->second.record.append(buffer, size);
+    count = size;
+    return FileError::None;
+  }
   const ssize_t n = ::write(file.id, buffer, size);
   if (n < 0) return fileErrorOf(errno);
   count = static_cast<size_t>(n);
@@ -227,6 +272,7 @@ FileError PosixFileSystem::sync(FileHandle file) {
 }
 
 FileError PosixFileSystem::close(FileHandle file) {
+  inPlace_.erase(file.id);  // a save in place that failed leaves the old record
   return ::close(file.id) == 0 ? FileError::None : fileErrorOf(errno);
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+#include <map>
+#include <string>
+
 #include "platform/file_system.h"
 
 namespace dc {
@@ -6,7 +9,8 @@ namespace dc {
 // The files of a POSIX system, through its own calls: a save's temporary
 // file has no name while it is written (O_TMPFILE) where the file system
 // allows; it is synced, named after the target and this process, renamed
-// over the target, and the directory is synced after.
+// over the target, and the directory is synced after. The new file gets the
+// old one's owner, group and mode, or the save is made in place.
 class PosixFileSystem : public FileSystem {
  public:
   PathStatus status(const std::string& path) override;
@@ -25,6 +29,15 @@ class PosixFileSystem : public FileSystem {
   FileError close(FileHandle file) override;
   FileError replace(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) override;
+
+ private:
+  // A file a save writes over in place: the record is held until
+  // cutToLength() puts it over the old one.
+  struct InPlace {
+    size_t oldLength = 0;
+    std::string record;
+  };
+  std::map<int, InPlace> inPlace_;  // by descriptor
 };
 
 }  // namespace dc

@@ -7,6 +7,11 @@
 
 namespace dc {
 
+void discardOutputFile(std::FILE* file, const std::string& path) {
+  std::fclose(file);
+  std::remove(path.c_str());
+}
+
 bool closeOutputFile(std::FILE* file, const std::string& path, std::string& error) {
   errno = 0;
   const bool written = std::fflush(file) == 0 && !std::ferror(file);

@@ -12,6 +12,11 @@ namespace dc {
 bool isOtherThanRegularFile(const std::string& path);
 // A new or emptied regular file for writing, or nullptr.
 std::FILE* openOutputFile(const std::string& path, std::string& error);
+// A regular file made now at `path`, or nullptr; `taken` when the name was
+// taken already, by a file, a link or anything else.
+std::FILE* createOutputFile(const std::string& path, std::string& error, bool& taken);
+// Closes a file that holds nothing of use, and removes it.
+void discardOutputFile(std::FILE* file, const std::string& path);
 // Writes out and closes the file (always); false when anything written to
 // it since it was opened did not reach it.
 bool closeOutputFile(std::FILE* file, const std::string& path, std::string& error);

@@ -47,4 +47,18 @@ std::FILE* openOutputFile(const std::string& path, std::string& error) {
   return file;
 }
 
+std::FILE* createOutputFile(const std::string& path, std::string& error, bool& taken) {
+  // O_EXCL: a name that anything has, a link even, is never written through.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  taken = fd < 0 && errno == EEXIST;
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+  if (file != nullptr) return file;
+  error = failure(path, errno);
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(path.c_str());
+  }
+  return nullptr;
+}
+
 }  // namespace dc

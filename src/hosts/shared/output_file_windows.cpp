@@ -32,6 +32,21 @@ std::string reasonOf(DWORD error) {
   }
 }
 
+// The C library's file of an open handle, which it then owns.
+std::FILE* fileOf(HANDLE handle, const std::string& path, std::string& error) {
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
+  std::FILE* file = fd < 0 ? nullptr : ::_fdopen(fd, "wb");
+  if (!file) {
+    error = failure(path, std::strerror(errno));
+    if (fd >= 0)
+      ::_close(fd);
+    else
+      ::CloseHandle(handle);
+    return nullptr;
+  }
+  return file;
+}
+
 }  // namespace
 
 bool isOtherThanRegularFile(const std::string& path) {
@@ -58,16 +73,21 @@ std::FILE* openOutputFile(const std::string& path, std::string& error) {
     ::CloseHandle(handle);
     return nullptr;
   }
-  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
-  std::FILE* file = fd < 0 ? nullptr : ::_fdopen(fd, "wb");
-  if (!file) {
-    error = failure(path, std::strerror(errno));
-    if (fd >= 0)
-      ::_close(fd);
-    else
-      ::CloseHandle(handle);
+  return fileOf(handle, path, error);
+}
+
+std::FILE* createOutputFile(const std::string& path, std::string& error, bool& taken) {
+  // CREATE_NEW: a name that anything has is never written through.
+  const HANDLE handle = ::CreateFileW(widened(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD reason = ::GetLastError();
+  taken = handle == INVALID_HANDLE_VALUE &&
+          (reason == ERROR_FILE_EXISTS || reason == ERROR_ALREADY_EXISTS);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = failure(path, reasonOf(reason));
     return nullptr;
   }
-  return file;
+  return fileOf(handle, path, error);
 }
+
 }  // namespace dc

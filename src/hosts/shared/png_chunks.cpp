@@ -45,7 +45,7 @@ std::vector<uint8_t> unfilteredRows(const Screen& screen) {
   return rows;
 }
 
-bool writePngFile(const std::string& path, const std::vector<uint8_t>& deflatedRows,
+bool writePngFile(std::FILE* out, const std::string& path, const std::vector<uint8_t>& deflatedRows,
                   std::string& error) {
   std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> header;
@@ -60,8 +60,6 @@ bool writePngFile(const std::string& path, const std::vector<uint8_t>& deflatedR
   for (size_t at = 0; at < deflatedRows.size(); at += idatBytes)
     putChunk(file, "IDAT", deflatedRows.data() + at, std::min(idatBytes, deflatedRows.size() - at));
   putChunk(file, "IEND", nullptr, 0);
-  std::FILE* out = openOutputFile(path, error);
-  if (!out) return false;
   std::fwrite(file.data(), 1, file.size(), out);
   return closeOutputFile(out, path, error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,9 @@ namespace dc {
 
 // The rows to deflate.
 std::vector<uint8_t> unfilteredRows(const Screen& screen);
-// Writes the PNG file of the deflated rows; false with `error` set when the
-// file cannot be written.
-bool writePngFile(const std::string& path, const std::vector<uint8_t>& deflatedRows,
-                  std::string& error);
+// Writes the PNG of the deflated rows into `file`, opened at `path`, and
+// closes it; false with `error` set when it did not reach the file.
+bool writePngFile(std::FILE* file, const std::string& path,
+                  const std::vector<uint8_t>& deflatedRows, std::string& error);
 
 }  // namespace dc

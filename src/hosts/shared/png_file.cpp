@@ -5,13 +5,11 @@
 #include <cstdio>
 
 #include "hosts/shared/message_text.h"
-#include "hosts/shared/output_file.h"
 
 namespace dc {
 
-bool writeScreenPng(const Screen& screen, const std::string& path, std::string& error) {
-  std::FILE* file = openOutputFile(path, error);
-  if (!file) return false;
+bool writeScreenPng(const Screen& screen, std::FILE* file, const std::string& path,
+                    std::string& error) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "hosts/shared/message_text.h"
+#include "hosts/shared/output_file.h"
 #include "hosts/shared/png_chunks.h"
 #include "hosts/shared/png_file.h"
 
@@ -23,17 +24,19 @@ EM_JS(int, deflateLikeZlib, (const uint8_t* rows, int length, uint8_t* out, int 
 
 namespace dc {
 
-bool writeScreenPng(const Screen& screen, const std::string& path, std::string& error) {
+bool writeScreenPng(const Screen& screen, std::FILE* file, const std::string& path,
+                    std::string& error) {
   const std::vector<uint8_t> rows = unfilteredRows(screen);
   std::vector<uint8_t> packed(rows.size() + 1024);
   const int packedLength = deflateLikeZlib(rows.data(), static_cast<int>(rows.size()),
                                            packed.data(), static_cast<int>(packed.size()));
   if (packedLength < 0) {
+    discardOutputFile(file, path);
     error = printable(path) + ": cannot compress (pako not found)";
     return false;
   }
   packed.resize(static_cast<size_t>(packedLength));
-  return writePngFile(path, packed, error);
+  return writePngFile(file, path, packed, error);
 }
 
 }  // namespace dc

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "hosts/shared/message_text.h"
+#include "hosts/shared/output_file.h"
 #include "hosts/shared/png_chunks.h"
 #include "hosts/shared/png_file.h"
 
@@ -10,17 +11,19 @@
 // deflated at zlib's default level, so the file is libpng's, byte for byte.
 namespace dc {
 
-bool writeScreenPng(const Screen& screen, const std::string& path, std::string& error) {
+bool writeScreenPng(const Screen& screen, std::FILE* file, const std::string& path,
+                    std::string& error) {
   const std::vector<uint8_t> rows = unfilteredRows(screen);
   uLongf packedLength = ::compressBound(static_cast<uLong>(rows.size()));
   std::vector<uint8_t> packed(packedLength);
   if (::compress2(packed.data(), &packedLength, rows.data(), static_cast<uLong>(rows.size()),
                   Z_DEFAULT_COMPRESSION) != Z_OK) {
+    discardOutputFile(file, path);
     error = printable(path) + ": out of memory";
     return false;
   }
   packed.resize(packedLength);
-  return writePngFile(path, packed, error);
+  return writePngFile(file, path, packed, error);
 }
 
 }  // namespace dc

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "hosts/shared/stop_requests.h"
+
 namespace dc {
 
 RealTimeCore::RealTimeCore(RealTimeOptions options, std::ostream& textOut, std::ostream& errorOut)
     : clock_(options.clockStart),
       script_(std::move(options.script), textOut, errorOut),
-      launchedAt_(options.launchedAt) {}
+      launchedAt_(options.launchedAt) {
+  script_.stopReadingWhen([] { return StopRequests::requested(); });
+}
 
 LocalTime RealTimeCore::now(const Screen& screen, KeyboardBuffer& keyboard) {
   const ClockPosition position = clock_.position();

@@ -60,6 +60,9 @@ class RealTimeCore {
   void end() { ending_ = true; }
   bool ending() const { return ending_; }
 
+  // An output the user asked for (a PrintScreen) could not be written: the
+  // run ends with the status that says so.
+  void noteOutputFailed() { script_.noteOutputFailed(); }
   // One ring of the bell, counted for the text dumps.
   void countBeep() { script_.countBeep(); }
   // The first frame is on the display.

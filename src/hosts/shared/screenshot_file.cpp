@@ -1,9 +1,8 @@
 #include "hosts/shared/screenshot_file.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
+#include "hosts/shared/output_file.h"
 #include "hosts/shared/png_file.h"
 
 namespace dc {
@@ -19,16 +18,15 @@ std::string screenshotName(const LocalMoment& moment, int number) {
 
 bool writeScreenshot(const Screen& screen, const LocalMoment& moment, const std::string& folder,
                      std::string& path, std::string& error) {
-  // A hundred pictures in one second is more than anyone presses for.
+  // A hundred pictures in one second is more than anyone presses for. Each
+  // name is made new or passed over in one step, so that nothing under it,
+  // a link flipped there by another user even, is ever written through.
   for (int number = 1; number <= 100; ++number) {
     path = folder + '/' + screenshotName(moment, number);
-    // symlink_status, so that a link left under the name, even one that
-    // leads nowhere, is not written through. A name that cannot be looked
-    // at is tried, and the write says why it fails.
-    std::error_code code;
-    const auto type = std::filesystem::symlink_status(path, code).type();
-    if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::none)
-      return writeScreenPng(screen, path, error);
+    bool taken = false;
+    std::FILE* file = createOutputFile(path, error, taken);
+    if (file != nullptr) return writeScreenPng(screen, file, path, error);
+    if (!taken) return false;
   }
   error = path + ": a hundred pictures already have this second's name";
   return false;

@@ -84,8 +84,8 @@ bool ScriptReader::rewind() {
   return true;
 }
 
-void ScriptReader::stopWaitingWhen(std::function<bool()> stop) {
-  source_->stopWaitingWhen(std::move(stop));
+void ScriptReader::stopReadingWhen(std::function<bool()> stop) {
+  source_->stopReadingWhen(std::move(stop));
 }
 
 ScriptReader::Result ScriptReader::next(ScriptEvent& event, std::string& error, bool wait) {
@@ -207,8 +207,8 @@ ScriptPlayer::ScriptPlayer(Script script, std::ostream& textOut, std::ostream& e
       textOut_(textOut),
       errorOut_(errorOut) {}
 
-void ScriptPlayer::stopWaitingWhen(std::function<bool()> stop) {
-  if (script_.reader) script_.reader->stopWaitingWhen(std::move(stop));
+void ScriptPlayer::stopReadingWhen(std::function<bool()> stop) {
+  if (script_.reader) script_.reader->stopReadingWhen(std::move(stop));
 }
 
 void ScriptPlayer::reach(int64_t stepMicroseconds, const Screen& screen, KeyboardBuffer& keyboard) {

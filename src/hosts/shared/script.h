@@ -43,8 +43,8 @@ class ScriptReader {
   Result next(ScriptEvent& event, std::string& error, bool wait);
   // Back to the first event; false when the source cannot go back.
   bool rewind();
-  // See ScriptSource::stopWaitingWhen.
-  void stopWaitingWhen(std::function<bool()> stop);
+  // See ScriptSource::stopReadingWhen.
+  void stopReadingWhen(std::function<bool()> stop);
 
  private:
   std::unique_ptr<ScriptSource> source_;
@@ -90,8 +90,11 @@ class ScriptPlayer {
   bool finished() const { return finished_; }
   // A bad line met, an output that could not be written.
   const ScriptOutcome& outcome() const { return *script_.outcome; }
-  // While the clock waits for a script line to come: true ends the wait.
-  void stopWaitingWhen(std::function<bool()> stop);
+  // An output asked for outside the script could not be written either.
+  void noteOutputFailed() { script_.outcome->outputFailed = true; }
+  // Asked while the script is read (see ScriptSource::stopReadingWhen):
+  // true ends the reading for now.
+  void stopReadingWhen(std::function<bool()> stop);
   // One more ring of the console's bell. Text dumps after the first one say
   // how many there have been, as "--- screen at SECONDS, beeps N".
   void countBeep() { ++beeps_; }

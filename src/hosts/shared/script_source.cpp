@@ -52,7 +52,7 @@ ScriptSource::Result ScriptSource::fill(bool wait) {
     const ssize_t n = ::read(fd_, block.data(), block.size());
     if (n > 0) {
       buffer_.append(block.data(), static_cast<size_t>(n));
-      return Result::Line;
+      return stop_ && stop_() ? Result::NotYet : Result::Line;
     }
     if (n == 0) {
       ended_ = true;

@@ -28,8 +28,10 @@ class ScriptSource {
   // has not come whole yet, until it comes, the end, or a signal or the stop
   // check (NotYet); without, NotYet at once.
   Result nextLine(std::string& line, bool wait);
-  // Asked every tenth of a second of a wait: true ends it.
-  void stopWaitingWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
+  // Asked after each block read from a pipe and every tenth of a second of
+  // a wait: true ends the reading for now (NotYet), so that a pipe that
+  // sends lines without end cannot hold a stop up.
+  void stopReadingWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
   // Back to the first line; false for a pipe, which cannot go back.
   bool rewind();
   // The reason of the last Failed.

@@ -160,7 +160,7 @@ struct TerminalHost::Impl {
         core.end();
         return true;
       case TerminalSession::Wake::Signal:
-        if (session->stopSignal() != 0) core.end();
+        if (session->stopRequested()) core.end();
         takeJobSignals();
         return core.ending();
     }

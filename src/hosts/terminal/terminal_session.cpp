@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,6 +12,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+
+#include "hosts/posix/posix_stop_requests.h"
+#include "hosts/shared/stop_requests.h"
 
 namespace dc {
 
@@ -21,40 +26,94 @@ constexpr std::string_view enterSequence = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\
 // Colours reset, autowrap on, cursor shown, main screen back.
 constexpr std::string_view leaveSequence = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGSYS, SIGTRAP};
-constexpr int caughtSignals[] = {SIGINT, SIGTERM, SIGHUP,  SIGWINCH, SIGSEGV, SIGBUS,
-                                 SIGFPE, SIGILL,  SIGABRT, SIGQUIT,  SIGSYS,  SIGTRAP};
-
 // What the handlers need, set up before they are installed: one session at
 // a time. Only async-signal-safe calls touch it from a handler.
 struct Held {
   bool active = false;         // the terminal is in our modes
   bool onAlternate = false;    // ... and shows the alternate screen
+  bool ending = false;         // the terminal is being given back
+  bool stuck = false;          // its output found no room in time: nothing more is written
+  int out = -1;                // the terminal opened again, without blocking
   termios saved{};             // the settings it had
-  int wakePipe[2] = {-1, -1};  // a signal writes a byte here to end a wait
-  struct sigaction previous[std::size(caughtSignals)]{};
+  int wakePipe[2] = {-1, -1};  // a resize writes a byte here to end a wait
+  struct sigaction previousResize {};
 };
 Held held;
 volatile std::sig_atomic_t resized = 0;
-volatile std::sig_atomic_t stopReceived = 0;
 
-void writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal is gone
-    bytes.remove_prefix(static_cast<size_t>(n));
+// Once a stop signal has come or the terminal is being given back, a write
+// waits this long at most for the terminal to take bytes.
+constexpr int endingGraceMilliseconds = 500;
+
+int64_t monotonicMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// Waits for the terminal to take bytes: for as long as it takes while the
+// run goes on, and from a stop on until `deadline` (set at the first wait
+// then). False when the time is up.
+bool waitForRoom(int fd, int64_t& deadline) {
+  for (;;) {
+    int timeout = -1;
+    if (held.ending || StopRequests::requested()) {
+      if (deadline < 0) deadline = monotonicMilliseconds() + endingGraceMilliseconds;
+      timeout = static_cast<int>(std::max<int64_t>(0, deadline - monotonicMilliseconds()));
+    }
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {stopRequestFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, timeout < 0 ? 2 : 1, timeout);
+    if (ready > 0 && fds[0].revents != 0) return true;
+    if (ready == 0) return false;
+    if (ready < 0 && errno != EINTR) return false;
   }
 }
 
-// Safe in a signal handler: write() and tcsetattr() only.
+// A reader that has stopped (a paused pane, a dead SSH session) holds a
+// write up until a stop signal comes; after it the write gives up once the
+// terminal has taken nothing for a while, and nothing more is written, so
+// that the run ends and the settings are given back all the same. Where the
+// terminal cannot be opened again without blocking, standard output itself
+// is made so for the writes after the stop.
+void writeAll(std::string_view bytes) {
+  const int fd = held.out >= 0 ? held.out : STDOUT_FILENO;
+  int64_t deadline = -1;
+  int flags = -1;
+  while (!bytes.empty() && !held.stuck) {
+    if (held.out < 0 && flags < 0 && (held.ending || StopRequests::requested())) {
+      flags = ::fcntl(fd, F_GETFL);
+      if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    }
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+      continue;
+    }
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) break;  // the terminal is gone
+    if (errno == EAGAIN && !waitForRoom(fd, deadline)) held.stuck = true;
+  }
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags);
+}
+
+// Safe in a signal handler: write(), poll(), tcflush() and tcsetattr()
+// only. The settings come back at once, not after the output has drained,
+// which a stopped reader would never let happen; and when the terminal takes
+// nothing more, the frames it has not taken yet are dropped to make room for
+// the way back, which its reader then finds when it reads again.
 void restoreTerminal() {
   if (!held.active) return;
   held.active = false;
-  if (held.onAlternate) writeAll(STDOUT_FILENO, leaveSequence);
+  held.ending = true;
+  if (held.onAlternate) {
+    writeAll(leaveSequence);
+    if (held.stuck) {
+      ::tcflush(held.out >= 0 ? held.out : STDOUT_FILENO, TCOFLUSH);
+      held.stuck = false;
+      writeAll(leaveSequence);
+    }
+  }
   held.onAlternate = false;
-  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &held.saved);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &held.saved);
 }
 
 void wake() {
@@ -63,46 +122,38 @@ void wake() {
   errno = saved;
 }
 
-void onSignal(int signal) {
-  if (signal == SIGWINCH) {
-    resized = 1;
-    wake();
-    return;
-  }
-  if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP) {
-    stopReceived = signal;
-    wake();
-    return;
-  }
-  // A fatal signal: the terminal first, then the signal's own ending (the
-  // handler was installed to reset itself, so raising it again ends the
-  // process as it would have ended without us).
-  restoreTerminal();
-  ::raise(signal);
+void onResize(int) {
+  resized = 1;
+  wake();
 }
 
 void installHandlers() {
-  for (size_t i = 0; i < std::size(caughtSignals); ++i) {
-    const int signal = caughtSignals[i];
-    ::sigaction(signal, nullptr, &held.previous[i]);
-    // A stop signal ignored when we started (a background job's SIGINT,
-    // nohup's SIGHUP) stays ignored.
-    const bool stop =
-        std::find(std::begin(stopSignals), std::end(stopSignals), signal) != std::end(stopSignals);
-    if (stop && held.previous[i].sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int fatal : fatalSignals)
-      if (signal == fatal) action.sa_flags = SA_RESETHAND | SA_NODEFER;
-    ::sigaction(signal, &action, nullptr);
-  }
+  struct sigaction action {};
+  action.sa_handler = onResize;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGWINCH, &action, &held.previousResize);
+  giveLastWordOnEndingSignals(restoreTerminal);
 }
 
 void removeHandlers() {
-  for (size_t i = 0; i < std::size(caughtSignals); ++i)
-    ::sigaction(caughtSignals[i], &held.previous[i], nullptr);
+  ::sigaction(SIGWINCH, &held.previousResize, nullptr);
+  endLastWord();
+}
+
+// The terminal on standard output opened once more, without blocking, for
+// writes that must not hang; -1 when it cannot be.
+int openTerminalAgain() {
+  char name[256];
+  if (::ttyname_r(STDOUT_FILENO, name, sizeof name) != 0) return -1;
+  const int fd = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  struct stat opened {};
+  struct stat standard {};
+  if (fd >= 0 && ::fstat(fd, &opened) == 0 && ::fstat(STDOUT_FILENO, &standard) == 0 &&
+      opened.st_rdev == standard.st_rdev)
+    return fd;
+  if (fd >= 0) ::close(fd);
+  return -1;
 }
 
 void restoreAtExit() { restoreTerminal(); }
@@ -146,10 +197,11 @@ void removeJobControl() {
 // Raw mode again, and the alternate screen where the clock had it.
 void retakeTerminal(bool alternate) {
   held.active = true;
+  held.ending = false;
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &jobs.raw);
   if (!alternate) return;
   held.onAlternate = true;
-  writeAll(STDOUT_FILENO, enterSequence);
+  writeAll(enterSequence);
 }
 
 }  // namespace
@@ -186,8 +238,11 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& error) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   resized = 0;
-  stopReceived = 0;
+  auto stops = std::make_unique<StopRequests>();
   installHandlers();
+  if (held.out < 0) held.out = openTerminalAgain();
+  held.ending = false;
+  held.stuck = false;
   held.active = true;
   if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) {
     error = std::string("cannot put the terminal in raw mode: ") + std::strerror(errno);
@@ -196,9 +251,9 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& error) {
     return nullptr;
   }
   held.onAlternate = true;
-  writeAll(STDOUT_FILENO, enterSequence);
+  writeAll(enterSequence);
   installJobControl(raw);
-  return std::unique_ptr<TerminalSession>(new TerminalSession());
+  return std::unique_ptr<TerminalSession>(new TerminalSession(std::move(stops)));
 }
 
 TerminalSession::~TerminalSession() {
@@ -207,7 +262,7 @@ TerminalSession::~TerminalSession() {
   removeHandlers();
 }
 
-void TerminalSession::write(std::string_view bytes) { writeAll(STDOUT_FILENO, bytes); }
+void TerminalSession::write(std::string_view bytes) { writeAll(bytes); }
 
 TerminalSession::Size TerminalSession::size() const {
   winsize size{};
@@ -217,9 +272,10 @@ TerminalSession::Size TerminalSession::size() const {
 }
 
 TerminalSession::Wake TerminalSession::wait(int milliseconds, std::string& input) {
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {held.wakePipe[0], POLLIN, 0}};
-  if (resized || stopReceived) milliseconds = 0;
-  const int ready = ::poll(fds, 2, milliseconds);
+  pollfd fds[3] = {
+      {STDIN_FILENO, POLLIN, 0}, {held.wakePipe[0], POLLIN, 0}, {stopRequestFd(), POLLIN, 0}};
+  if (resized || stopRequested()) milliseconds = 0;
+  const int ready = ::poll(fds, 3, milliseconds);
   if (fds[1].revents & POLLIN) {
     char drain[64];
     while (::read(held.wakePipe[0], drain, sizeof drain) > 0) {}
@@ -236,7 +292,7 @@ TerminalSession::Wake TerminalSession::wait(int milliseconds, std::string& input
   } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     return Wake::Hangup;
   }
-  if (resized || stopReceived) return Wake::Signal;
+  if (resized || stopRequested()) return Wake::Signal;
   return ready == 0 ? Wake::TimedOut : Wake::Signal;
 }
 
@@ -246,12 +302,12 @@ bool TerminalSession::takeResize() {
   return true;
 }
 
-int TerminalSession::stopSignal() const { return stopReceived; }
+bool TerminalSession::stopRequested() const { return StopRequests::requested(); }
 
 void TerminalSession::leaveScreen() {
   if (!held.onAlternate) return;
   held.onAlternate = false;
-  writeAll(STDOUT_FILENO, leaveSequence);
+  writeAll(leaveSequence);
 }
 
 bool TerminalSession::takeStopRequest() {

@@ -3,14 +3,17 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/shared/stop_requests.h"
+
 namespace dc {
 
 // The terminal on standard input and output, held for as long as the clock
 // runs in it: raw input (no echo, no line editing, no signals from keys),
 // the alternate screen, a hidden cursor and autowrap off. The terminal gets
 // its settings back on every way out: the session's end, exit(), the stop
-// signals (which end the run as the quit key does) and the fatal signals
-// (restored from the handler, then the signal goes on as before).
+// signals (which end the run as the quit key does) and every other signal
+// whose default ends the process (restored from the handler, then the signal
+// goes on as before), even while the terminal's reader has stopped.
 class TerminalSession {
  public:
   struct Size {
@@ -37,8 +40,8 @@ class TerminalSession {
   Wake wait(int milliseconds, std::string& input);
   // True once after each change of the terminal's size.
   bool takeResize();
-  // The stop signal (SIGINT, SIGTERM or SIGHUP) received, 0 when none.
-  int stopSignal() const;
+  // True once a stop signal (SIGINT, SIGTERM or SIGHUP) has come.
+  bool stopRequested() const;
 
   // Gives the terminal back as it was and stops the process group, as a
   // terminal's Ctrl+Z does; returns once continued (the shell's fg), with
@@ -55,7 +58,9 @@ class TerminalSession {
   void leaveScreen();
 
  private:
-  TerminalSession() = default;
+  explicit TerminalSession(std::unique_ptr<StopRequests> stops) : stops_(std::move(stops)) {}
+
+  std::unique_ptr<StopRequests> stops_;
 };
 
 }  // namespace dc

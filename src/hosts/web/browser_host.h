@@ -89,7 +89,9 @@ class BrowserHost final : public Host, public Console {
   uint64_t keysStruck_ = 0;
   uint64_t keysSeenByIdle_ = 0;
   std::optional<KeysAccepted> accepted_;
-  const Screen* lastPresented_ = nullptr;  // the screen the canvas last showed
+  // The screen the canvas last showed: the program's while it runs, then the
+  // console, written to as the program ends and before the page next runs.
+  const Screen* lastPresented_ = nullptr;
   bool clickedSinceWait_ = false;
   // The console, once something is written to it.
   std::optional<Screen> console_;

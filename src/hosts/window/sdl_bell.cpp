@@ -61,7 +61,7 @@ void SdlBell::ring() {
 
 void SdlBell::run() {
   using namespace std::chrono_literals;
-  const bool audio = sdl_.InitSubSystem(SDL_INIT_AUDIO) == 0;
+  bool audio = sdl_.InitSubSystem(SDL_INIT_AUDIO) == 0;
   Device device;
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -75,7 +75,15 @@ void SdlBell::run() {
     rings_ = 0;
     const bool stopping = stopping_;
     lock.unlock();
-    if (rung && audio && device.id == 0) device = openDevice(sdl_);
+    if (rung && audio && device.id == 0) {
+      device = openDevice(sdl_);
+      // No device now is none for the rest of the run: it is not tried
+      // again at every ring.
+      if (device.id == 0) {
+        sdl_.QuitSubSystem(SDL_INIT_AUDIO);
+        audio = false;
+      }
+    }
     if (device.id != 0) {
       // Rings that come faster than the tone plays join the one queued, as
       // a PC speaker's would.

@@ -13,7 +13,7 @@ struct SdlLibrary;
 // closed again once the tone has played, so neither opening it (a sound
 // server may take its time to answer) nor playing ever holds up the clock,
 // and a bell that is not ringing costs nothing. Without an audio device the
-// bell stays silent and says nothing.
+// bell stays silent and says nothing, and the device is not tried again.
 class SdlBell {
  public:
   explicit SdlBell(const SdlLibrary& sdl) : sdl_(sdl) {}

@@ -14,12 +14,13 @@ namespace dc {
   X(DestroyWindow)                                                                                 \
   X(DisableScreenSaver)                                                                            \
   X(EnableScreenSaver)                                                                             \
-  X(FillRect) X(FreeSurface) X(GetCurrentVideoDriver) X(GetDisplayBounds) X(GetWindowDisplayIndex) \
+  X(FillRect)                                                                                      \
+  X(FreeSurface) X(GetCurrentVideoDriver) X(GetDisplayBounds) X(GetWindowDisplayIndex)             \
       X(GetWindowPosition) X(GetWindowSize) X(GetDisplayUsableBounds) X(GetError) X(GetHint)       \
           X(GetQueuedAudioSize) X(GetWindowFlags) X(GetWindowSurface) X(Init) X(InitSubSystem)     \
               X(LockSurface) X(MapRGB) X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent)         \
                   X(QueueAudio) X(Quit) X(QuitSubSystem) X(RaiseWindow) X(SetHint)                 \
-                      X(SetWindowBordered) X(SetWindowPosition) X(SetWindowSize)                   \
+                      X(SetWindowBordered) X(SetWindowPosition) X(SetWindowTitle) X(SetWindowSize) \
                           X(SetWindowFullscreen) X(SetWindowIcon) X(ShowCursor)                    \
                               X(SetWindowMinimumSize) X(ShowWindow) X(StartTextInput)              \
                                   X(UnlockSurface) X(UpdateWindowSurface)                          \

@@ -4,18 +4,20 @@
 #include <array>
 #include <cctype>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "hosts/posix/posix_stop_requests.h"
 #include "hosts/shared/local_clock.h"
 #include "hosts/shared/picture_diff.h"
 #include "hosts/shared/real_clock.h"
 #include "hosts/shared/screenshot_file.h"
+#include "hosts/shared/stop_requests.h"
 #include "hosts/shared/window_icon.h"
+#include "hosts/window/library_messages.h"
 #include "hosts/window/sdl_bell.h"
 #include "hosts/window/sdl_library.h"
 #include "hosts/window/x11_display.h"
@@ -31,6 +33,8 @@ namespace {
 const SdlLibrary* sdl = nullptr;
 
 constexpr const char* windowTitle = "U.S. National Debt Clock";
+// How long the title tells of a PrintScreen that could not be written.
+constexpr int64_t failedScreenshotTitleMicroseconds = 5'000'000;
 constexpr int64_t microsecondsPerSecond = 1'000'000;
 // In full screen the pointer hides when it has not moved for this long.
 constexpr int64_t pointerHidesAfterMicroseconds = 2 * microsecondsPerSecond;
@@ -244,10 +248,6 @@ int fittingScale(int asked, const std::optional<SDL_Rect>& usable) {
   return fits;
 }
 
-// SDL makes SIGTERM a quit; a closed terminal or SSH session (SIGHUP) ends
-// the window the same way.
-void hangUpAsTerminate(int) { ::raise(SIGTERM); }
-
 }  // namespace
 
 struct WindowHost::Impl {
@@ -265,6 +265,7 @@ struct WindowHost::Impl {
   }
 
   SDL_Window* window;
+  std::unique_ptr<StopRequests> stops;
   RealTimeCore core;
   std::unique_ptr<SdlBell> bell = std::make_unique<SdlBell>(*sdl);
   std::optional<bool> screenSaver;  // the user's choice, if any
@@ -280,7 +281,8 @@ struct WindowHost::Impl {
   bool pointerHidden = false;
   int64_t pointerMovedAt = 0;  // steady microseconds
   bool screenshotAsked = false;
-  bool minimumSize = false;  // the window is kept at 640 x 480 or larger
+  int64_t titleRestoreAt = -1;  // steady microseconds; -1 while the title is the clock's own
+  bool minimumSize = false;     // the window is kept at 640 x 480 or larger
   bool redrawAll = true;
   // A letter pressed with Ctrl went in as its control code; some input
   // methods still send the letter as text, which must not count as a key.
@@ -420,12 +422,23 @@ struct WindowHost::Impl {
 
   // PrintScreen asks for a picture of the screen as the next idle() has
   // just shown it.
+  // One that cannot be written says so where the user looks, the window's
+  // title, for a few seconds, and the run ends with the status of an output
+  // not written.
   void takeScreenshotIfAsked(const Screen& screen) {
+    if (titleRestoreAt >= 0 && steadyMicroseconds() >= titleRestoreAt) {
+      sdl->SetWindowTitle(window, windowTitle);
+      titleRestoreAt = -1;
+    }
     if (!screenshotAsked) return;
     screenshotAsked = false;
     std::string path, error;
-    if (!writeScreenshot(screen, localMomentNow(), picturesFolder, path, error))
-      std::cerr << "debtclock: screenshot: " << error << '\n';
+    if (writeScreenshot(screen, localMomentNow(), picturesFolder, path, error)) return;
+    std::cerr << "debtclock: screenshot: " << error << '\n';
+    core.noteOutputFailed();
+    sdl->SetWindowTitle(window,
+                        (std::string(windowTitle) + " - screenshot not saved: " + error).c_str());
+    titleRestoreAt = steadyMicroseconds() + failedScreenshotTitleMicroseconds;
   }
 
   bool keyDown(const SDL_KeyboardEvent& event, KeyboardBuffer& keyboard) {
@@ -468,9 +481,7 @@ struct WindowHost::Impl {
   // True when the event is one that a sleeping idle() should wake for.
   bool handle(const SDL_Event& event, KeyboardBuffer& keyboard) {
     switch (event.type) {
-      case SDL_QUIT:  // also what SDL makes of SIGINT and SIGTERM
-        core.end();
-        return true;
+      case SDL_QUIT: core.end(); return true;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_CLOSE: core.end(); return true;
@@ -495,6 +506,14 @@ struct WindowHost::Impl {
   void drainEvents(bool& wake, KeyboardBuffer& keyboard) {
     SDL_Event event;
     while (sdl->PollEvent(&event)) wake = handle(event, keyboard) || wake;
+    wake = stopped() || wake;
+  }
+
+  // A stop signal ends the run as closing the window does.
+  bool stopped() {
+    if (!StopRequests::requested()) return false;
+    core.end();
+    return true;
   }
 };
 
@@ -507,18 +526,15 @@ std::unique_ptr<WindowHost> WindowHost::open(WindowHostOptions options, std::str
   // SDL holds the screen saver off from the start unless told otherwise;
   // applyScreenSaver() decides instead.
   sdl->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  quietLibraryMessages();
+  X11Display::handleErrors();
+  // The stop signals are ours, as in the other hosts.
+  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  auto stops = std::make_unique<StopRequests>();
   if (sdl->Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + sdl->GetError();
     sdl->Quit();
     return nullptr;
-  }
-  // A SIGHUP ignored when we started (nohup) stays ignored.
-  struct sigaction hangUp {};
-  if (::sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) {
-    hangUp.sa_handler = hangUpAsTerminate;
-    sigemptyset(&hangUp.sa_mask);
-    hangUp.sa_flags = 0;
-    ::sigaction(SIGHUP, &hangUp, nullptr);
   }
   if (sdl->GetHint(SDL_HINT_VIDEODRIVER) == nullptr &&
       windowIsInvisible(sdl->GetCurrentVideoDriver())) {
@@ -545,6 +561,7 @@ std::unique_ptr<WindowHost> WindowHost::open(WindowHostOptions options, std::str
   setWindowIcon(window);
   sdl->StartTextInput();
   auto impl = std::make_unique<Impl>(window, options);
+  impl->stops = std::move(stops);
   // Never a picture below one pixel a pixel, where the screen has room.
   impl->minimumSize = !usable || (usable->w >= screenWidth && usable->h >= screenHeight);
   if (impl->minimumSize) sdl->SetWindowMinimumSize(window, screenWidth, screenHeight);
@@ -575,7 +592,9 @@ void WindowHost::idle(Screen& screen, KeyboardBuffer& keyboard) {
   host.followDisplay();
   host.core.waitForStep(screen, keyboard, [&](int milliseconds) {
     SDL_Event event;
-    if (!sdl->WaitEventTimeout(&event, milliseconds)) return false;
+    const bool got = sdl->WaitEventTimeout(&event, milliseconds);
+    if (host.stopped()) return true;
+    if (!got) return false;
     bool wake = host.handle(event, keyboard);
     host.drainEvents(wake, keyboard);
     if (host.redrawAll) host.show(screen);

@@ -1,7 +1,11 @@
 #include "hosts/window/x11_display.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xproto.h>
 #include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace dc {
 
@@ -15,6 +19,23 @@ Function* loaded(const char* library, const char* name) {
   return handle == nullptr ? nullptr : reinterpret_cast<Function*>(dlsym(handle, name));
 }
 
+// Xlib's own word on a server that has gone is a line of its internals and
+// the end of the process; ours says what happened. The process ends as Xlib
+// would end it.
+int sayDisplayLost(Display*) {
+  std::fputs("debtclock: the display was lost\n", stderr);
+  std::exit(1);
+}
+
+// SDL wakes a wait for events by sending the window an event through a
+// second connection; one sent as the window closes reaches a window already
+// gone, and Xlib's own handler would end the process with status 1 for it.
+XErrorHandler otherErrors = nullptr;
+int passLateWakeUp(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return otherErrors != nullptr ? otherErrors(display, error) : 0;
+}
+
 }  // namespace
 
 struct X11Display::Xlib {
@@ -26,10 +47,24 @@ struct X11Display::Xlib {
   decltype(XGetGeometry)* getGeometry =
       loaded<decltype(XGetGeometry)>("libX11.so.6", "XGetGeometry");
   decltype(XFree)* release = loaded<decltype(XFree)>("libX11.so.6", "XFree");
+
   bool complete() const {
     return internAtom && rootWindow && getProperty && getGeometry && release;
   }
 };
+
+// Before SDL: it keeps the handler it finds and gives it back as it closes
+// the display, the moment a late wake-up's error comes in.
+void X11Display::handleErrors() {
+  static bool done = false;
+  void* xlib = done ? nullptr : dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+  done = true;
+  if (xlib == nullptr) return;
+  if (auto set = reinterpret_cast<decltype(XSetIOErrorHandler)*>(dlsym(xlib, "XSetIOErrorHandler")))
+    set(sayDisplayLost);
+  if (auto set = reinterpret_cast<decltype(XSetErrorHandler)*>(dlsym(xlib, "XSetErrorHandler")))
+    otherErrors = set(passLateWakeUp);
+}
 
 std::optional<X11Display> X11Display::of(SDL_Window* window) {
   const auto wmInfo =
@@ -40,6 +75,7 @@ std::optional<X11Display> X11Display::of(SDL_Window* window) {
     return std::nullopt;
   static const Xlib xlib;
   if (!xlib.complete()) return std::nullopt;
+
   return X11Display(&xlib, info.info.x11.display);
 }
 

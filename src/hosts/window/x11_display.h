@@ -13,6 +13,10 @@ namespace dc {
 // notice.
 class X11Display {
  public:
+  // Xlib's errors in our words (a lost display), and an error SDL's own
+  // wake-ups cause as the window closes passed over; called before SDL
+  // starts. Nothing where there is no Xlib.
+  static void handleErrors();
   // Nothing for a window that is not on X11.
   static std::optional<X11Display> of(SDL_Window* window);
 
