@@ -1,5 +1,6 @@
 #include "hosts/windows/windows_file_system.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "hosts/shared/wide_text.h"
