@@ -64,7 +64,29 @@ for entry in "${sizes[@]}"; do
 done
 
 # Windows picks the size it needs from the .ico; 256 is the largest it shows.
-"$magick" "$out"/{16x16,24x24,32x32,48x48,64x64,256x256}/debtclock.png "$out/debtclock.ico"
+# The small sizes are bitmaps, as ImageMagick writes them; the 256 px one is
+# the 256 px PNG itself, which Windows takes as it is (ImageMagick's own
+# choice between the two differs from one release to the next).
+le() {  # number $1 as $2 little-endian bytes
+  local i
+  for ((i = 0; i < $2; i++)); do printf "%b" "\\$(printf %03o $(($1 >> 8 * i & 255)))"; done
+}
+small="$work/small.ico"
+big="$out/256x256/debtclock.png"
+"$magick" "$out"/{16x16,24x24,32x32,48x48,64x64}/debtclock.png "$small"
+{
+  le 0 2 && le 1 2 && le 6 2
+  # The five small entries, their data 16 bytes further on for the sixth.
+  for i in 0 1 2 3 4; do
+    head -c $((6 + 16 * i + 12)) "$small" | tail -c 12
+    le $(($(od -An -tu4 --endian=little -j $((6 + 16 * i + 12)) -N 4 "$small") + 16)) 4
+  done
+  # 256 x 256 (written 0 x 0), one plane, 32 bits a pixel.
+  le 0 4 && le 1 2 && le 32 2
+  le "$(stat -c %s "$big")" 4 && le $(($(stat -c %s "$small") + 16)) 4
+  tail -c +$((6 + 5 * 16 + 1)) "$small"
+  cat "$big"
+} >"$out/debtclock.ico"
 
 # One row of pixels a line, each 0xRRGGBBAA.
 {
