@@ -34,34 +34,36 @@ png_size() {  # "WIDTH HEIGHT" from the IHDR of PNG $1
 }
 
 # Launches the clock as a desktop's menu does, by the Exec line of entry $2
-# (its program taken from tree $1), in a home of its own with the working
+# (its program taken from tree $1), in the home $4 with the working
 # directory at /, headless on the script $3; prints the screen's text dumps.
 launch_from_menu() {
   local exec_line
   exec_line=$(sed -n 's/^Exec=//p' "$2")
   # shellcheck disable=SC2086 # the Exec line's words, as the desktop splits them
-  (cd / && env -i HOME="$work/home" XDG_DATA_HOME="$work/home/data" PATH=/usr/bin:/bin \
+  (cd / && env -i HOME="$4" XDG_DATA_HOME="$4/data" PATH=/usr/bin:/bin \
     "$1/bin/"${exec_line} --headless --clock "1993-03-15 12:00:00" --script "$3") 2>"$work/menu.err" ||
-    fail "the menu's launch ended with status $?: $(cat "$work/menu.err")"
+    fail "the launch by $(basename "$2") ended with status $?: $(cat "$work/menu.err")"
 }
 
-# Figures saved through the dialog by one menu launch are in the user's data
-# folder, and the next launch shows them.
+# Figures saved through the dialog by one launch from entry $2 are in the
+# user's data folder, and the next launch shows them.
 menu_launch_keeps_figures() {
-  mkdir -p "$work/home"
+  local home
+  home="$work/home-$(basename "$2" .desktop)"
+  mkdir -p "$home"
   printf '%s\n' "1 key h" "1.5 key u" "2 type 5000000000000" "2.5 key enter" \
     "3 type 600000000000" "3.5 key enter" "4 type 100000000" "4.5 key enter" \
     "5 type y" "5.5 key enter" "7 end" >"$work/save.script"
   printf '1 text\n' >"$work/look.script"
-  launch_from_menu "$1" "$2" "$work/save.script" >/dev/null
-  [[ -f $work/home/data/debtclock/KORVALDT.DAT ]] ||
-    fail "a save from the menu's launch is not in the data folder: $(cd "$work/home" && find . | tr '\n' ' ')"
+  launch_from_menu "$1" "$2" "$work/save.script" "$home" >/dev/null
+  [[ -f $home/data/debtclock/KORVALDT.DAT ]] ||
+    fail "a save from $(basename "$2") is not in the data folder: $(cd "$home" && find . | tr '\n' ' ')"
   [[ -z $(find / -maxdepth 1 -name KORVALDT.DAT -newer "$work/save.script") ]] || fail "the save went to /"
-  launch_from_menu "$1" "$2" "$work/look.script" >"$work/look.text"
+  launch_from_menu "$1" "$2" "$work/look.script" "$home" >"$work/look.text"
   # The debt per taxpayer of the saved figures, not of the built-in ones.
   grep -qF "\$52,753." "$work/look.text" ||
-    fail "the next menu launch does not show the saved figures:"$'\n'"$(cat "$work/look.text")"
-  echo "a menu launch saves into \$XDG_DATA_HOME/debtclock and the next one reads it back"
+    fail "the next launch by $(basename "$2") does not show the saved figures:"$'\n'"$(cat "$work/look.text")"
+  echo "a launch by $(basename "$2") saves into \$XDG_DATA_HOME/debtclock and the next one reads it back"
 }
 
 # A data folder the clock cannot keep its file in: one line naming it, and
@@ -115,6 +117,7 @@ for prefix in /usr /opt/debtclock; do
   done
   if [[ $prefix == /usr ]]; then
     menu_launch_keeps_figures "$root$prefix" "$share/applications/debtclock.desktop"
+    menu_launch_keeps_figures "$root$prefix" "$share/doc/debtclock/examples/debtclock-autostart.desktop"
     data_dir_faults_refused "$root$prefix/bin/debtclock"
   fi
   grep -q '^X-GNOME-Autostart-enabled=true' "$share/doc/debtclock/examples/debtclock-autostart.desktop" ||
