@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package CPack builds: it depends on the SDL library the window
 # loads at run time as well as on what the binary links, lintian finds no
-# error or warning in it, and its binary, unpacked with dpkg -x, runs
+# error, warning or informational tag in it (the one that is the program's
+# own is overridden in packaging/lintian-overrides), and its binary, unpacked with dpkg -x, runs
 # headless as the built one.
 #
 # usage: debian_package_test.sh BUILD-DIR PATH-TO-BUILT-DEBTCLOCK
@@ -26,9 +27,9 @@ for library in libsdl2-2.0-0 libpng16-16 libstdc++6 libc6; do
 done
 echo "Depends: $depends"
 
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+lintian --fail-on error,warning,info --display-info "$deb" >"$work/lintian.log" 2>&1 ||
   fail "lintian finds fault with the package:"$'\n'"$(grep -v 'root privileges' "$work/lintian.log")"
-echo "lintian: no error or warning"
+echo "lintian: no error, warning or informational tag"
 
 dpkg -x "$deb" "$work/unpacked" || fail "dpkg -x cannot unpack the package"
 runs_like_built "$work/unpacked/usr/bin/debtclock" "$built"
