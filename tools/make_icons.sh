@@ -65,8 +65,8 @@ done
 
 # Windows picks the size it needs from the .ico; 256 is the largest it shows.
 # The small sizes are bitmaps, as ImageMagick writes them; the 256 px one is
-# the 256 px PNG itself, which Windows takes as it is (ImageMagick's own
-# choice between the two differs from one release to the next).
+# the 256 px PNG itself, which Windows takes as it is (Debian 12's
+# ImageMagick would write a bitmap of 270 KB there, another build a PNG).
 le() {  # number $1 as $2 little-endian bytes
   local i
   for ((i = 0; i < $2; i++)); do printf "%b" "\\$(printf %03o $(($1 >> 8 * i & 255)))"; done

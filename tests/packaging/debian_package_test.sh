@@ -2,8 +2,8 @@
 # The Debian package CPack builds: it depends on the SDL library the window
 # loads at run time as well as on what the binary links, lintian finds no
 # error, warning or informational tag in it (the one that is the program's
-# own is overridden in packaging/lintian-overrides), and its binary, unpacked with dpkg -x, runs
-# headless as the built one.
+# own is overridden in packaging/lintian-overrides), and its binary,
+# unpacked with dpkg -x, runs headless as the built one.
 #
 # usage: debian_package_test.sh BUILD-DIR PATH-TO-BUILT-DEBTCLOCK
 set -u
