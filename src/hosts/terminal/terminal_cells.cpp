@@ -267,15 +267,15 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
     if (quarters == 0) {
       const bool across = std::popcount(static_cast<unsigned>(columnsWith[thin])) * cellHeight >=
                           std::popcount(static_cast<unsigned>(rowsWith[thin])) * cellWidth;
-      const int firstHalf = across ? quarter[0][thin] + quarter[1][thin]
-                                   : quarter[0][thin] + quarter[2][thin];
-      const int secondHalf = across ? quarter[2][thin] + quarter[3][thin]
-                                    : quarter[1][thin] + quarter[3][thin];
-      const bool first = firstHalf >= secondHalf;
-      quarters = across ? (first ? TerminalCell::upperLeft | TerminalCell::upperRight
-                                 : TerminalCell::lowerLeft | TerminalCell::lowerRight)
-                        : (first ? TerminalCell::upperLeft | TerminalCell::lowerLeft
-                                 : TerminalCell::upperRight | TerminalCell::lowerRight);
+      const int firstHalf =
+          across ? quarter[0][thin] + quarter[1][thin] : quarter[0][thin] + quarter[2][thin];
+      const int secondHalf =
+          across ? quarter[2][thin] + quarter[3][thin] : quarter[1][thin] + quarter[3][thin];
+      const bool upperOrLeft = firstHalf >= secondHalf;
+      quarters = across ? (upperOrLeft ? TerminalCell::upperLeft | TerminalCell::upperRight
+                                       : TerminalCell::lowerLeft | TerminalCell::lowerRight)
+                        : (upperOrLeft ? TerminalCell::upperLeft | TerminalCell::lowerLeft
+                                       : TerminalCell::upperRight | TerminalCell::lowerRight);
     }
   }
   if (quarters == 0) return {' ', 0, 0, static_cast<uint8_t>(thick)};
