@@ -91,7 +91,7 @@ TEST(TerminalCells, CharactersAndPicturesThatKeepThinFeatures) {
          print(s, 3, 5, 'A', 14);
          plotPoint(s, left + 7, top + 15, colour(4));
        },
-       {blocks, TerminalCell::upperLeft, 14, 0}},
+       {blocks, TerminalCell::upperLeft | TerminalCell::upperRight, 14, 0}},
       {"a thin ring in every quarter leaves the hub inside it its colour",
        quarters,
        [&](Screen& s) {
@@ -99,7 +99,15 @@ TEST(TerminalCells, CharactersAndPicturesThatKeepThinFeatures) {
          fillBox(s, left, top, left + 7, top + 15, colour(15));
          drawBox(s, left, top, left + 7, top + 15, colour(0));
        },
-       {blocks, TerminalCell::upperLeft, 0, 15}},
+       {blocks, TerminalCell::upperLeft | TerminalCell::upperRight, 0, 15}},
+      {"a frame across the middle of the cell is a line, not a dash",
+       quarters,
+       [&](Screen& s) { fillBox(s, 0, top + 6, 100, top + 9, colour(3)); },
+       {blocks, TerminalCell::upperLeft | TerminalCell::upperRight, 3, 0}},
+      {"a frame down the middle of the cell is a line, not a dash",
+       quarters,
+       [&](Screen& s) { fillBox(s, left + 3, 0, left + 4, 100, colour(3)); },
+       {blocks, TerminalCell::upperLeft | TerminalCell::lowerLeft, 3, 0}},
       {"bits above the four planes do not show",
        quarters,
        [&](Screen& s) {

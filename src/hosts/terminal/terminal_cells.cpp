@@ -1,6 +1,7 @@
 #include "hosts/terminal/terminal_cells.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -195,6 +196,8 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
     }
   std::array<std::array<int, 16>, 4> quarter{};
   std::array<int, 16> all{};
+  // The rows and the columns of the cell in which each colour has a pixel.
+  std::array<int, 16> rowsWith{}, columnsWith{};
   for (int y = top; y < top + cellHeight; ++y) {
     const uint8_t* p = screen.row(y) + left;
     const bool masked =
@@ -204,6 +207,8 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
       const int colour = masked ? 0 : p[x] & 0x0f;
       ++quarter[upper + x / quarterWidth][colour];
       ++all[colour];
+      rowsWith[colour] |= 1 << (y - top);
+      columnsWith[colour] |= 1 << x;
     }
   }
 
@@ -251,15 +256,27 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
     if (quarter[q][thin] > 0) quarters |= static_cast<uint8_t>(1 << q);
   if (quarters == 15) {
     // Everywhere would hide the thick colour (a hub inside its wheel): each
-    // quarter shows the one with more pixels there, and the thin one keeps
-    // at least the quarter where it has the most.
-    int most = 0;
+    // quarter shows the one with more pixels there. Where that leaves the
+    // thin one nothing (a line through the middle of the cell), it keeps the
+    // half where it has the most, upper or lower for a line across the cell,
+    // left or right for one down it, so that a line stays a line from cell
+    // to cell and does not break into dashes.
     quarters = 0;
-    for (int q = 0; q < 4; ++q) {
+    for (int q = 0; q < 4; ++q)
       if (quarter[q][thin] >= quarter[q][thick]) quarters |= static_cast<uint8_t>(1 << q);
-      if (quarter[q][thin] > quarter[most][thin]) most = q;
+    if (quarters == 0) {
+      const bool across = std::popcount(static_cast<unsigned>(columnsWith[thin])) * cellHeight >=
+                          std::popcount(static_cast<unsigned>(rowsWith[thin])) * cellWidth;
+      const int firstHalf =
+          across ? quarter[0][thin] + quarter[1][thin] : quarter[0][thin] + quarter[2][thin];
+      const int secondHalf =
+          across ? quarter[2][thin] + quarter[3][thin] : quarter[1][thin] + quarter[3][thin];
+      const bool upperOrLeft = firstHalf >= secondHalf;
+      quarters = across ? (upperOrLeft ? TerminalCell::upperLeft | TerminalCell::upperRight
+                                       : TerminalCell::lowerLeft | TerminalCell::lowerRight)
+                        : (upperOrLeft ? TerminalCell::upperLeft | TerminalCell::lowerLeft
+                                       : TerminalCell::upperRight | TerminalCell::lowerRight);
     }
-    quarters |= static_cast<uint8_t>(1 << most);
   }
   if (quarters == 0) return {' ', 0, 0, static_cast<uint8_t>(thick)};
   if (quarters == 15) return {' ', 0, 0, static_cast<uint8_t>(thin)};
