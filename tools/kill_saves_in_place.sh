@@ -3,9 +3,9 @@
 # sits in a directory the user (nobody) may not write, so each save goes over
 # it in place; the runs save a short and a long record in turn and are killed
 # with SIGKILL at a random moment 5 to 45 ms after they start. After each
-# kill the file is one of: the long record, the short record, the short
-# record followed by the end-of-file mark and the long one's tail (which the
-# reader takes as the short record), or anything else (which it would not).
+# kill the file is one of: the long record, the short record, either of them
+# followed by the end-of-file mark and perhaps an old tail (which the reader
+# takes as that record), or anything else (which it would not).
 # Run as root, which makes the user's files.
 #
 # usage: tools/kill_saves_in_place.sh PATH-TO-DEBTCLOCK [KILLS]
@@ -37,16 +37,22 @@ for _ in $(seq "$kills"); do
   sleep "$(printf '0.%03d' $((5 + RANDOM % 41)))"
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null
-  bytes=$(od -An -c "$data" | tr -s ' \n' ' ')
-  if cmp -s "$data" <(printf '%s\n' "$long"); then
-    kind="the long record"
-  elif [[ $bytes =~ ^\ [0-9]+\ ,\ [0-9]+\ ,\ [0-9]+\ \\r\ \\n\ $ ]]; then
-    kind="the short record"
-  elif [[ $bytes =~ ^\ [0-9]+\ ,\ [0-9]+\ ,\ [0-9]+\ \\r\ \\n\ 032\  ]]; then
-    kind="the short record, the mark and the old tail (read as the short record)"
-  else
-    kind="anything else: $(cat -v "$data")"
+  # The file as cat -v shows it, and what the reader takes: all that comes
+  # before the end-of-file mark (^Z).
+  shown=$(cat -v "$data" && echo .)
+  shown=${shown%.}
+  taken=${shown%%^Z*}
+  after=""
+  if [[ $taken != "$shown" ]]; then
+    after=" and the mark"
+    [[ -n ${shown#*^Z} ]] && after=", the mark and the old tail"
   fi
+  case $taken in
+    "${long%$'\r'}^M"$'\n') kind="the long record$after" ;;
+    [0-9],[0-9],[0-9]^M$'\n') kind="the short record$after" ;;
+    *) kind="anything else: $shown" after="" ;;
+  esac
+  [[ -n $after ]] && kind+=" (read as that record)"
   left[$kind]=$((${left[$kind]:-0} + 1))
   [[ $(ls -A "$work/locked") == KORVALDT.DAT ]] || left["another name in the directory"]=$((${left["another name in the directory"]:-0} + 1))
 done
