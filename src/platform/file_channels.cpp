@@ -211,10 +211,10 @@ void writeOut(Channel& c) {
 void completeSave(Channel& c) {
   if (c.failed) return;  // its error was raised when the write failed
   if (c.inPlace) {
-    // The record goes over the old one in one write, which a kill cannot
-    // split at the file's start for a record shorter than a page, so that a
-    // kill at any moment leaves the old record or the new one. The
-    // end-of-file mark behind it, where the reader stops, hides what a
+    // The record goes over the old one in one write: at the file's start
+    // and shorter than a page, as a record is, it is made whole or not at
+    // all, so a kill at any moment leaves the old record or the new one.
+    // The end-of-file mark behind it, where the reader stops, hides what a
     // longer old record leaves beyond it until the cut takes that away.
     const size_t length = c.written + c.fill;
     c.buffer[c.fill++] = static_cast<char>(endOfFileMark);
