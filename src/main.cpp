@@ -9,6 +9,7 @@
 #include "hosts/shared/folder_file_system.h"
 #include "hosts/shared/message_text.h"
 #include "hosts/shared/output_file.h"
+#include "hosts/shared/stop_requests.h"
 #include "hosts/shared/system.h"
 #include "hosts/shared/user_folders.h"
 #include "platform/machine.h"
@@ -72,7 +73,11 @@ int main(int argc, char** argv) {
   }
   realTime.clockStart = options->clockStart;
   if (options->scriptPath) {
+    // A pipe opens once its writer comes, which may be never: a stop signal
+    // meanwhile ends the run as Q does.
+    const StopRequests stops;
     auto script = loadScript(*options->scriptPath, options->headless, error);
+    if (StopRequests::requested()) return 0;
     if (!script) {
       std::fprintf(stderr, "debtclock: %s\n", error.c_str());
       return 2;

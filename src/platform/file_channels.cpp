@@ -210,10 +210,19 @@ void writeOut(Channel& c) {
 
 void completeSave(Channel& c) {
   if (c.failed) return;  // its error was raised when the write failed
-  writeOut(c);
   if (c.inPlace) {
-    const FileError cut = c.files.cutToLength(c.file, c.written);
+    // The record goes over the old one in one write: at the file's start
+    // and shorter than a page, as a record is, it is made whole or not at
+    // all, so a kill at any moment leaves the old record or the new one.
+    // The end-of-file mark behind it, where the reader stops, hides what a
+    // longer old record leaves beyond it until the cut takes that away.
+    const size_t length = c.written + c.fill;
+    c.buffer[c.fill++] = static_cast<char>(endOfFileMark);
+    writeOut(c);
+    const FileError cut = c.files.cutToLength(c.file, length);
     if (cut != FileError::None) raiseError(writeError(cut));
+  } else {
+    writeOut(c);
   }
   const FileError synced = c.files.sync(c.file);
   if (synced != FileError::None && synced != FileError::Unsupported &&
@@ -293,8 +302,11 @@ void writeRecord(FileChannels& channels, int channel, std::initializer_list<Numb
     record += recordNumberText(value);
   }
   record += "\r\n";
+  // A save in place holds its record for the one write that completes it,
+  // with room for the end-of-file mark behind it.
+  const size_t piece = c.inPlace ? blockSize - 1 : writeSize;
   for (char ch : record) {
-    if (c.fill == writeSize) writeOut(c);
+    if (c.fill == piece) writeOut(c);
     c.buffer[c.fill++] = ch;
   }
 }

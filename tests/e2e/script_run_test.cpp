@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -116,6 +117,25 @@ TEST(ScriptRun, AStopSignalEndsTheWaitForTheNextLine) {
   EXPECT_TRUE(piped.clock.waitForEnd(2s)) << "still waiting for a line after SIGTERM";
   EXPECT_EQ(piped.clock.exitStatus, 0) << piped.clock.err();
   fs::remove_all(dir);
+}
+
+// A pipe whose writer never comes holds the opening of the script; a stop
+// signal ends the wait as the quit key ends a run.
+TEST(ScriptRun, AStopSignalEndsTheWaitForAPipesWriter) {
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    const fs::path dir = freshDirectory("script-pipe-no-writer");
+    ASSERT_EQ(::mkfifo((dir / "script.fifo").c_str(), 0600), 0);
+    SpawnedClock clock(dir, {"--headless", "--clock", clockStart, "--script", "script.fifo"});
+    std::this_thread::sleep_for(200ms);
+    ASSERT_FALSE(clock.waitForEnd(0ms)) << strsignal(sig) << ": ended before the signal";
+    ASSERT_EQ(::kill(clock.pid(), sig), 0);
+    EXPECT_TRUE(clock.waitForEnd(2s)) << strsignal(sig) << ": still waiting for the writer";
+    EXPECT_EQ(clock.killedBy, 0) << strsignal(sig);
+    EXPECT_EQ(clock.exitStatus, 0) << strsignal(sig);
+    EXPECT_EQ(clock.err(), "") << strsignal(sig);
+    EXPECT_EQ(clock.out(), "") << strsignal(sig);
+    fs::remove_all(dir);
+  }
 }
 
 // A pipe that sends lines of one moment without end, or nothing but

@@ -39,20 +39,20 @@ FileError FaultyFileSystem::read(FileHandle file, char* buffer, size_t size, siz
 
 FileError FaultyFileSystem::write(FileHandle file, const char* buffer, size_t size, size_t& count) {
   if (const auto fault = faultOf(Operation::Write)) return *fault;
-  if (!spaceLeft_) return real_.write(file, buffer, size, count);
+  if (!spaceLeft_) return stepped(real_.write(file, buffer, size, count));
   if (*spaceLeft_ == 0) return FileError::NoSpace;
   const FileError error = real_.write(file, buffer, std::min(size, *spaceLeft_), count);
   if (error == FileError::None) *spaceLeft_ -= count;
-  return error;
+  return stepped(error);
 }
 
 FileError FaultyFileSystem::sync(FileHandle file) {
   if (const auto fault = faultOf(Operation::Sync)) return *fault;
-  return real_.sync(file);
+  return stepped(real_.sync(file));
 }
 
 FileError FaultyFileSystem::close(FileHandle file) {
-  const FileError closed = real_.close(file);
+  const FileError closed = stepped(real_.close(file));
   return faultOf(Operation::Close).value_or(closed);
 }
 
@@ -74,7 +74,7 @@ FileError FaultyFileSystem::openForOverwriting(const std::string& path, FileHand
 
 FileError FaultyFileSystem::cutToLength(FileHandle file, size_t length) {
   if (const auto fault = faultOf(Operation::CutToLength)) return *fault;
-  return real_.cutToLength(file, length);
+  return stepped(real_.cutToLength(file, length));
 }
 
 }  // namespace dc::test

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -33,6 +34,9 @@ class FaultyFileSystem final : public FileSystem {
   // From now on writes take `bytes` more in all, the last of them in a short
   // write, and then fail with NoSpace.
   void fillDiskAfter(size_t bytes) { spaceLeft_ = bytes; }
+  // Called after every write, cut, sync and close that was made, as the
+  // moments a kill could stop a save at.
+  void afterEachStep(std::function<void()> step) { afterStep_ = std::move(step); }
 
   PathStatus status(const std::string& path) override;
   FileError saveTarget(const std::string& path, std::string& target) override {
@@ -55,10 +59,15 @@ class FaultyFileSystem final : public FileSystem {
 
  private:
   std::optional<FileError> faultOf(Operation operation) const;
+  FileError stepped(FileError error) {
+    if (afterStep_) afterStep_();
+    return error;
+  }
 
   PosixFileSystem real_;
   std::map<Operation, FileError> faults_;
   std::optional<size_t> spaceLeft_;
+  std::function<void()> afterStep_;
 };
 
 }  // namespace dc::test

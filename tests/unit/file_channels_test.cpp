@@ -417,37 +417,39 @@ TEST(FileFaults, AWritableFileInADirectoryThatRefusesNewFilesIsSavedInPlace) {
 TEST(FileFaults, ASaveInPlaceStoppedAfterAnyStepReadsAsTheOldRecordOrTheNew) {
   TempDirectory dir;
   const fs::path name = dir.path / "data";
-  const std::string newRecord = "1,2,3\r\n";
-  PosixFileSystem files;
-  // The items of the file, as the data file's reader takes them.
-  auto items = [&] {
-    FileChannels channels(files);
+  const fs::path expected = dir.path / "expected";
+  PosixFileSystem real;
+  ASSERT_EQ(saveOver(real, expected.string()), 0);
+  const std::string newRecord = readFile(expected);
+  // The items of a file, as the data file's reader takes them.
+  auto items = [&](const fs::path& path) {
+    FileChannels channels(real);
     std::vector<double> read;
     errorOf([&] {
-      openSequential(channels, name.string(), 1, FileMode::ForInput);
+      openSequential(channels, path.string(), 1, FileMode::ForInput);
       for (;;) read.push_back(readItem(channels, 1, ValueType::Double).value);
     });
     return read;
   };
-  const std::vector<double> newItems = {1, 2, 3};
-  for (const std::string& old : {std::string(oldRecord), "7\r\n"s}) {
+  const std::vector<double> newItems = items(expected);
+  const std::string olds[] = {"1,2,3\r\n", std::string(oldRecord) + "4,5,6\r\n",
+                              std::string(newRecord.size(), ' ')};
+  for (const std::string& old : olds) {
     writeFile(name, old);
-    const std::vector<double> oldItems = items();
-    FileHandle file;
-    ASSERT_EQ(files.openForOverwriting(name.string(), file), FileError::None);
-    size_t count = 0;
-    ASSERT_EQ(files.write(file, newRecord.data(), newRecord.size(), count), FileError::None);
-    ASSERT_EQ(count, newRecord.size());
-    const std::vector<double> afterWrite = items();
-    EXPECT_TRUE(afterWrite == oldItems || afterWrite == newItems) << old << ": after the write";
-    ASSERT_EQ(files.cutToLength(file, newRecord.size()), FileError::None);
-    ASSERT_EQ(files.close(file), FileError::None);
-    EXPECT_EQ(readFile(name), newRecord) << old;
+    const std::vector<double> oldItems = items(name);
+    FaultyFileSystem files;
+    files.fail(Op::CreateTemporary, FileError::AccessDenied);
+    int steps = 0;
+    files.afterEachStep([&] {
+      ++steps;
+      const std::vector<double> now = items(name);
+      EXPECT_TRUE(now == oldItems || now == newItems)
+          << old.size() << " bytes before, step " << steps << ": " << readFile(name);
+    });
+    EXPECT_EQ(saveOver(files, name.string()), 0) << old.size() << " bytes before";
+    EXPECT_GE(steps, 3) << "the write, the cut and the sync";
+    EXPECT_EQ(readFile(name), newRecord) << old.size() << " bytes before";
   }
-  // Inside the cut, where a shorter record is ended by the end-of-file mark
-  // until the old tail is cut off, the reader stops at the mark.
-  writeFile(name, newRecord + "\x1a" + std::string(oldRecord).substr(newRecord.size() + 1));
-  EXPECT_EQ(items(), newItems);
 }
 
 TEST(FileFaults, AFailedSaveInPlaceSaysWhy) {

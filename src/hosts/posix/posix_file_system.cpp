@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -15,9 +14,6 @@
 namespace dc {
 
 namespace {
-
-// Where a reader of a text file stops, as on DOS.
-constexpr char endOfFileMark = '\x1a';
 
 bool isDirectory(const std::string& path) {
   struct stat st {};
@@ -199,31 +195,10 @@ FileError PosixFileSystem::openForOverwriting(const std::string& path, FileHandl
     return FileError::NotAFile;
   }
   file.id = fd;
-  inPlace_[fd] = InPlace{static_cast<size_t>(st.st_size), {}};
   return FileError::None;
 }
 
-// The record goes over the old one in one write, so that a kill at any
-// moment leaves the old record or the new one: a write of less than a page
-// at the file's start is made whole or not at all. Where the old record was
-// longer, an end-of-file mark follows the new one, where every reader of the
-// file stops, until the file is cut to the new record's length.
 FileError PosixFileSystem::cutToLength(FileHandle file, size_t length) {
-  const auto held = inPlace_.find(file.id);
-  if (held != inPlace_.end()) {
-    std::string record = std::move(held->second.record);
-    const size_t oldLength = held->second.oldLength;
-    inPlace_.erase(held);
-    record.resize(std::min(record.size(), length));
-    if (record.size() < oldLength) record.push_back(endOfFileMark);
-    for (size_t done = 0; done < record.size();) {
-      const ssize_t n =
-          ::pwrite(file.id, record.data() + done, record.size() - done, static_cast<off_t>(done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return n < 0 ? fileErrorOf(errno) : FileError::NoSpace;
-      done += static_cast<size_t>(n);
-    }
-  }
   return ::ftruncate(file.id, static_cast<off_t>(length)) == 0 ? FileError::None
                                                                : fileErrorOf(errno);
 }
@@ -255,12 +230,6 @@ FileError PosixFileSystem::read(FileHandle file, char* buffer, size_t size, size
 }
 
 FileError PosixFileSystem::write(FileHandle file, const char* buffer, size_t size, size_t& count) {
-  const auto held = inPlace_.find(file.id);
-  if (held != inPlace_.end()) {
-    held->second.record.append(buffer, size);
-    count = size;
-    return FileError::None;
-  }
   const ssize_t n = ::write(file.id, buffer, size);
   if (n < 0) return fileErrorOf(errno);
   count = static_cast<size_t>(n);
@@ -272,7 +241,6 @@ FileError PosixFileSystem::sync(FileHandle file) {
 }
 
 FileError PosixFileSystem::close(FileHandle file) {
-  inPlace_.erase(file.id);  // a save in place that failed leaves the old record
   return ::close(file.id) == 0 ? FileError::None : fileErrorOf(errno);
 }
 

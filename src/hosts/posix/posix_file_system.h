@@ -1,7 +1,4 @@
 #pragma once
-#include <map>
-#include <string>
-
 #include "platform/file_system.h"
 
 namespace dc {
@@ -29,15 +26,6 @@ class PosixFileSystem : public FileSystem {
   FileError close(FileHandle file) override;
   FileError replace(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) override;
-
- private:
-  // A file a save writes over in place: the record is held until
-  // cutToLength() puts it over the old one.
-  struct InPlace {
-    size_t oldLength = 0;
-    std::string record;
-  };
-  std::map<int, InPlace> inPlace_;  // by descriptor
 };
 
 }  // namespace dc
