@@ -154,10 +154,15 @@ test("the canvas fits every window: whole multiples where they fill, never cropp
   }
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("screen")).imageRendering), "pixelated");
   assertSameScreens(grabs, h.runNative(native, h.tempDir(), clock, [], grabs), "at every size");
+  // In full screen the page's words and controls give way to the clock.
+  const words = () => page.evaluate(() => document.body.innerText.trim());
+  assert.match(await words(), /What this is/);
   await altEnter(page);
   await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+  assert.equal(await words(), "", "nothing but the clock in full screen");
   await altEnter(page);
   await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+  assert.match(await words(), /What this is/);
   assert.deepEqual((await h.until(page, () => true, "the page")).keys, [], "Alt+Enter is no key for the program");
   assert.deepEqual(page.errors, []);
 });
