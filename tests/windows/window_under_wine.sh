@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows window under Wine on Xvfb, driven by real key events: at scale
 # 1 its client area shows the headless build's pixels of the same clock
-# step; H opens the help screen and T the house
-# view as on Linux; Alt+Enter fills the screen and comes back to the same
-# place; Q and the window's close both end the run with status 0.
+# step; Alt+Enter fills the screen with that picture between black bars,
+# where the pointer hides after 2 s, and comes back to the same place; H
+# opens the help screen and T the house view as on Linux; Q and the window's
+# close both end the run with status 0.
 #
 # usage: window_under_wine.sh NATIVE-DEBTCLOCK WINDOWS-BUILD SEND-WM-DELETE
 set -u
@@ -69,6 +70,33 @@ same_pixels "$work/window_help.png" "$work/help.png" ||
   fail "the window does not show the headless picture of the same clock step"
 echo "the window shows the headless picture of the same clock step"
 
+# Full screen while the help screen holds the picture still: the screen is
+# that picture at scale 1 between black bars, once the pointer, put on a bar,
+# has hidden; Alt+Enter again puts the window back where it was.
+windowed="$window_x $window_y $window_width $window_height"
+convert "$work/help.png" -background black -gravity center -extent 1024x768 "$work/help_full.png"
+key alt+Return
+sleep 1
+window_geometry "$window"
+[[ "$window_x $window_y $window_width $window_height" == "0 0 1024 768" ]] ||
+  fail "Alt+Enter gives $window_width x $window_height at ($window_x,$window_y), not the screen"
+xdotool mousemove 50 50
+sleep 0.5
+convert "xwd:$framebuffer" "$work/pointer_shown.png"
+! same_pixels "$work/pointer_shown.png" "$work/help_full.png" 40x40+40+40 >/dev/null ||
+  fail "the pointer just moved does not show in full screen"
+sleep 2.5
+convert "xwd:$framebuffer" "$work/full.png"
+same_pixels "$work/full.png" "$work/help_full.png" ||
+  fail "full screen is not the picture between black bars with the pointer hidden"
+key alt+Return
+sleep 1
+window_geometry "$window"
+[[ "$window_x $window_y $window_width $window_height" == "$windowed" ]] ||
+  fail "Alt+Enter again gives $window_width x $window_height at ($window_x,$window_y), not $windowed"
+xdotool mousemove 1023 767
+echo "Alt+Enter fills the screen with the picture between black bars, hides the pointer there, and comes back"
+
 # Any key goes back to the clock; T puts the house view in the panel, whose
 # inside is dark grey behind the cars and black behind the stars.
 panel_brightness() {
@@ -95,18 +123,9 @@ after=$(panel_brightness "$work/window_house.png")
   fail "T does not show the house view: the panel's brightness went from $before to $after"
 echo "T shows the house view"
 
-key alt+Return
-sleep 1
-window_geometry "$window"
-[[ "$window_x $window_y $window_width $window_height" == "0 0 1024 768" ]] ||
-  fail "Alt+Enter gives $window_width x $window_height at ($window_x,$window_y), not the screen"
-key alt+Return
-sleep 1
-window_geometry "$window"
-[[ "$window_width x $window_height" == "640 x 480" ]] ||
-  fail "Alt+Enter again gives $window_width x $window_height, not the window it was"
-echo "Alt+Enter fills the screen and comes back"
-
+# Q waits for the end of the house view's animation, some 4.6 s after T, and
+# Wine takes 2 s to close a window program: more than await_end gives.
+sleep 3.5
 key q
 await_end "$program_pid"
 [[ -n $status ]] || fail "the program still runs 5 s after Q"
