@@ -2,9 +2,10 @@
 # The Windows window under Wine on Xvfb, driven by real key events: at scale
 # 1 its client area shows the headless build's pixels of the same clock
 # step; Alt+Enter fills the screen with that picture between black bars,
-# where the pointer hides after 2 s, and comes back to the same place; H
-# opens the help screen and T the house view as on Linux; Q and the window's
-# close both end the run with status 0.
+# where the pointer hides after 2 s, and comes back to the same place, as F11
+# does, neither key reaching the clock; H opens the help screen and T the
+# house view as on Linux; Q, the window's close and Alt+F4 end the run with
+# status 0.
 #
 # usage: window_under_wine.sh NATIVE-DEBTCLOCK WINDOWS-BUILD SEND-WM-DELETE
 set -u
@@ -96,6 +97,19 @@ window_geometry "$window"
   fail "Alt+Enter again gives $window_width x $window_height at ($window_x,$window_y), not $windowed"
 xdotool mousemove 1023 767
 echo "Alt+Enter fills the screen with the picture between black bars, hides the pointer there, and comes back"
+# F11 does the same; neither it nor Alt+Enter reaches the clock, where any
+# key would have ended the help screen.
+key F11
+sleep 1
+window_geometry "$window"
+[[ "$window_width x $window_height" == "1024 x 768" ]] || fail "F11 does not fill the screen"
+key F11
+sleep 1
+window_geometry "$window"
+capture "$work/window_help_still.png"
+same_pixels "$work/window_help_still.png" "$work/help.png" ||
+  fail "after Alt+Enter and F11 the help screen is gone: the clock saw a window key"
+echo "F11 fills the screen and comes back; the clock sees neither key"
 
 # Any key goes back to the clock; T puts the house view in the panel, whose
 # inside is dark grey behind the cars and black behind the stars.
@@ -135,11 +149,17 @@ echo "Q ends the program with status 0"
 
 # --- closing the window -------------------------------------------------------
 
-launch
-"$send_close" "$window" || fail "cannot ask the window to close"
-await_end "$program_pid"
-[[ -n $status ]] || fail "the program still runs 5 s after its window was closed"
-program_pid=""
-((status == 0)) || fail "closing the window ended the program with status $status"
-echo "closing the window ends the program with status 0"
-echo "PASS: the window under Wine shows the headless pixels, takes H, T, Q and Alt+Enter, and closes with status 0"
+for ending in "its close" "Alt+F4"; do
+  launch
+  if [[ $ending == Alt+F4 ]]; then
+    key alt+F4
+  else
+    "$send_close" "$window" || fail "cannot ask the window to close"
+  fi
+  await_end "$program_pid"
+  [[ -n $status ]] || fail "the program still runs 5 s after $ending"
+  program_pid=""
+  ((status == 0)) || fail "$ending ended the program with status $status"
+  echo "$ending ends the program with status 0"
+done
+echo "PASS: the window under Wine shows the headless pixels, takes H, T, Q, Alt+Enter and F11, and closes with status 0"
