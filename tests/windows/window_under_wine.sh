@@ -4,8 +4,9 @@
 # step; Alt+Enter fills the screen with that picture between black bars,
 # where the pointer hides after 2 s, and comes back to the same place, as F11
 # does, neither key reaching the clock; H opens the help screen and T the
-# house view as on Linux; Q, the window's close and Alt+F4 end the run with
-# status 0.
+# house view as on Linux; the bell without a sound device holds up nothing
+# and says nothing; Q, the window's close and Alt+F4 end the run with status
+# 0.
 #
 # usage: window_under_wine.sh NATIVE-DEBTCLOCK WINDOWS-BUILD SEND-WM-DELETE
 set -u
@@ -147,6 +148,25 @@ program_pid=""
 ((status == 0)) || fail "Q ended the program with status $status: $(cat "$work/stderr")"
 echo "Q ends the program with status 0"
 
+# --- the bell, with no sound device -------------------------------------------
+
+# Line input refuses an arrow key in the update dialog with the bell. Wine's
+# sound drivers left out, there is no device: the bell is silent and says
+# nothing, the text dump counts the beep, and every clock step is read on time.
+printf '%s\n' "1 key h" "2 key u" "3 key up" "4 text" "5 end" >"$work/bell.txt"
+(cd "$work" && WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv=" \
+  timeout 30 wine "$exe" --clock "$clock" --scale 1 --script bell.txt --stats stats \
+  >"$work/stdout" 2>"$work/stderr") ||
+  fail "the run with a beep ended with status $?: $(cat "$work/stderr")"
+grep -qx -- "--- screen at 4, beeps 1" "$work/stdout" ||
+  fail "the text dump does not count the beep: $(grep -- '^---' "$work/stdout")"
+skipped=$(awk '$1 == "steps_skipped" { print $2 }' "$work/stats")
+late=$(awk '$1 == "max_step_lateness_ms" { print $2 }' "$work/stats")
+[[ $skipped == 0 ]] || fail "$skipped clock steps went unread around the beep"
+awk -v l="$late" 'BEGIN { exit !(l < 20) }' || fail "a clock step was read $late ms late"
+[[ -s $work/stderr ]] && fail "without a sound device the program said: $(cat "$work/stderr")"
+echo "the bell without a sound device is silent, and every step is read on time ($late ms at most late)"
+
 # --- closing the window -------------------------------------------------------
 
 for ending in "its close" "Alt+F4"; do
@@ -162,4 +182,4 @@ for ending in "its close" "Alt+F4"; do
   ((status == 0)) || fail "$ending ended the program with status $status"
   echo "$ending ends the program with status 0"
 done
-echo "PASS: the window under Wine shows the headless pixels, takes H, T, Q, Alt+Enter and F11, and closes with status 0"
+echo "PASS: the window under Wine shows the headless pixels, takes H, T, Q, Alt+Enter and F11, rings silently, and closes with status 0"
