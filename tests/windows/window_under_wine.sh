@@ -4,9 +4,10 @@
 # step; Alt+Enter fills the screen with that picture between black bars,
 # where the pointer hides after 2 s, and comes back to the same place, as F11
 # does, neither key reaching the clock; H opens the help screen and T the
-# house view as on Linux; the bell without a sound device holds up nothing
-# and says nothing; Q, the window's close and Alt+F4 end the run with status
-# 0.
+# house view as on Linux; characters, the cursor and editing keys and Ctrl
+# typed into the update dialog save what the same keys save headless; the
+# bell without a sound device holds up nothing and says nothing; Q, the
+# window's close and Alt+F4 end the run with status 0.
 #
 # usage: window_under_wine.sh NATIVE-DEBTCLOCK WINDOWS-BUILD SEND-WM-DELETE
 set -u
@@ -148,6 +149,59 @@ program_pid=""
 ((status == 0)) || fail "Q ended the program with status $status: $(cat "$work/stderr")"
 echo "Q ends the program with status 0"
 
+# --- keys typed into the update dialog ----------------------------------------
+
+# Characters, the cursor and editing keys, Ctrl with an arrow and with a
+# letter, and keys the entry ignores or beeps at, typed into the first
+# figure; the figures saved are those the headless build saves for the same
+# keys, so each key meant what it means on Linux.
+# xdotool's keys | the same in the script
+typing=(
+  "h|key h"
+  "u|key u"
+  "4 3 0 0 0 0 0 0 0 0 0 0 0|type 4300000000000"
+  "Home Delete|key home;key del"
+  "Insert 5|key ins;type 5"
+  "End Left Left BackSpace|key end;key left;key left;key backspace"
+  "ctrl+Left 1|key ctrl+left;key 1"
+  "ctrl+Right ctrl+b 2|key ctrl+right;key ctrl+b;key 2"
+  "F5 Up Next Right BackSpace 7|key f5;key up;key pgdn;key right;key backspace;key 7"
+  "Return|key enter"
+  "5 0 0 0 0 0 0 0 0 0 0 0 Return|type 500000000000;key enter"
+  "1 1 3 0 0 0 0 0 0 Return|type 113000000;key enter"
+  "y Return|type y;key enter"
+)
+mkdir "$work/typed" "$work/typed_native"
+second=1
+for entry in "${typing[@]}"; do
+  IFS=';' read -ra lines <<<"${entry#*|}"
+  for line in "${lines[@]}"; do
+    echo "$second $line"
+    second=$((second + 1))
+  done
+done >"$work/typed.txt"
+echo "$second key q" >>"$work/typed.txt"
+(cd "$work/typed_native" && "$native" --headless --clock "$clock" --script "$work/typed.txt" \
+  >/dev/null) || fail "the headless run of the typed keys failed"
+(cd "$work/typed" && exec wine "$exe" --clock "$clock" --scale 1 >"$work/stdout" 2>"$work/stderr") &
+program_pid=$!
+window=$(await_window)
+[[ -n $window ]] || fail "no window titled \"$title\" within 10 s: $(cat "$work/stderr")"
+sleep 1
+for entry in "${typing[@]}"; do
+  # shellcheck disable=SC2086 # one xdotool key each
+  xdotool key --window "$window" --delay 50 ${entry%%|*} 2>/dev/null
+  sleep 0.5
+done
+sleep 1
+key q
+await_end "$program_pid"
+program_pid=""
+[[ $status == 0 ]] || fail "the run with typed keys ended with status ${status:-none after 5 s}"
+cmp -s "$work/typed/KORVALDT.DAT" "$work/typed_native/KORVALDT.DAT" ||
+  fail "the keys typed saved $(cat "$work/typed/KORVALDT.DAT" 2>&1), not $(cat "$work/typed_native/KORVALDT.DAT")"
+echo "keys typed into the update dialog save what they save on Linux: $(tr -d '\r' <"$work/typed/KORVALDT.DAT")"
+
 # --- the bell, with no sound device -------------------------------------------
 
 # Line input refuses an arrow key in the update dialog with the bell. Wine's
@@ -182,4 +236,4 @@ for ending in "its close" "Alt+F4"; do
   ((status == 0)) || fail "$ending ended the program with status $status"
   echo "$ending ends the program with status 0"
 done
-echo "PASS: the window under Wine shows the headless pixels, takes H, T, Q, Alt+Enter and F11, rings silently, and closes with status 0"
+echo "PASS: the window under Wine shows the headless pixels, takes H, T, Q, Alt+Enter, F11 and typed keys, rings silently, and closes with status 0"
