@@ -188,12 +188,13 @@ program_pid=$!
 window=$(await_window)
 [[ -n $window ]] || fail "no window titled \"$title\" within 10 s: $(cat "$work/stderr")"
 sleep 1
+# As a hand types them, a key every 50 ms.
 for entry in "${typing[@]}"; do
   # shellcheck disable=SC2086 # one xdotool key each
   xdotool key --window "$window" --delay 50 ${entry%%|*} 2>/dev/null
-  sleep 0.5
+  [[ $entry == u\|* ]] && sleep 0.5  # the dialog drawn
 done
-sleep 1
+sleep 0.5
 key q
 await_end "$program_pid"
 program_pid=""
@@ -207,12 +208,12 @@ echo "keys typed into the update dialog save what they save on Linux: $(tr -d '\
 # Line input refuses an arrow key in the update dialog with the bell. Wine's
 # sound drivers left out, there is no device: the bell is silent and says
 # nothing, the text dump counts the beep, and every clock step is read on time.
-printf '%s\n' "1 key h" "2 key u" "3 key up" "4 text" "5 end" >"$work/bell.txt"
+printf '%s\n' "0.5 key h" "1 key u" "1.5 key up" "2 text" "2.5 end" >"$work/bell.txt"
 (cd "$work" && WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv=" \
   timeout 30 wine "$exe" --clock "$clock" --scale 1 --script bell.txt --stats stats \
   >"$work/stdout" 2>"$work/stderr") ||
   fail "the run with a beep ended with status $?: $(cat "$work/stderr")"
-grep -qx -- "--- screen at 4, beeps 1" "$work/stdout" ||
+grep -qx -- "--- screen at 2, beeps 1" "$work/stdout" ||
   fail "the text dump does not count the beep: $(grep -- '^---' "$work/stdout")"
 skipped=$(awk '$1 == "steps_skipped" { print $2 }' "$work/stats")
 late=$(awk '$1 == "max_step_lateness_ms" { print $2 }' "$work/stats")
