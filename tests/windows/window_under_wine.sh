@@ -6,8 +6,9 @@
 # does, neither key reaching the clock; H opens the help screen and T the
 # house view as on Linux; characters, the cursor and editing keys and Ctrl
 # typed into the update dialog save what the same keys save headless; the
-# bell without a sound device holds up nothing and says nothing; Q, the
-# window's close and Alt+F4 end the run with status 0.
+# bell without a sound device holds up nothing and says nothing; with no
+# console (started as Explorer starts it) a report shows in a message box;
+# Q, the window's close and Alt+F4 end the run with status 0.
 #
 # usage: window_under_wine.sh NATIVE-DEBTCLOCK WINDOWS-BUILD SEND-WM-DELETE
 set -u
@@ -222,6 +223,33 @@ awk -v l="$late" 'BEGIN { exit !(l < 20) }' || fail "a clock step was read $late
 [[ -s $work/stderr ]] && fail "without a sound device the program said: $(cat "$work/stderr")"
 echo "the bell without a sound device is silent, and every step is read on time ($late ms at most late)"
 
+# --- started as the Start menu starts it: no console --------------------------
+
+# Through start, as Explorer starts a program, the clock has no console.
+# Ctrl+C in the update dialog ends the run with the report "*Break*", which
+# then shows in a message box titled "Debt Clock"; the run ends once that is
+# dismissed, with status 0 as on Linux.
+(cd "$work" && exec wine start /wait /unix "$exe" --clock "$clock" --scale 1 \
+  </dev/null >/dev/null 2>&1) &
+program_pid=$!
+window=$(await_window)
+[[ -n $window ]] || fail "no window titled \"$title\" within 10 s, started through start"
+sleep 1
+key h
+sleep 0.5
+key u
+sleep 0.5
+key ctrl+c
+box=$(timeout 5 xdotool search --sync --onlyvisible --name "^Debt Clock$" 2>/dev/null | head -1)
+[[ -n $box ]] || fail "with no console the report shows in no message box"
+sleep 0.5
+running "$program_pid" || fail "the program ended before its message box was dismissed"
+xdotool key --window "$box" Return 2>/dev/null
+await_end "$program_pid"
+program_pid=""
+[[ $status == 0 ]] || fail "the run with its report in a box ended with status ${status:-none after 5 s}"
+echo "with no console the report shows in a message box, and the run ends when it is dismissed"
+
 # --- closing the window -------------------------------------------------------
 
 for ending in "its close" "Alt+F4"; do
@@ -237,4 +265,4 @@ for ending in "its close" "Alt+F4"; do
   ((status == 0)) || fail "$ending ended the program with status $status"
   echo "$ending ends the program with status 0"
 done
-echo "PASS: the window under Wine shows the headless pixels, takes H, T, Q, Alt+Enter, F11 and typed keys, rings silently, and closes with status 0"
+echo "PASS: the window under Wine shows the headless pixels, takes H, T, Q, Alt+Enter, F11 and typed keys, rings silently, shows its report in a box without a console, and closes with status 0"
