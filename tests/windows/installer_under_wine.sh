@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The Windows deliverables: the programs import no DLL beyond Windows' own
-# and carry their version; the portable zip holds the programs and their
-# documents; the per-user installer, run silently under Wine, installs the
-# programs, the Start-menu entry (which starts the clock with --user-data,
-# in the programs' folder) and the entry of Windows' list of apps; the
-# installed clock, started so, makes its data folder and saves there; the
-# uninstaller removes all of it but the figures saved.
+# The Windows deliverables: the programs import no DLL beyond Windows' own,
+# carry their version and, like the installer, ask for no administrator
+# rights; the portable zip holds the programs and their documents; the
+# per-user installer, run silently under Wine, installs the programs, the
+# Start-menu entry (which starts the clock with --user-data, in the
+# programs' folder) and the entry of Windows' list of apps; the installed
+# clock, started so, makes its data folder and saves there; the uninstaller
+# removes all of it but the figures saved.
 #
 # usage: installer_under_wine.sh WINDOWS-BUILD
 set -u
@@ -37,6 +38,17 @@ for program in debtclock.exe debtclock.com; do
   done
 done
 echo "the programs carry their version resource"
+# What Windows reads in their manifests: none of the three asks for more than
+# the user's own rights, and the clock draws in each monitor's own pixels.
+for program in debtclock.exe debtclock.com debtclock-setup.exe; do
+  strings "$WINDOWS_BUILD/$program" | grep -q 'requestedExecutionLevel level="asInvoker"' ||
+    fail "$program does not run with the user's own rights"
+done
+for program in debtclock.exe debtclock.com; do
+  strings "$WINDOWS_BUILD/$program" | grep -q '>PerMonitorV2<' ||
+    fail "$program is not per-monitor DPI aware"
+done
+echo "the programs and the installer ask for no administrator rights; the programs are per-monitor DPI aware"
 
 # --- the portable zip ------------------------------------------------------------
 
