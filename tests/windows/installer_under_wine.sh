@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The Windows deliverables: the programs import no DLL beyond Windows' own
-# and carry their version;
-# the portable zip holds the programs and their documents; the per-user
-# installer, run silently under Wine, installs the programs, the Start-menu
-# entry (which starts the clock with --user-data) and the entry of Windows'
-# list of apps; the installed clock, started so, makes its data folder and
-# saves there; the uninstaller removes all of it but the figures saved.
+# The Windows deliverables: the programs import no DLL beyond Windows' own,
+# carry their version and, like the installer, ask for no administrator
+# rights; the portable zip holds the programs and their documents; the
+# per-user installer, run silently under Wine, installs the programs, the
+# Start-menu entry (which starts the clock with --user-data, in the
+# programs' folder) and the entry of Windows' list of apps; the installed
+# clock, started so, makes its data folder and saves there; the uninstaller
+# removes all of it but the figures saved.
 #
 # usage: installer_under_wine.sh WINDOWS-BUILD
 set -u
@@ -37,6 +38,17 @@ for program in debtclock.exe debtclock.com; do
   done
 done
 echo "the programs carry their version resource"
+# What Windows reads in their manifests: none of the three asks for more than
+# the user's own rights, and the clock draws in each monitor's own pixels.
+for program in debtclock.exe debtclock.com debtclock-setup.exe; do
+  strings "$WINDOWS_BUILD/$program" | grep -q 'requestedExecutionLevel level="asInvoker"' ||
+    fail "$program does not run with the user's own rights"
+done
+for program in debtclock.exe debtclock.com; do
+  strings "$WINDOWS_BUILD/$program" | grep -q '>PerMonitorV2<' ||
+    fail "$program is not per-monitor DPI aware"
+done
+echo "the programs and the installer ask for no administrator rights; the programs are per-monitor DPI aware"
 
 # --- the portable zip ------------------------------------------------------------
 
@@ -66,8 +78,14 @@ for file in debtclock.exe debtclock.com README.txt LICENSE.txt uninstall.exe; do
 done
 [[ -f $entry ]] || fail "the installer made no Start-menu entry"
 [[ ! -e $desktop ]] || fail "a silent install made the desktop shortcut, which is left to choose"
-strings -el "$entry" | grep -q -- '--user-data$' ||
-  fail "the Start-menu entry does not start the clock with --user-data: $(strings -el "$entry")"
+shortcut=$(strings -el "$entry")
+grep -q -- '--user-data$' <<<"$shortcut" ||
+  fail "the Start-menu entry does not start the clock with --user-data: $shortcut"
+# Its working folder is the programs' own, which is there whenever the entry
+# is (the data folder is the clock's to make); the other lines naming that
+# folder are the program's path.
+grep -v 'debtclock.exe$' <<<"$shortcut" | grep -qF "$(windows_path "$programs")" ||
+  fail "the Start-menu entry's working folder is not $(windows_path "$programs"): $shortcut"
 [[ ! -e $data ]] || fail "the installer made the data folder, which the clock makes"
 registry=$(wine reg query "$key" | tr -d '\r')
 for value in "DisplayName    REG_SZ    Debt Clock" "DisplayVersion    REG_SZ    1.0.0" \
@@ -79,7 +97,7 @@ echo "the installer puts the programs, the Start-menu entry and the list-of-apps
 
 # --- the installed clock, as the entry starts it --------------------------------
 
-(cd "$work" && wine "$programs/debtclock.com" --user-data --headless \
+(cd "$work" && wine "$programs/debtclock.exe" --user-data --headless \
   --clock "1993-03-15 12:00:00" --script "$here/../web/every_screen.txt" >"$work/dump.txt" 2>&1) ||
   fail "the installed clock ended with status $?: $(tail -3 "$work/dump.txt")"
 [[ -f $data/KORVALDT.DAT ]] || fail "the installed clock saved no figures in its data folder"

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # The Windows window under Wine on Xvfb, driven by real key events: at scale
 # 1 its client area shows the headless build's pixels of the same clock
-# step; H opens the help screen and T the house
-# view as on Linux; Alt+Enter fills the screen and comes back to the same
-# place; Q and the window's close both end the run with status 0.
+# step; Alt+Enter fills the screen with that picture between black bars,
+# where the pointer hides after 2 s, and comes back to the same place, as F11
+# does, neither key reaching the clock; H opens the help screen and T the
+# house view as on Linux; characters, the cursor and editing keys and Ctrl
+# typed into the update dialog save what the same keys save headless; the
+# bell without a sound device holds up nothing and says nothing; with no
+# console (started as Explorer starts it) a report shows in a message box;
+# Q, the window's close and Alt+F4 end the run with status 0.
 #
 # usage: window_under_wine.sh NATIVE-DEBTCLOCK WINDOWS-BUILD SEND-WM-DELETE
 set -u
@@ -69,6 +74,46 @@ same_pixels "$work/window_help.png" "$work/help.png" ||
   fail "the window does not show the headless picture of the same clock step"
 echo "the window shows the headless picture of the same clock step"
 
+# Full screen while the help screen holds the picture still: the screen is
+# that picture at scale 1 between black bars, once the pointer, put on a bar,
+# has hidden; Alt+Enter again puts the window back where it was.
+windowed="$window_x $window_y $window_width $window_height"
+convert "$work/help.png" -background black -gravity center -extent 1024x768 "$work/help_full.png"
+key alt+Return
+sleep 1
+window_geometry "$window"
+[[ "$window_x $window_y $window_width $window_height" == "0 0 1024 768" ]] ||
+  fail "Alt+Enter gives $window_width x $window_height at ($window_x,$window_y), not the screen"
+xdotool mousemove 50 50
+sleep 0.5
+convert "xwd:$framebuffer" "$work/pointer_shown.png"
+! same_pixels "$work/pointer_shown.png" "$work/help_full.png" 40x40+40+40 >/dev/null ||
+  fail "the pointer just moved does not show in full screen"
+sleep 2.5
+convert "xwd:$framebuffer" "$work/full.png"
+same_pixels "$work/full.png" "$work/help_full.png" ||
+  fail "full screen is not the picture between black bars with the pointer hidden"
+key alt+Return
+sleep 1
+window_geometry "$window"
+[[ "$window_x $window_y $window_width $window_height" == "$windowed" ]] ||
+  fail "Alt+Enter again gives $window_width x $window_height at ($window_x,$window_y), not $windowed"
+xdotool mousemove 1023 767
+echo "Alt+Enter fills the screen with the picture between black bars, hides the pointer there, and comes back"
+# F11 does the same; neither it nor Alt+Enter reaches the clock, where any
+# key would have ended the help screen.
+key F11
+sleep 1
+window_geometry "$window"
+[[ "$window_width x $window_height" == "1024 x 768" ]] || fail "F11 does not fill the screen"
+key F11
+sleep 1
+window_geometry "$window"
+capture "$work/window_help_still.png"
+same_pixels "$work/window_help_still.png" "$work/help.png" ||
+  fail "after Alt+Enter and F11 the help screen is gone: the clock saw a window key"
+echo "F11 fills the screen and comes back; the clock sees neither key"
+
 # Any key goes back to the clock; T puts the house view in the panel, whose
 # inside is dark grey behind the cars and black behind the stars.
 panel_brightness() {
@@ -95,18 +140,9 @@ after=$(panel_brightness "$work/window_house.png")
   fail "T does not show the house view: the panel's brightness went from $before to $after"
 echo "T shows the house view"
 
-key alt+Return
-sleep 1
-window_geometry "$window"
-[[ "$window_x $window_y $window_width $window_height" == "0 0 1024 768" ]] ||
-  fail "Alt+Enter gives $window_width x $window_height at ($window_x,$window_y), not the screen"
-key alt+Return
-sleep 1
-window_geometry "$window"
-[[ "$window_width x $window_height" == "640 x 480" ]] ||
-  fail "Alt+Enter again gives $window_width x $window_height, not the window it was"
-echo "Alt+Enter fills the screen and comes back"
-
+# Q waits for the end of the house view's animation, some 4.6 s after T, and
+# Wine takes 2 s to close a window program: more than await_end gives.
+sleep 3.5
 key q
 await_end "$program_pid"
 [[ -n $status ]] || fail "the program still runs 5 s after Q"
@@ -114,13 +150,119 @@ program_pid=""
 ((status == 0)) || fail "Q ended the program with status $status: $(cat "$work/stderr")"
 echo "Q ends the program with status 0"
 
+# --- keys typed into the update dialog ----------------------------------------
+
+# Characters, the cursor and editing keys, Ctrl with an arrow and with a
+# letter, and keys the entry ignores or beeps at, typed into the first
+# figure; the figures saved are those the headless build saves for the same
+# keys, so each key meant what it means on Linux.
+# xdotool's keys | the same in the script
+typing=(
+  "h|key h"
+  "u|key u"
+  "4 3 0 0 0 0 0 0 0 0 0 0 0|type 4300000000000"
+  "Home Delete|key home;key del"
+  "Insert 5|key ins;type 5"
+  "End Left Left BackSpace|key end;key left;key left;key backspace"
+  "ctrl+Left 1|key ctrl+left;key 1"
+  "ctrl+Right ctrl+b 2|key ctrl+right;key ctrl+b;key 2"
+  "F5 Up Next Right BackSpace 7|key f5;key up;key pgdn;key right;key backspace;key 7"
+  "Return|key enter"
+  "5 0 0 0 0 0 0 0 0 0 0 0 Return|type 500000000000;key enter"
+  "1 1 3 0 0 0 0 0 0 Return|type 113000000;key enter"
+  "y Return|type y;key enter"
+)
+mkdir "$work/typed" "$work/typed_native"
+second=1
+for entry in "${typing[@]}"; do
+  IFS=';' read -ra lines <<<"${entry#*|}"
+  for line in "${lines[@]}"; do
+    echo "$second $line"
+    second=$((second + 1))
+  done
+done >"$work/typed.txt"
+echo "$second key q" >>"$work/typed.txt"
+(cd "$work/typed_native" && "$native" --headless --clock "$clock" --script "$work/typed.txt" \
+  >/dev/null) || fail "the headless run of the typed keys failed"
+(cd "$work/typed" && exec wine "$exe" --clock "$clock" --scale 1 >"$work/stdout" 2>"$work/stderr") &
+program_pid=$!
+window=$(await_window)
+[[ -n $window ]] || fail "no window titled \"$title\" within 10 s: $(cat "$work/stderr")"
+sleep 1
+# As a hand types them, a key every 50 ms.
+for entry in "${typing[@]}"; do
+  # shellcheck disable=SC2086 # one xdotool key each
+  xdotool key --window "$window" --delay 50 ${entry%%|*} 2>/dev/null
+  [[ $entry == u\|* ]] && sleep 0.5  # the dialog drawn
+done
+sleep 0.5
+key q
+await_end "$program_pid"
+program_pid=""
+[[ $status == 0 ]] || fail "the run with typed keys ended with status ${status:-none after 5 s}"
+cmp -s "$work/typed/KORVALDT.DAT" "$work/typed_native/KORVALDT.DAT" ||
+  fail "the keys typed saved $(cat "$work/typed/KORVALDT.DAT" 2>&1), not $(cat "$work/typed_native/KORVALDT.DAT")"
+echo "keys typed into the update dialog save what they save on Linux: $(tr -d '\r' <"$work/typed/KORVALDT.DAT")"
+
+# --- the bell, with no sound device -------------------------------------------
+
+# Line input refuses an arrow key in the update dialog with the bell. Wine's
+# sound drivers left out, there is no device: the bell is silent and says
+# nothing, the text dump counts the beep, and every clock step is read on time.
+printf '%s\n' "0.5 key h" "1 key u" "1.5 key up" "2 text" "2.5 end" >"$work/bell.txt"
+(cd "$work" && WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv=" \
+  timeout 30 wine "$exe" --clock "$clock" --scale 1 --script bell.txt --stats stats \
+  >"$work/stdout" 2>"$work/stderr") ||
+  fail "the run with a beep ended with status $?: $(cat "$work/stderr")"
+grep -qx -- "--- screen at 2, beeps 1" "$work/stdout" ||
+  fail "the text dump does not count the beep: $(grep -- '^---' "$work/stdout")"
+skipped=$(awk '$1 == "steps_skipped" { print $2 }' "$work/stats")
+late=$(awk '$1 == "max_step_lateness_ms" { print $2 }' "$work/stats")
+[[ $skipped == 0 ]] || fail "$skipped clock steps went unread around the beep"
+awk -v l="$late" 'BEGIN { exit !(l < 20) }' || fail "a clock step was read $late ms late"
+[[ -s $work/stderr ]] && fail "without a sound device the program said: $(cat "$work/stderr")"
+echo "the bell without a sound device is silent, and every step is read on time ($late ms at most late)"
+
+# --- started as the Start menu starts it: no console --------------------------
+
+# Through start, as Explorer starts a program, the clock has no console.
+# Ctrl+C in the update dialog ends the run with the report "*Break*", which
+# then shows in a message box titled "Debt Clock"; the run ends once that is
+# dismissed, with status 0 as on Linux.
+(cd "$work" && exec wine start /wait /unix "$exe" --clock "$clock" --scale 1 \
+  </dev/null >/dev/null 2>&1) &
+program_pid=$!
+window=$(await_window)
+[[ -n $window ]] || fail "no window titled \"$title\" within 10 s, started through start"
+sleep 1
+key h
+sleep 0.5
+key u
+sleep 0.5
+key ctrl+c
+box=$(timeout 5 xdotool search --sync --onlyvisible --name "^Debt Clock$" 2>/dev/null | head -1)
+[[ -n $box ]] || fail "with no console the report shows in no message box"
+sleep 0.5
+running "$program_pid" || fail "the program ended before its message box was dismissed"
+xdotool key --window "$box" Return 2>/dev/null
+await_end "$program_pid"
+program_pid=""
+[[ $status == 0 ]] || fail "the run with its report in a box ended with status ${status:-none after 5 s}"
+echo "with no console the report shows in a message box, and the run ends when it is dismissed"
+
 # --- closing the window -------------------------------------------------------
 
-launch
-"$send_close" "$window" || fail "cannot ask the window to close"
-await_end "$program_pid"
-[[ -n $status ]] || fail "the program still runs 5 s after its window was closed"
-program_pid=""
-((status == 0)) || fail "closing the window ended the program with status $status"
-echo "closing the window ends the program with status 0"
-echo "PASS: the window under Wine shows the headless pixels, takes H, T, Q and Alt+Enter, and closes with status 0"
+for ending in "its close" "Alt+F4"; do
+  launch
+  if [[ $ending == Alt+F4 ]]; then
+    key alt+F4
+  else
+    "$send_close" "$window" || fail "cannot ask the window to close"
+  fi
+  await_end "$program_pid"
+  [[ -n $status ]] || fail "the program still runs 5 s after $ending"
+  program_pid=""
+  ((status == 0)) || fail "$ending ended the program with status $status"
+  echo "$ending ends the program with status 0"
+done
+echo "PASS: the window under Wine shows the headless pixels, takes H, T, Q, Alt+Enter, F11 and typed keys, rings silently, shows its report in a box without a console, and closes with status 0"
