@@ -7,8 +7,11 @@ const version = "@VERSION@";
 const cacheName = "debtclock-" + version;
 const files = ["./", @FILE_LIST@];
 
+// Each file from the server itself: a copy the browser's own cache still
+// holds may be the last build's.
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+  const fresh = files.map((file) => new Request(file, { cache: "reload" }));
+  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(fresh)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {

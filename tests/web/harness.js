@@ -16,7 +16,8 @@ const palette = [
   [255, 85, 255], [255, 255, 85], [255, 255, 255],
 ];
 
-function serve(root, port = 0) {
+// `headers` go with every file served (a host's caching rules, say).
+function serve(root, port = 0, headers = {}) {
   const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
                   ".webmanifest": "application/manifest+json", ".png": "image/png", ".txt": "text/plain" };
   // Long enough for any address a test makes.
@@ -30,7 +31,7 @@ function serve(root, port = 0) {
         response.end();
         return;
       }
-      response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+      response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", ...headers });
       response.end(data);
     });
   });

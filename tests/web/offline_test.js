@@ -44,10 +44,12 @@ async function offlineReload(page, server) {
 }
 
 test("after one visit the page runs offline, a reload too; a new version replaces the kept one", async () => {
-  // A site of its own, to be built again below.
+  // A site of its own, to be built again below, from a host that lets
+  // browsers keep its files for an hour, as static hosts do.
   const root = h.tempDir();
   fs.cpSync(site, root, { recursive: true });
-  let server = await h.serve(root);
+  const caching = { "Cache-Control": "max-age=3600" };
+  let server = await h.serve(root, 0, caching);
   const port = server.address().port;
   const address = "http://127.0.0.1:" + port + "/?clock=" + clock.replace(" ", "+");
   const page = await h.openPage(browser, address);
@@ -61,9 +63,11 @@ test("after one visit the page runs offline, a reload too; a new version replace
   // Another build: another page and another worker version.
   const index = path.join(root, "index.html");
   fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<title>", '<meta name="build" content="next">\n<title>'));
+  const program = path.join(root, "debtclock.js");
+  fs.appendFileSync(program, "\n// next\n");
   const worker = path.join(root, "sw.js");
   fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/const version = "[^"]*"/, 'const version = "next"'));
-  server = await h.serve(root, port);
+  server = await h.serve(root, port, caching);
   await page.setOfflineMode(false);
   await page.reload();
   await h.until(page, (s) => s.running && s.step >= 2, "the next visit");
@@ -71,5 +75,9 @@ test("after one visit the page runs offline, a reload too; a new version replace
   assert.notEqual(first, "debtclock-next");
   await offlineReload(page, server);
   assert.equal(await page.$eval('meta[name="build"]', (meta) => meta.content), "next", "the new page kept");
+  // Every file the new version keeps is the new build's, not a copy the
+  // browser's own cache still held.
+  assert.match(await page.evaluate(() => caches.match("debtclock.js").then((kept) => kept.text())), /\/\/ next\n$/,
+               "the new program kept");
   assert.deepEqual(page.errors, []);
 });

@@ -154,10 +154,15 @@ test("the canvas fits every window: whole multiples where they fill, never cropp
   }
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("screen")).imageRendering), "pixelated");
   assertSameScreens(grabs, h.runNative(native, h.tempDir(), clock, [], grabs), "at every size");
+  // In full screen the page's words and controls give way to the clock.
+  const words = () => page.evaluate(() => document.body.innerText.trim());
+  assert.match(await words(), /What this is/);
   await altEnter(page);
   await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+  assert.equal(await words(), "", "nothing but the clock in full screen");
   await altEnter(page);
   await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+  assert.match(await words(), /What this is/);
   assert.deepEqual((await h.until(page, () => true, "the page")).keys, [], "Alt+Enter is no key for the program");
   assert.deepEqual(page.errors, []);
 });
@@ -309,21 +314,24 @@ test("a bad clock= is quoted, escaped and cut on the canvas, as the program's ow
   assert.deepEqual(page.errors, []);
 });
 
+// A screen wake lock that logs what the page asks of it, or refuses.
+function fakeWakeLock(refusing) {
+  window.wakeLog = [];
+  Object.defineProperty(navigator, "wakeLock", { value: {
+    request(type) {
+      window.wakeLog.push("request " + type);
+      if (refusing) return Promise.reject(new DOMException("not allowed", "NotAllowedError"));
+      const lock = new EventTarget();
+      lock.release = () => { window.wakeLog.push("release"); lock.dispatchEvent(new Event("release")); return Promise.resolve(); };
+      return Promise.resolve(lock);
+    },
+  } });
+}
+
 test("full screen holds the screen awake and lets go on leaving it; a browser that refuses breaks nothing", async () => {
   for (const refuse of [false, true]) {
     const page = await h.openPage(suite.browser, null);
-    await page.evaluateOnNewDocument((refusing) => {
-      window.wakeLog = [];
-      Object.defineProperty(navigator, "wakeLock", { value: {
-        request(type) {
-          window.wakeLog.push("request " + type);
-          if (refusing) return Promise.reject(new DOMException("not allowed", "NotAllowedError"));
-          const lock = new EventTarget();
-          lock.release = () => { window.wakeLog.push("release"); lock.dispatchEvent(new Event("release")); return Promise.resolve(); };
-          return Promise.resolve(lock);
-        },
-      } });
-    }, refuse);
+    await page.evaluateOnNewDocument(fakeWakeLock, refuse);
     await page.goto(suite.address);
     await h.until(page, (s) => s.running && s.step >= 18, "the first second");
     await altEnter(page);
@@ -337,4 +345,19 @@ test("full screen holds the screen awake and lets go on leaving it; a browser th
     await h.until(page, (s) => s.step >= step + 5, "the clock going on");
     assert.deepEqual(page.errors, []);
   }
+});
+
+test("an app installed to a home screen, which opens in full screen, holds the screen awake from the start", async () => {
+  const page = await h.openPage(suite.browser, null);
+  await page.evaluateOnNewDocument(fakeWakeLock, false);
+  // This chromium cannot emulate the display mode: the page is told it.
+  await page.evaluateOnNewDocument(() => {
+    const matchMedia = window.matchMedia.bind(window);
+    window.matchMedia = (query) => (/display-mode: *fullscreen/.test(query)
+      ? Object.assign(new EventTarget(), { matches: true, media: query }) : matchMedia(query));
+  });
+  await page.goto(suite.address);
+  await h.until(page, (s) => s.running && s.step >= 18, "the first second");
+  assert.deepEqual(await page.evaluate(() => wakeLog), ["request screen"]);
+  assert.deepEqual(page.errors, []);
 });

@@ -98,6 +98,8 @@ test("on a phone: the picture fills the width, and help, the update dialog, a sa
   const landscape = await canvasBox(page);
   assert.ok(landscape.right <= landscape.viewWidth && landscape.left >= 0 && landscape.top >= 0, "not cropped");
   assert.ok(landscape.bottom - landscape.top >= 0.75 * landscape.viewHeight, "most of the height: " + JSON.stringify(landscape));
+  const buttonsLeft = await page.$eval("#bar", (bar) => bar.getBoundingClientRect().left);
+  assert.ok(buttonsLeft >= landscape.right, "the buttons beside the picture, " + buttonsLeft + " against " + landscape.right);
   const reloadKeys = (await h.until(page, () => true, "the page")).keys.filter((key) => key.start === 1);
   const turned = [await h.grab(page)];
   h.assertSameScreens(turned, h.runNative(native, dir, clock, reloadKeys, turned), "on its side");
