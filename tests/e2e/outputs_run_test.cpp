@@ -69,6 +69,25 @@ TEST(OutputsRun, AnOutputThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   ::close(closedPipe[1]);
 }
 
+// A disk that fills while a picture is written: the run says so in one line
+// and ends with status 3, and no cut-off file is left behind to be taken
+// for the whole picture.
+TEST(OutputsRun, AnOutputCutShortByAFullDiskIsNotLeftBehind) {
+  const fs::path dir = freshDirectory("outputs-full");
+  std::ofstream(dir / "script.txt") << "1 screenshot shot.png\n2 text\n";
+  SpawnedClock::Options options;
+  options.fileSizeLimit = 1000;  // the screenshot needs some 6 KB, the dump 2.5 KB
+  SpawnedClock clock(dir,
+                     {"--headless", "--clock", clockStart, "--script", "script.txt", "--stats",
+                      "stats.txt"},
+                     options);
+  ASSERT_TRUE(clock.waitForEnd(10s));
+  EXPECT_EQ(clock.exitStatus, 3);
+  EXPECT_EQ(clock.err(), "debtclock: screenshot at line 1: shot.png: File too large\n");
+  EXPECT_FALSE(fs::exists(dir / "shot.png"));
+  fs::remove_all(dir);
+}
+
 TEST(OutputsRun, AStatsPathThatIsNoRegularFileIsRefusedAtOnce) {
   const fs::path dir = freshDirectory("outputs-stats-kind");
   ASSERT_EQ(::mkfifo((dir / "stats.fifo").c_str(), 0600), 0);

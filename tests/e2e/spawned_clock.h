@@ -23,6 +23,9 @@ class SpawnedClock {
     bool asOrdinaryUser = false;
     std::filesystem::path workingDirectory;  // empty: `dir`
     std::filesystem::path standardOutput;    // empty: stdout.txt in `dir`
+    // Above 0: no file may grow beyond this many bytes, as though the disk
+    // filled there (a write past it fails with EFBIG).
+    long fileSizeLimit = 0;
   };
   SpawnedClock(const std::filesystem::path& dir, const std::vector<std::string>& args,
                Options options);

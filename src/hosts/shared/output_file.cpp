@@ -9,7 +9,7 @@ namespace dc {
 
 void discardOutputFile(std::FILE* file, const std::string& path) {
   std::fclose(file);
-  std::remove(path.c_str());
+  removeOutputFile(path);
 }
 
 bool closeOutputFile(std::FILE* file, const std::string& path, std::string& error) {
@@ -19,6 +19,7 @@ bool closeOutputFile(std::FILE* file, const std::string& path, std::string& erro
   const bool closed = std::fclose(file) == 0;
   if (written && closed) return true;
   error = printable(path) + ": " + std::strerror(reason != 0 ? reason : errno != 0 ? errno : EIO);
+  removeOutputFile(path);
   return false;
 }
 

@@ -47,6 +47,8 @@ std::FILE* openOutputFile(const std::string& path, std::string& error) {
   return file;
 }
 
+void removeOutputFile(const std::string& path) { ::unlink(path.c_str()); }
+
 std::FILE* createOutputFile(const std::string& path, std::string& error, bool& taken) {
   // O_EXCL: a name that anything has, a link even, is never written through.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

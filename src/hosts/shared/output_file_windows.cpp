@@ -49,6 +49,8 @@ std::FILE* fileOf(HANDLE handle, const std::string& path, std::string& error) {
 
 }  // namespace
 
+void removeOutputFile(const std::string& path) { ::DeleteFileW(widened(path).c_str()); }
+
 bool isOtherThanRegularFile(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesW(widened(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&

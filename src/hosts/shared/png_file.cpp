@@ -2,26 +2,42 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "hosts/shared/message_text.h"
 
 namespace dc {
 
+namespace {
+
+// The system's reason as a write failed (a full disk), kept for our own
+// message: libpng's handler would print its own words on stderr.
+thread_local int writeFailure = 0;
+
+[[noreturn]] void failQuietly(png_structp png, png_const_charp) {
+  writeFailure = errno;
+  png_longjmp(png, 1);
+}
+
+}  // namespace
+
 bool writeScreenPng(const Screen& screen, std::FILE* file, const std::string& path,
                     std::string& error) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    std::fclose(file);
+    discardOutputFile(file, path);
     error = printable(path) + ": out of memory";
     return false;
   }
+  writeFailure = 0;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    // The write that failed left its reason.
-    if (closeOutputFile(file, path, error)) error = printable(path) + ": write failed";
+    discardOutputFile(file, path);
+    error = printable(path) + ": " + std::strerror(writeFailure != 0 ? writeFailure : EIO);
     return false;
   }
   png_init_io(png, file);
