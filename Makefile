@@ -1,12 +1,12 @@
 # Front door for people and CI. Every target installs what it needs first:
-# `make run` only what building and running the window needs, `make test`
-# everything the tests need. The builds are CMakePresets.json's, so an IDE
+# `make run`, `make install` and `make package` only what building and
+# running the window needs, `make test` everything the tests need. The builds are CMakePresets.json's, so an IDE
 # opens the same trees: build/ (default), build-sanitize/, build-web/,
 # build-windows/.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all run-deps deps build web windows run test bench clean install package icons screenshots
+.PHONY: all run-deps deps build program web windows run test bench clean install package icons screenshots
 
 all: build
 
@@ -32,10 +32,13 @@ windows: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS)
 
-# The window alone, without the tests and their libraries.
-run: run-deps
+# The program alone, without the tests and their libraries: what running,
+# installing and packaging it need.
+program: run-deps
 	cmake --preset default -DDEBTCLOCK_TESTS=OFF >/dev/null
 	cmake --build --preset default -j $(JOBS) --target debtclock
+
+run: program
 	build/debtclock $(ARGS)
 
 test: build web windows
@@ -48,10 +51,10 @@ bench: build web windows
 	WEB_SITE=build-web/site WINDOWS_BUILD=build-windows bench/run_all.sh build
 
 # DESTDIR, when given, is put before PREFIX, as packagers expect.
-install: build
+install: program
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
-package: build
+package: program
 	cd build && cpack
 
 # The committed pictures, made again: the icons from their drawing, the

@@ -20,6 +20,8 @@ if [ "$purpose" = test ]; then
     emscripten nodejs chromium
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis
   )
+  # Debian's nodejs comes without npm; a Node.js that brings its own keeps it.
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()
