@@ -23,7 +23,7 @@ class WindowsSystem final : public System {
   FileSystem& files() override { return files_; }
 
  private:
-  WindowsFileSystem files_;  // after the console, so the console's box comes last
+  WindowsFileSystem files_;  // ends after the console, whose message box shows as it ends
   WindowsConsole console_;
 };
 
