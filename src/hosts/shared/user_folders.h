@@ -12,7 +12,8 @@ std::string userDataFolder();
 
 // The user's pictures folder when it is there, else the home folder: as
 // xdg-user-dir PICTURES gives it (the XDG_PICTURES_DIR of
-// ~/.config/user-dirs.dirs); on Windows the profile's Pictures.
+// ~/.config/user-dirs.dirs). Not on Windows, where PrintScreen is the
+// system's own.
 std::string userPicturesFolder();
 
 // `path` from the root, taken from the current directory when relative.

@@ -16,11 +16,6 @@ std::string variable(const wchar_t* name) {
   return value != nullptr && value[0] != L'\0' ? narrowed(value) : "";
 }
 
-bool isFolder(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(widened(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 std::string lastError() {
   wchar_t text[256] = {};
   ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -38,12 +33,6 @@ std::string lastError() {
 std::string userDataFolder() {
   const std::string roaming = variable(L"APPDATA");
   return (roaming.empty() ? absolutePath(".") : roaming) + "\\Debt Clock";
-}
-
-std::string userPicturesFolder() {
-  const std::string profile = variable(L"USERPROFILE");
-  if (profile.empty()) return ".";
-  return isFolder(profile + "\\Pictures") ? profile + "\\Pictures" : profile;
 }
 
 std::string absolutePath(const std::string& path) {
