@@ -10,6 +10,7 @@
 #include <string>
 
 #include "e2e/run_clock.h"
+#include "e2e/spawned_clock.h"
 #include "platform/picture_format.h"
 
 namespace dc::test {
@@ -24,6 +25,7 @@ constexpr uid_t nobody = 65534;
 // for whom a file without read permission really is unreadable.
 ClockRun runAsOrdinaryUser(const fs::path& dir) {
   std::ofstream(dir / "script.txt") << script;
+  const char* program = ::geteuid() == 0 ? programForOrdinaryUser() : DEBTCLOCK_BINARY;
   const pid_t child = ::fork();
   if (child == 0) {
     const int out = ::open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -36,8 +38,8 @@ ClockRun runAsOrdinaryUser(const fs::path& dir) {
     if (::geteuid() == 0 &&
         (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
       ::_exit(121);
-    ::execl(DEBTCLOCK_BINARY, DEBTCLOCK_BINARY, "--headless", "--clock", "1993-03-15 12:00:00",
-            "--script", "script.txt", static_cast<char*>(nullptr));
+    ::execl(program, program, "--headless", "--clock", "1993-03-15 12:00:00", "--script",
+            "script.txt", static_cast<char*>(nullptr));
     ::_exit(122);
   }
   int status = 0;

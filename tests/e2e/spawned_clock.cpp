@@ -17,12 +17,37 @@ namespace {
 
 constexpr uid_t nobody = 65534;
 
+// The copy, removed with its folder when the tests end.
+struct ProgramCopy {
+  std::filesystem::path folder, program;
+  ProgramCopy() {
+    namespace fs = std::filesystem;
+    folder = fs::temp_directory_path() / ("debtclock-program-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    program = folder / "debtclock";
+    fs::copy_file(DEBTCLOCK_BINARY, program, fs::copy_options::overwrite_existing);
+    const auto open = static_cast<fs::perms>(0755);
+    fs::permissions(folder, open);
+    fs::permissions(program, open);
+  }
+  ~ProgramCopy() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+};
+
 }  // namespace
+
+const char* programForOrdinaryUser() {
+  static const ProgramCopy copy;
+  return copy.program.c_str();
+}
 
 SpawnedClock::SpawnedClock(const std::filesystem::path& dir, const std::vector<std::string>& args,
                            Options options)
     : dir_(dir) {
-  std::vector<std::string> argv{DEBTCLOCK_BINARY};
+  const bool asNobody = options.asOrdinaryUser && ::geteuid() == 0;
+  std::vector<std::string> argv{asNobody ? programForOrdinaryUser() : DEBTCLOCK_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> pointers;
   for (std::string& a : argv) pointers.push_back(a.data());
@@ -51,8 +76,7 @@ SpawnedClock::SpawnedClock(const std::filesystem::path& dir, const std::vector<s
     ::signal(SIGXFSZ, SIG_IGN);
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(123);
   }
-  if (options.asOrdinaryUser && ::geteuid() == 0 &&
-      (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+  if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
     ::_exit(121);
   ::execv(pointers[0], pointers.data());
   ::_exit(122);

@@ -56,6 +56,11 @@ class SpawnedClock {
   pid_t pid_ = -1;
 };
 
+// The program for a run as the user "nobody": a copy of it in the temporary
+// folder, made once, since the build tree may be closed to that user (a
+// checkout under /root, say).
+const char* programForOrdinaryUser();
+
 // A headless run of a script to its end, with what it wrote.
 struct FinishedRun {
   int exitStatus = -1;  // -1 when it did not end within a minute
