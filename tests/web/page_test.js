@@ -205,6 +205,46 @@ test("a save that IndexedDB refuses keeps the old figures, in the page and after
   assert.deepEqual(page.errors, []);
 });
 
+// The new file is written back under its own name first, then renamed over
+// the old one: a refusal of the second write-back is a save not kept, and
+// is said as one.
+test("a save whose rename IndexedDB refuses says it was not kept, and the old figures stay", async () => {
+  const page = await h.openPage(suite.browser, suite.address);
+  await h.until(page, (s) => s.step >= 18, "the first second");
+  await saveFigures(page, ["4300000000000", "500000000000", "113000000"]);
+  const saved = await dataFile(page);
+  assert.ok(saved, "the first save made the data file");
+  await page.evaluate(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (value, key) {
+      if (String(key).endsWith("/KORVALDT.DAT")) throw new DOMException("the storage is full", "QuotaExceededError");
+      return put.call(this, value, key);
+    };
+  });
+  await saveFigures(page, ["4400000000000", "600000000000", "114000000"]);
+  await refusedSaveGoesOn(page, /Could not save KORVALDT\.DAT: .*Press any key\./);
+  assert.deepEqual(await h.dataFileAfterReload(page), saved, "the old figures are the ones kept");
+  assert.deepEqual(page.errors, []);
+});
+
+// Every page is the same process to Emscripten, so what a tab closed in the
+// middle of a save left cannot wait for its writer to end: it goes at the
+// next start, from IndexedDB too.
+test("what a save cut short left in IndexedDB is gone at the next start", async () => {
+  const page = await h.openPage(suite.browser, suite.address);
+  await h.until(page, (s) => s.step >= 18, "the first second");
+  await page.evaluate(async () => {
+    FS.writeFile("/data/.KORVALDT.DAT.42-1", "1,2,3\r\n");
+    await new Promise((done) => FS.syncfs(false, done));
+  });
+  const folder = () => page.evaluate(() => FS.readdir("/data").filter((name) => name !== "." && name !== ".."));
+  await h.dataFileAfterReload(page);
+  assert.deepEqual(await folder(), [], "the page's folder after the reload");
+  await h.dataFileAfterReload(page);
+  assert.deepEqual(await folder(), [], "the page's folder after a second reload");
+  assert.deepEqual(page.errors, []);
+});
+
 test("a save over the storage quota, which aborts IndexedDB's transaction, fails as any refused save does", async () => {
   const page = await h.openPage(suite.browser, suite.address);
   await h.until(page, (s) => s.step >= 18, "the first second");

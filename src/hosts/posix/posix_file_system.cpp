@@ -204,7 +204,12 @@ FileError PosixFileSystem::cutToLength(FileHandle file, size_t length) {
 }
 
 void PosixFileSystem::removeLeftovers(const std::string& target) {
+  removeLeftoversOf(target, false);
+}
+
+int PosixFileSystem::removeLeftoversOf(const std::string& target, bool anyWriter) {
   const std::string filename = std::filesystem::path(target).filename().string();
+  int removed = 0;
   std::error_code error;
   std::filesystem::directory_iterator entry(directoryOf(target), error);
   for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
@@ -212,8 +217,10 @@ void PosixFileSystem::removeLeftovers(const std::string& target) {
     std::error_code unknown;
     if (owner == 0 || !entry->is_regular_file(unknown)) continue;
     // Only a process that is gone: a save still running needs its file.
-    if (::kill(owner, 0) != 0 && errno == ESRCH) ::unlink(entry->path().c_str());
+    const bool gone = anyWriter || (::kill(owner, 0) != 0 && errno == ESRCH);
+    if (gone && ::unlink(entry->path().c_str()) == 0) ++removed;
   }
+  return removed;
 }
 
 FileError PosixFileSystem::read(FileHandle file, char* buffer, size_t size, size_t& count) {

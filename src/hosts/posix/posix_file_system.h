@@ -26,6 +26,11 @@ class PosixFileSystem : public FileSystem {
   FileError close(FileHandle file) override;
   FileError replace(const std::string& from, const std::string& to) override;
   void remove(const std::string& path) override;
+
+ protected:
+  // Removes the files saves left beside `target` whose writer has ended, or
+  // every one with `anyWriter`; how many it removed.
+  int removeLeftoversOf(const std::string& target, bool anyWriter);
 };
 
 }  // namespace dc

@@ -39,10 +39,14 @@ FileError BrowserFileSystem::sync(FileHandle) { return writeBack(); }
 
 FileError BrowserFileSystem::replace(const std::string& from, const std::string& to) {
   const FileError error = PosixFileSystem::replace(from, to);
-  // The new file is in place whatever this gives; a reload finds it only
-  // once this succeeds, and until then finds the old one.
-  if (error == FileError::None) writeBack();
-  return error;
+  if (error != FileError::None) return error;
+  // The page holds the new file now, but a reload finds it only once this
+  // is written back, and the old one until then: a save not kept.
+  return writeBack();
+}
+
+void BrowserFileSystem::removeLeftovers(const std::string& target) {
+  if (removeLeftoversOf(target, true) > 0 && pageHasStorage()) writeBack();
 }
 
 }  // namespace dc

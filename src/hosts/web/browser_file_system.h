@@ -18,6 +18,11 @@ class BrowserFileSystem final : public PosixFileSystem {
   FileError sync(FileHandle file) override;
   // The rename, then the folder written back again.
   FileError replace(const std::string& from, const std::string& to) override;
+  // Every page is the same process number to Emscripten, so a leftover's
+  // writer cannot be told alive by it: the leftovers a page starts with are
+  // of pages gone (or of a save another tab has under way this instant,
+  // which then fails and says so). All go, and IndexedDB with them.
+  void removeLeftovers(const std::string& target) override;
 };
 
 }  // namespace dc
