@@ -37,8 +37,16 @@ chown -R 65534:65534 "$work/home"
   printf '0.5 key h\n1 key u\n'
   for i in $(seq 10); do printf '1.%02d key up\n' $((i * 5)); done
 } >"$work/script.txt"
+# nobody may not reach the checkout (under /root, say): the program and the
+# sanitizers' list of the libraries' own leaks are copied where it may.
+cp "$binary" "$work/debtclock"
+known_leaks=$(sed -nE 's/(^|.*:)suppressions=([^:]*).*/\2/p' <<<"${LSAN_OPTIONS:-}")
+if [[ -n $known_leaks ]]; then
+  cp "$known_leaks" "$work/lsan.supp"
+  export LSAN_OPTIONS=${LSAN_OPTIONS/"$known_leaks"/"$work/lsan.supp"}
+fi
 (cd "$work/locked" && HOME="$work/home" exec setpriv --reuid=65534 --regid=65534 --clear-groups \
-  "$binary" --clock "$clock" --scale 1 --script "$work/script.txt" 2>"$work/stderr") &
+  "$work/debtclock" --clock "$clock" --scale 1 --script "$work/script.txt" 2>"$work/stderr") &
 program_pid=$!
 window=$(await_window)
 [[ -n $window ]] || fail "no window: $(cat "$work/stderr")"
