@@ -188,12 +188,18 @@ async function refusedSaveGoesOn(page, message) {
   await h.until(page, (s) => s.step >= step + 18, "the clock going on");
 }
 
-test("a save that IndexedDB refuses keeps the old figures, in the page and after a reload", async () => {
+// A page whose first save made the data file, and that file.
+async function pageAfterASave() {
   const page = await h.openPage(suite.browser, suite.address);
   await h.until(page, (s) => s.step >= 18, "the first second");
   await saveFigures(page, ["4300000000000", "500000000000", "113000000"]);
   const saved = await dataFile(page);
   assert.ok(saved, "the first save made the data file");
+  return { page, saved };
+}
+
+test("a save that IndexedDB refuses keeps the old figures, in the page and after a reload", async () => {
+  const { page, saved } = await pageAfterASave();
   await page.evaluate(() => {
     IDBObjectStore.prototype.put = function () {
       throw new DOMException("the storage is full", "QuotaExceededError");
@@ -209,11 +215,7 @@ test("a save that IndexedDB refuses keeps the old figures, in the page and after
 // the old one: a refusal of the second write-back is a save not kept, and
 // is said as one.
 test("a save whose rename IndexedDB refuses says it was not kept, and the old figures stay", async () => {
-  const page = await h.openPage(suite.browser, suite.address);
-  await h.until(page, (s) => s.step >= 18, "the first second");
-  await saveFigures(page, ["4300000000000", "500000000000", "113000000"]);
-  const saved = await dataFile(page);
-  assert.ok(saved, "the first save made the data file");
+  const { page, saved } = await pageAfterASave();
   await page.evaluate(() => {
     const put = IDBObjectStore.prototype.put;
     IDBObjectStore.prototype.put = function (value, key) {
