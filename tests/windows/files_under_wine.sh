@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows build's files under Wine: saves killed at random moments leave
 # the old record or the new one, whole, and nothing else after the next
-# start; a read-only data file stays as it is and the dialog says why; a
-# folder named in Japanese holds the data file, the script and the
-# screenshots as any other does.
+# start; a read-only data file stays as it is and the dialog says why, as
+# does a save on a full disk; a folder named in Japanese holds the data
+# file, the script and the screenshots as any other does.
 #
 # usage: files_under_wine.sh NATIVE-DEBTCLOCK WINDOWS-BUILD
 set -u
@@ -67,6 +67,26 @@ grep -q "Could not save KORVALDT.DAT: access is refused. Press any key." "$work/
 chmod u+w "$work/data/KORVALDT.DAT"
 echo "a read-only data file stays, and the dialog says why"
 
+# --- a full disk ------------------------------------------------------------------
+
+# A file system of 4 KB, filled: the save cannot be made and the dialog says
+# so as on Linux, and nothing is left behind. Mounting needs root; without
+# it this part is passed over, and says so.
+mkdir "$work/full"
+if mount -t tmpfs -o size=4k tmpfs "$work/full" 2>/dev/null; then
+  trap 'umount "$work/full" 2>/dev/null; rm -rf "$work"' EXIT
+  head -c 4096 /dev/zero >"$work/full/filler" 2>/dev/null
+  run "$work/full" "$work/save.txt"
+  grep -q "Could not save KORVALDT.DAT: the disk is full. Press any key." "$work/dump.txt" ||
+    fail "a save on a full disk does not say so on the dialog's row: $(cat "$work/dump.txt")"
+  left=$(cd "$work/full" && ls -A)
+  [[ $left == filler ]] || fail "a save on a full disk left: $left"
+  umount "$work/full"
+  echo "a save on a full disk says so, and leaves nothing"
+else
+  echo "a full disk: passed over, no tmpfs can be mounted here (not root)"
+fi
+
 # --- a folder named in Japanese -------------------------------------------------
 
 folder="$work/データ"
@@ -79,4 +99,4 @@ run "$folder" "$folder/台本.txt" || fail "the run in $folder ended with status
 for file in KORVALDT.DAT 画面.png; do
   cmp -s "$folder/$file" "$work/native/$file" || fail "$file in a Japanese folder differs or is missing"
 done
-echo "PASS: killed saves, a read-only data file and a Japanese folder"
+echo "PASS: killed saves, a read-only data file, a full disk and a Japanese folder"
