@@ -33,12 +33,7 @@ for entry in "${drivers[@]}"; do
     >"$work/stdout" 2>"$work/stderr"
   status=$?
   ((status == 0)) || fail "the program ended with status $status: $(cat "$work/stderr")"
-  grep -qx -- "--- screen at 4, beeps 1" "$work/stdout" ||
-    fail "the text dump does not count the beep: $(grep -- '^---' "$work/stdout")"
-  skipped=$(awk '$1 == "steps_skipped" { print $2 }' "$work/stats")
-  late=$(awk '$1 == "max_step_lateness_ms" { print $2 }' "$work/stats")
-  [[ $skipped == 0 ]] || fail "$skipped clock steps went unread"
-  awk -v l="$late" 'BEGIN { exit !(l < 20) }' || fail "a clock step was read $late ms late"
+  check_beep_on_time "$work/stdout" "$work/stats" 4
   echo "every clock step read, the latest $late ms after it began"
 
   if [[ $driver == disk ]]; then

@@ -122,3 +122,16 @@ screen_pixel() {  # "R G B" of the X screen at ($1, $2)
   fi
   echo "$(channel "$red_mask" "$value") $(channel "$green_mask" "$value") $(channel "$blue_mask" "$value")"
 }
+
+# A run that beeped once, at second $3 of its clock: its text dump ($1)
+# counts the beep, and its --stats file ($2) has every clock step read,
+# none 20 ms late or more. Sets `late`, the latest step's lateness in ms.
+check_beep_on_time() {  # check_beep_on_time STDOUT STATS SECOND
+  grep -qx -- "--- screen at $3, beeps 1" "$1" ||
+    fail "the text dump does not count the beep: $(grep -- '^---' "$1")"
+  local skipped
+  skipped=$(awk '$1 == "steps_skipped" { print $2 }' "$2")
+  late=$(awk '$1 == "max_step_lateness_ms" { print $2 }' "$2")
+  [[ $skipped == 0 ]] || fail "$skipped clock steps went unread around the beep"
+  awk -v l="$late" 'BEGIN { exit !(l < 20) }' || fail "a clock step was read $late ms late"
+}

@@ -214,12 +214,7 @@ printf '%s\n' "0.5 key h" "1 key u" "1.5 key up" "2 text" "2.5 end" >"$work/bell
   timeout 30 wine "$exe" --clock "$clock" --scale 1 --script bell.txt --stats stats \
   >"$work/stdout" 2>"$work/stderr") ||
   fail "the run with a beep ended with status $?: $(cat "$work/stderr")"
-grep -qx -- "--- screen at 2, beeps 1" "$work/stdout" ||
-  fail "the text dump does not count the beep: $(grep -- '^---' "$work/stdout")"
-skipped=$(awk '$1 == "steps_skipped" { print $2 }' "$work/stats")
-late=$(awk '$1 == "max_step_lateness_ms" { print $2 }' "$work/stats")
-[[ $skipped == 0 ]] || fail "$skipped clock steps went unread around the beep"
-awk -v l="$late" 'BEGIN { exit !(l < 20) }' || fail "a clock step was read $late ms late"
+check_beep_on_time "$work/stdout" "$work/stats" 2
 [[ -s $work/stderr ]] && fail "without a sound device the program said: $(cat "$work/stderr")"
 echo "the bell without a sound device is silent, and every step is read on time ($late ms at most late)"
 
