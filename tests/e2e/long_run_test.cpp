@@ -4,6 +4,7 @@
 // `make bench` runs 31 (DEBTCLOCK_LONG_RUN_DAYS).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -159,54 +160,42 @@ Day scheduleOf(int n) {
       s.str(), {std::stod(deficit), std::stod(debt), std::stof(taxpayers)}, restartStep, checkAt};
 }
 
-struct Finished {
-  int exitStatus = -1;
-  long peakKilobytes = 0;
-  std::string out, err;
-};
-
-Finished run(const fs::path& dir, const std::string& script) {
-  std::ofstream(dir / "script.txt") << script;
-  SpawnedClock clock(dir, {"--headless", "--clock", clockStart, "--script", "script.txt"});
-  Finished f;
-  if (!clock.waitForEnd(hours(2))) return f;
-  f.exitStatus = clock.exitStatus;
-  f.peakKilobytes = clock.peakKilobytes;
-  f.out = clock.out();
-  f.err = clock.err();
-  return f;
-}
-
 TEST(LongRun, EveryScreenEachDayAndTheDebtAfterEachRestartIsTheModels) {
   const int days = longRunDays();
   std::vector<Day> schedule;
   for (int n = 0; n < days; ++n) schedule.push_back(scheduleOf(n));
-  // The part that visits every screen once: up to an hour after the first
-  // midnight in a one-day run, the first day in a longer one. It ends there
-  // but holds the whole script, so both runs hold the same events.
-  const int64_t firstPart = days == 1 ? toMidnight + 3600 : secondsPerDay;
-  const std::string lastEnd = std::to_string(days * secondsPerDay) + " end\n";
-  std::string script, firstScript;
-  for (int n = 0; n < days; ++n) {
-    script += schedule[n].script;
-    firstScript += schedule[n].script;
-    if (n == 0) firstScript += std::to_string(firstPart) + " end\n";
-  }
-  script += lastEnd;
-  firstScript += lastEnd;
-
+  // Memory is measured in the same run, an hour after each midnight, when
+  // every screen has been visited that day, and at the end: anonymous memory,
+  // since the resident pages of the binary and its libraries vary from run to
+  // run. The script comes a day at a time, as a program driving the clock
+  // live would send it.
+  const auto dayDone = [](int n) { return std::to_string(n * secondsPerDay + toMidnight + 3600); };
   const fs::path dir = freshDirectory("long-run");
-#if !defined(__SANITIZE_ADDRESS__)
-  const Finished first = run(dir, firstScript);
-  fs::remove(dir / "KORVALDT.DAT");
-#endif
-  const Finished whole = run(dir, script);
-  ASSERT_EQ(whole.exitStatus, 0) << whole.err;
-  EXPECT_EQ(whole.err, "");
+  PipedClock piped(dir, clockStart, measuringMemory());
+  ASSERT_TRUE(piped.playTo(schedule[0].script, dayDone(0))) << piped.clock.err();
+  const long first = piped.clock.anonymousKilobytes();
+  long most = first;
+  for (int n = 1; n <= days; ++n) {
+    const bool last = n == days;
+    ASSERT_TRUE(piped.playTo(last ? "" : schedule[n].script,
+                             last ? std::to_string(days * secondsPerDay) : dayDone(n)))
+        << piped.clock.err();
+    most = std::max(most, piped.clock.anonymousKilobytes());
+  }
+  piped.closeWriter();
+  ASSERT_TRUE(piped.clock.waitForEnd(seconds(10)));
+  ASSERT_EQ(piped.clock.exitStatus, 0) << piped.clock.err();
+  EXPECT_EQ(piped.clock.err(), "");
+  EXPECT_GT(first, 0);
+  EXPECT_LE(most, first + 256) << first << " KB after the first day's visit, up to " << most
+                               << " KB in " << days << " days";
+  std::printf("memory: %ld KB after the first day's visit, at most %ld KB in %d days\n", first,
+              most, days);
 
+  const std::string out = piped.clock.out();
   for (int n = 0; n < days; ++n) {
     const Day& day = schedule[n];
-    const auto rows = screenAt(whole.out, day.checkAt);
+    const auto rows = screenAt(out, day.checkAt);
     ASSERT_EQ(rows.size(), 30u) << "day " << n << ": no screen at " << day.checkAt;
     const Reading reading = readingAt(day.restartStep);
     const double debt = modelDebt(day.figures, reading, 1);
@@ -219,17 +208,6 @@ TEST(LongRun, EveryScreenEachDayAndTheDebtAfterEachRestartIsTheModels) {
   const Reading last = readingAt(schedule.back().restartStep);
   EXPECT_EQ(sys_days{last.date} - sys_days{startDate}, std::chrono::days{days});
 
-#if !defined(__SANITIZE_ADDRESS__)
-  // Sanitizers keep freed memory aside, so peaks mean something only without
-  // them. Peaks of the same run differ by a few hundred KB from one start
-  // to the next (where the heap lands, which pages of the binary are read).
-  ASSERT_EQ(first.exitStatus, 0) << first.err;
-  EXPECT_LE(whole.peakKilobytes, first.peakKilobytes + 512)
-      << "peak memory grew from " << first.peakKilobytes << " KB after the first part to "
-      << whole.peakKilobytes << " KB";
-  std::printf("peak memory: %ld KB after %lld s, %ld KB after %d days\n", first.peakKilobytes,
-              static_cast<long long>(firstPart), whole.peakKilobytes, days);
-#endif
   fs::remove_all(dir);
 }
 

@@ -43,33 +43,11 @@ TEST(ScriptRun, ADirectoryOrADeviceIsNoScript) {
   fs::remove_all(dir);
 }
 
-// A headless clock playing a pipe that the test writes, as another program
-// driving it live would.
-struct PipedClock {
-  explicit PipedClock(const fs::path& dir)
-      : pipe((::mkfifo((dir / "script.fifo").c_str(), 0600), dir / "script.fifo")),
-        clock(dir, {"--headless", "--clock", clockStart, "--script", pipe.string()}),
-        writer(::open(pipe.c_str(), O_WRONLY)) {}
-  ~PipedClock() { closeWriter(); }
-  PipedClock(const PipedClock&) = delete;
-  PipedClock& operator=(const PipedClock&) = delete;
-  bool send(const std::string& lines) {
-    return ::write(writer, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
-  }
-  void closeWriter() {
-    if (writer >= 0) ::close(writer);
-    writer = -1;
-  }
-  fs::path pipe;
-  SpawnedClock clock;
-  int writer;
-};
-
 // Another program writes the script into a pipe while the clock runs; the
 // virtual clock waits for each line, so the events keep their times.
 TEST(ScriptRun, APipeIsPlayedAsItIsWritten) {
   const fs::path dir = freshDirectory("script-pipe");
-  PipedClock piped(dir);
+  PipedClock piped(dir, clockStart);
   SpawnedClock& clock = piped.clock;
   ASSERT_TRUE(piped.send("1 text\n"));
   ASSERT_TRUE(clock.waitForOutput("--- screen at 1\n", 10s)) << clock.err();
@@ -96,7 +74,7 @@ TEST(ScriptRun, APipeIsPlayedAsItIsWritten) {
 
 TEST(ScriptRun, APipeThatSendsABadLineEndsTheRunWithStatusTwo) {
   const fs::path dir = freshDirectory("script-pipe-bad");
-  PipedClock piped(dir);
+  PipedClock piped(dir, clockStart);
   ASSERT_TRUE(piped.send("1 text\n2 jump\n"));
   ASSERT_TRUE(piped.clock.waitForEnd(10s));
   EXPECT_EQ(piped.clock.exitStatus, 2);
@@ -109,7 +87,7 @@ TEST(ScriptRun, APipeThatSendsABadLineEndsTheRunWithStatusTwo) {
 // A stop signal ends the wait for a line that has not come.
 TEST(ScriptRun, AStopSignalEndsTheWaitForTheNextLine) {
   const fs::path dir = freshDirectory("script-pipe-stop");
-  PipedClock piped(dir);
+  PipedClock piped(dir, clockStart);
   ASSERT_TRUE(piped.send("1 text\n"));
   ASSERT_TRUE(piped.clock.waitForOutput("--- screen at 1\n", 10s)) << piped.clock.err();
   std::this_thread::sleep_for(100ms);
@@ -145,7 +123,7 @@ TEST(ScriptRun, AStopSignalEndsAFloodOfLinesOfOneMoment) {
   std::signal(SIGPIPE, SIG_IGN);  // the flood's writes once the clock is gone
   for (const std::string line : {"0 key a\n", "# nothing but a remark\n"}) {
     const fs::path dir = freshDirectory("script-pipe-flood");
-    PipedClock piped(dir);
+    PipedClock piped(dir, clockStart);
     std::string block;
     while (block.size() < 65536) block += line;
     std::thread flood([&] {

@@ -4,9 +4,11 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -57,6 +59,18 @@ SpawnedClock::SpawnedClock(const std::filesystem::path& dir, const std::vector<s
   const std::string errPath = (dir / "stderr.txt").string();
   const std::string cwd =
       (options.workingDirectory.empty() ? dir : options.workingDirectory).string();
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string e = *entry;
+    const std::string name = e.substr(0, e.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& added : options.environment) replaced |= added.starts_with(name);
+    if (!replaced) environment.push_back(e);
+  }
+  environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+  std::vector<char*> environmentPointers;
+  for (std::string& e : environment) environmentPointers.push_back(e.data());
+  environmentPointers.push_back(nullptr);
   pid_ = ::fork();
   if (pid_ != 0) return;
   // The child: only async-signal-safe calls from here on.
@@ -78,7 +92,7 @@ SpawnedClock::SpawnedClock(const std::filesystem::path& dir, const std::vector<s
   }
   if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
     ::_exit(121);
-  ::execv(pointers[0], pointers.data());
+  ::execve(pointers[0], pointers.data(), environmentPointers.data());
   ::_exit(122);
 }
 
@@ -116,8 +130,56 @@ bool SpawnedClock::waitForOutput(const std::string& text, std::chrono::milliseco
   }
 }
 
+long SpawnedClock::anonymousKilobytes() const {
+  if (ended) return -1;
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("RssAnon:")) return std::stol(line.substr(8));
+  return -1;
+}
+
 std::string SpawnedClock::out() const { return fileText(dir_ / "stdout.txt"); }
 std::string SpawnedClock::err() const { return fileText(dir_ / "stderr.txt"); }
+
+SpawnedClock::Options measuringMemory() {
+  std::string asan = "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+  if (const char* options = std::getenv("ASAN_OPTIONS")) asan = std::string(options) + ":" + asan;
+  SpawnedClock::Options options;
+  options.environment = {"ASAN_OPTIONS=" + asan};
+  return options;
+}
+
+namespace {
+
+std::filesystem::path madePipe(const std::filesystem::path& dir) {
+  const std::filesystem::path pipe = dir / "script.fifo";
+  ::mkfifo(pipe.c_str(), 0600);
+  return pipe;
+}
+
+}  // namespace
+
+PipedClock::PipedClock(const std::filesystem::path& dir, const std::string& clockStart,
+                       SpawnedClock::Options options)
+    : pipe(madePipe(dir)),
+      clock(dir, {"--headless", "--clock", clockStart, "--script", pipe.string()},
+            std::move(options)),
+      writer_(::open(pipe.c_str(), O_WRONLY)) {}
+
+bool PipedClock::send(const std::string& lines) {
+  return ::write(writer_, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+}
+
+bool PipedClock::playTo(const std::string& lines, const std::string& seconds,
+                        std::chrono::milliseconds limit) {
+  return send(lines + seconds + " text\n") &&
+         clock.waitForOutput("--- screen at " + seconds + "\n", limit);
+}
+
+void PipedClock::closeWriter() {
+  if (writer_ >= 0) ::close(writer_);
+  writer_ = -1;
+}
 
 FinishedRun runScript(const std::filesystem::path& outputs, const std::string& script,
                       const std::string& clock, SpawnedClock::Options options) {

@@ -26,6 +26,8 @@ class SpawnedClock {
     // Above 0: no file may grow beyond this many bytes, as though the disk
     // filled there (a write past it fails with EFBIG).
     long fileSizeLimit = 0;
+    // NAME=value entries put in the program's environment.
+    std::vector<std::string> environment;
   };
   SpawnedClock(const std::filesystem::path& dir, const std::vector<std::string>& args,
                Options options);
@@ -37,6 +39,10 @@ class SpawnedClock {
   SpawnedClock& operator=(const SpawnedClock&) = delete;
 
   pid_t pid() const { return pid_; }
+  // The program's anonymous resident memory now (its heap and stacks, not
+  // the pages of its files, which come and go with the page cache), or -1
+  // once it has ended.
+  long anonymousKilobytes() const;
   // False when the program still runs after `limit`.
   bool waitForEnd(std::chrono::milliseconds limit);
   // False when `text` is not on standard output within `limit`.
@@ -54,6 +60,37 @@ class SpawnedClock {
  private:
   std::filesystem::path dir_;
   pid_t pid_ = -1;
+};
+
+// Options for a run whose memory is measured: under a sanitizer, freed
+// blocks are reused at once rather than held aside, which would read as
+// growth.
+SpawnedClock::Options measuringMemory();
+
+// A headless clock playing a pipe that the test writes, as another program
+// driving it live would. Its virtual clock waits for each line.
+class PipedClock {
+ public:
+  PipedClock(const std::filesystem::path& dir, const std::string& clockStart,
+             SpawnedClock::Options options = {});
+  ~PipedClock() { closeWriter(); }
+  PipedClock(const PipedClock&) = delete;
+  PipedClock& operator=(const PipedClock&) = delete;
+
+  bool send(const std::string& lines);
+  // Sends `lines` and a text dump at `seconds`, and waits for the dump: the
+  // clock has then played every line and waits for the next. False when the
+  // dump has not come within `limit`.
+  bool playTo(const std::string& lines, const std::string& seconds,
+              std::chrono::milliseconds limit = std::chrono::minutes(1));
+  // The end of the script: the run ends as at the end of a file.
+  void closeWriter();
+
+  const std::filesystem::path pipe;
+  SpawnedClock clock;
+
+ private:
+  int writer_;
 };
 
 // The program for a run as the user "nobody": a copy of it in the temporary
