@@ -3,14 +3,18 @@
 // screenshot PNG): every feature of the picture, a connected area of one
 // colour other than black of at least 8 pixels, has to show in the terminal
 // as that colour in a quarter or a character overlapping it. Prints each
-// feature lost and ends with status 1 when one is.
+// feature lost and ends with status 1 when one is. An upright block of one
+// colour (a bar of the chart: a filled rectangle taller than a cell and no
+// wider) has to show from its top to its bottom within half a cell.
 //
 // The year marker blinks every tick, and the capture and the screenshot may
 // be a tick apart: its column is left out. So are the features of the
 // rectangles given as x0,y0,x1,y1 after the files, which are only counted.
 //
 // usage: terminal_features CAPTURE SCREENSHOT.png [x0,y0,x1,y1]...
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -127,7 +131,7 @@ int main(int argc, char** argv) {
   };
   // Each feature by a flood over its 8 neighbours.
   std::vector<int> seen(static_cast<size_t>(screenWidth * screenHeight), 0);
-  int features = 0, lost = 0, countedFeatures = 0, countedLost = 0;
+  int features = 0, lost = 0, countedFeatures = 0, countedLost = 0, blocks = 0, blocksOff = 0;
   for (int start = 0; start < screenWidth * screenHeight; ++start) {
     const int colour = image->indices[static_cast<size_t>(start)];
     if (colour == 0 || seen[static_cast<size_t>(start)]) continue;
@@ -161,6 +165,26 @@ int main(int argc, char** argv) {
       inMarker = inMarker && yearMarker.holds(x, y);
     }
     if (inMarker) continue;
+    const int width = box.x1 - box.x0 + 1, height = box.y1 - box.y0 + 1;
+    if (!inCounted && static_cast<int>(pixels.size()) == width * height && height > cellHeight &&
+        width <= cellWidth) {
+      // Its top and bottom as the terminal shows them, in whole quarters.
+      int shownTop = screenHeight, shownBottom = -1;
+      for (int y = 0; y < screenHeight; y += cellHeight / 2)
+        for (int x = box.x0; x <= box.x1; ++x)
+          if (shows(x, y, colour) && y + cellHeight / 2 > box.y0 - cellHeight &&
+              y <= box.y1 + cellHeight) {
+            shownTop = std::min(shownTop, y);
+            shownBottom = std::max(shownBottom, y + cellHeight / 2 - 1);
+          }
+      ++blocks;
+      if (std::abs(shownTop - box.y0) > cellHeight / 2 ||
+          std::abs(shownBottom - box.y1) > cellHeight / 2) {
+        ++blocksOff;
+        std::printf("block of colour %d in (%d, %d)-(%d, %d) shown from y %d to %d\n", colour,
+                    box.x0, box.y0, box.x1, box.y1, shownTop, shownBottom);
+      }
+    }
     (inCounted ? countedFeatures : features) += 1;
     if (kept) continue;
     (inCounted ? countedLost : lost) += 1;
@@ -172,6 +196,6 @@ int main(int argc, char** argv) {
   if (!counted.empty())
     std::printf("; in the areas only counted %d of %d", countedFeatures - countedLost,
                 countedFeatures);
-  std::printf("\n");
-  return lost == 0 ? 0 : 1;
+  std::printf("; %d of %d upright blocks at their height\n", blocks - blocksOff, blocks);
+  return lost == 0 && blocksOff == 0 ? 0 : 1;
 }
