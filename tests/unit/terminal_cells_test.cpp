@@ -108,6 +108,41 @@ TEST(TerminalCells, CharactersAndPicturesThatKeepThinFeatures) {
        quarters,
        [&](Screen& s) { fillBox(s, left + 3, 0, left + 4, 100, colour(3)); },
        {blocks, TerminalCell::upperLeft | TerminalCell::lowerLeft, 3, 0}},
+      {"a frame between the black outside and an area, the axis beside it, is a line",
+       quarters,
+       [&](Screen& s) {
+         fillBox(s, left + 4, 0, 100, 100, colour(8));
+         drawLine(s, left + 4, 0, left + 4, 100, colour(10));
+         // Grid lines from the frame, each with a mark of the axis outside.
+         for (int y = top + 6 - 20; y < 100; y += 20) {
+           drawLine(s, left + 4, y, 100, y, colour(10));
+           fillBox(s, left - 14, y - 4, left - 9, y + 4, colour(10));
+         }
+       },
+       {blocks, TerminalCell::upperRight | TerminalCell::lowerRight, 10, 0}},
+      {"a frame's bottom edge over black is a line below the area",
+       quarters,
+       [&](Screen& s) {
+         fillBox(s, 0, 0, 100, top + 11, colour(8));
+         drawLine(s, 0, top + 12, 100, top + 12, colour(10));
+       },
+       {blocks, TerminalCell::lowerLeft | TerminalCell::lowerRight, 10, 8}},
+      {"a bar's top under a grid line: the area between is no frame",
+       quarters,
+       [&](Screen& s) {
+         ground(s);
+         drawLine(s, 0, top, 100, top, colour(10));
+         fillBox(s, left + 5, top + 9, left + 10, 100, colour(14));
+       },
+       {blocks, TerminalCell::lowerRight, 14, 8}},
+      {"a line beside a strip that ends in the cell: the strip is no area going on",
+       quarters,
+       [&](Screen& s) {
+         fillBox(s, left + 8, 0, 100, 100, colour(13));
+         drawLine(s, left + 4, 0, left + 4, 100, colour(2));
+         fillBox(s, left + 5, 0, left + 7, 100, colour(4));
+       },
+       {blocks, TerminalCell::upperRight | TerminalCell::lowerRight, 4, 0}},
       {"bits above the four planes do not show",
        quarters,
        [&](Screen& s) {

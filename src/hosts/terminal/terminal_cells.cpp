@@ -150,6 +150,60 @@ std::optional<PlacedGlyph> offGridGlyph(const Screen& screen, int row, int colum
   return std::nullopt;
 }
 
+// Bit masks of a cell's rows or of its columns.
+struct Lines {
+  std::array<int, 16> with{};  // those in which a colour has a pixel
+  std::array<int, 16> full{};  // those wholly of one colour
+};
+
+// A line straight across or down the whole cell between two areas of other
+// colours, one on each side: a frame between the outside and what it frames.
+// Both areas outweigh it in the cell, though it goes on from cell to cell.
+// Its colour may go on to one side (a grid line from the frame).
+struct Line {
+  int colour;
+  bool across;
+  int kept, dropped;  // the larger area and the smaller
+  bool keptBefore;    // the larger above the line or left of it
+};
+std::optional<Line> dividingLine(const std::array<int, 16>& all, const Lines& rows,
+                                 const Lines& columns) {
+  std::array<int, 3> colours{};
+  int count = 0;
+  for (int c = 0; c < 16; ++c) {
+    if (all[c] == 0) continue;
+    if (count == 3) return std::nullopt;
+    colours[count++] = c;
+  }
+  if (count != 3) return std::nullopt;
+  // -1 or 1 when every bit of `mask` is before or after `band`, 0 when
+  // neither or when `band` is not one run of bits.
+  const auto side = [](int band, int mask) {
+    const int lowest = band & -band;
+    const int past = band + lowest;  // the bit above the run
+    if (band == 0 || (past & band) != 0 || mask == 0) return 0;
+    if ((mask & ~(lowest - 1)) == 0) return -1;
+    if ((mask & (past - 1)) == 0) return 1;
+    return 0;
+  };
+  for (int k = 0; k < 3; ++k) {
+    const int line = colours[k], a = colours[(k + 1) % 3], b = colours[(k + 2) % 3];
+    // A line, not an area between two thinner ones (a bar's top under a
+    // grid line).
+    if (all[line] > std::min(all[a], all[b])) continue;
+    for (const bool across : {true, false}) {
+      const Lines& lines = across ? rows : columns;
+      const int band = lines.full[line];
+      const int sideA = side(band, lines.with[a]), sideB = side(band, lines.with[b]);
+      const int rest = lines.with[line] & ~band;
+      if (sideA == 0 || sideB != -sideA || (rest != 0 && side(band, rest) == 0)) continue;
+      const bool keepA = all[a] >= all[b];
+      return Line{line, across, keepA ? a : b, keepA ? b : a, (keepA ? sideA : sideB) < 0};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool CellReader::recount(const Screen& screen, int row, int column) {
@@ -196,21 +250,28 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
     }
   std::array<std::array<int, 16>, 4> quarter{};
   std::array<int, 16> all{};
-  // The rows and the columns of the cell in which each colour has a pixel.
-  std::array<int, 16> rowsWith{}, columnsWith{};
+  Lines rows, columns;
+  std::array<int, cellWidth> columnColour{};
   for (int y = top; y < top + cellHeight; ++y) {
     const uint8_t* p = screen.row(y) + left;
     const bool masked =
         (y >= masks[0][0] && y < masks[0][1]) || (y >= masks[1][0] && y < masks[1][1]);
     const int upper = (y - top) / quarterHeight * 2;
+    int rowColour = masked ? 0 : p[0] & 0x0f;
     for (int x = 0; x < cellWidth; ++x) {
       const int colour = masked ? 0 : p[x] & 0x0f;
       ++quarter[upper + x / quarterWidth][colour];
       ++all[colour];
-      rowsWith[colour] |= 1 << (y - top);
-      columnsWith[colour] |= 1 << x;
+      rows.with[colour] |= 1 << (y - top);
+      columns.with[colour] |= 1 << x;
+      if (colour != rowColour) rowColour = -1;
+      if (y == top) columnColour[x] = colour;
+      if (colour != columnColour[x]) columnColour[x] = -1;
     }
+    if (rowColour >= 0) rows.full[rowColour] |= 1 << (y - top);
   }
+  for (int x = 0; x < cellWidth; ++x)
+    if (columnColour[x] >= 0) columns.full[columnColour[x]] |= 1 << x;
 
   if (!kind_.unicode) {
     int most = 0, second = -1;
@@ -220,6 +281,27 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
       if (c != most && all[c] > 0 && (second < 0 || all[c] > all[second])) second = c;
     const int shown = second >= 0 && all[second] >= asciiFeaturePixels ? second : most;
     return {' ', 0, 0, static_cast<uint8_t>(shown)};
+  }
+
+  // The smaller area has to go on in the next cell beyond the line (black,
+  // the background, may be text there), or it would be lost.
+  const auto goesOn = [&](const Line& line) {
+    if (line.dropped == 0) return true;
+    const int r = row + (line.across ? (line.keptBefore ? 1 : -1) : 0);
+    const int c = column + (line.across ? 0 : (line.keptBefore ? 1 : -1));
+    if (r < 1 || r > textRows || c < 1 || c > textColumns) return false;
+    return counts_[static_cast<size_t>((r - 1) * textColumns + c - 1)][line.dropped] > 0;
+  };
+  if (const auto line = dividingLine(all, rows, columns); line && goesOn(*line)) {
+    // The line takes the place of the smaller area, which goes on in the
+    // next cell: the larger keeps its half of the cell, the line the other.
+    const uint8_t quarters =
+        line->across ? (line->keptBefore ? TerminalCell::lowerLeft | TerminalCell::lowerRight
+                                         : TerminalCell::upperLeft | TerminalCell::upperRight)
+                     : (line->keptBefore ? TerminalCell::upperRight | TerminalCell::lowerRight
+                                         : TerminalCell::upperLeft | TerminalCell::lowerLeft);
+    return {TerminalCell::blocks, quarters, static_cast<uint8_t>(line->colour),
+            static_cast<uint8_t>(line->kept)};
   }
 
   // Each colour's weight: its pixels in the cell squared over its pixels in
@@ -265,8 +347,8 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
     for (int q = 0; q < 4; ++q)
       if (quarter[q][thin] >= quarter[q][thick]) quarters |= static_cast<uint8_t>(1 << q);
     if (quarters == 0) {
-      const bool across = std::popcount(static_cast<unsigned>(columnsWith[thin])) * cellHeight >=
-                          std::popcount(static_cast<unsigned>(rowsWith[thin])) * cellWidth;
+      const bool across = std::popcount(static_cast<unsigned>(columns.with[thin])) * cellHeight >=
+                          std::popcount(static_cast<unsigned>(rows.with[thin])) * cellWidth;
       const int firstHalf =
           across ? quarter[0][thin] + quarter[1][thin] : quarter[0][thin] + quarter[2][thin];
       const int secondHalf =
