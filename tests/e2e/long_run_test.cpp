@@ -4,7 +4,6 @@
 // `make bench` runs 31 (DEBTCLOCK_LONG_RUN_DAYS).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -169,28 +168,24 @@ TEST(LongRun, EveryScreenEachDayAndTheDebtAfterEachRestartIsTheModels) {
   // since the resident pages of the binary and its libraries vary from run to
   // run. The script comes a day at a time, as a program driving the clock
   // live would send it.
-  const auto dayDone = [](int n) { return std::to_string(n * secondsPerDay + toMidnight + 3600); };
   const fs::path dir = freshDirectory("long-run");
   PipedClock piped(dir, clockStart, measuringMemory());
-  ASSERT_TRUE(piped.playTo(schedule[0].script, dayDone(0))) << piped.clock.err();
-  const long first = piped.clock.anonymousKilobytes();
-  long most = first;
-  for (int n = 1; n <= days; ++n) {
-    const bool last = n == days;
-    ASSERT_TRUE(piped.playTo(last ? "" : schedule[n].script,
-                             last ? std::to_string(days * secondsPerDay) : dayDone(n)))
-        << piped.clock.err();
-    most = std::max(most, piped.clock.anonymousKilobytes());
-  }
+  std::vector<PipedClock::Piece> pieces;
+  for (int n = 0; n < days; ++n)
+    pieces.push_back({schedule[n].script, std::to_string(n * secondsPerDay + toMidnight + 3600)});
+  pieces.push_back({"", std::to_string(days * secondsPerDay)});
+  const auto memory = piped.memoryOver(pieces, minutes(10));
+  ASSERT_TRUE(memory) << piped.clock.err();
   piped.closeWriter();
   ASSERT_TRUE(piped.clock.waitForEnd(seconds(10)));
   ASSERT_EQ(piped.clock.exitStatus, 0) << piped.clock.err();
   EXPECT_EQ(piped.clock.err(), "");
-  EXPECT_GT(first, 0);
-  EXPECT_LE(most, first + 256) << first << " KB after the first day's visit, up to " << most
-                               << " KB in " << days << " days";
-  std::printf("memory: %ld KB after the first day's visit, at most %ld KB in %d days\n", first,
-              most, days);
+  EXPECT_GT(memory->first, 0);
+  EXPECT_LE(memory->most, memory->first + 256)
+      << memory->first << " KB after the first day's visit, up to " << memory->most << " KB in "
+      << days << " days";
+  std::printf("memory: %ld KB after the first day's visit, at most %ld KB in %d days\n",
+              memory->first, memory->most, days);
 
   const std::string out = piped.clock.out();
   for (int n = 0; n < days; ++n) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -51,21 +50,18 @@ TEST(SoakRun, RestartsDoNotGrowTheProgram) {
   std::ofstream(dir / "KORVALDT.DAT", std::ios::binary)
       << "483000000000,4217332692117,1.124922E+08\r\n";
   PipedClock piped(dir, "1993-03-15 12:00:00", measuringMemory());
-  // Half a second after the Enter of restart k - 1.
-  const auto after = [](int k) { return std::to_string(3 * k + 1) + ".5"; };
-  ASSERT_TRUE(piped.playTo(restarts(0, 1), after(1))) << piped.clock.err();
-  const long once = piped.clock.anonymousKilobytes();
-  long most = once;
-  for (int k = 1; k < 200; ++k) {
-    ASSERT_TRUE(piped.playTo(restarts(k, k + 1), after(k + 1))) << piped.clock.err();
-    most = std::max(most, piped.clock.anonymousKilobytes());
-  }
+  // Each restart, and a dump half a second after its Enter.
+  std::vector<PipedClock::Piece> pieces;
+  for (int k = 0; k < 200; ++k)
+    pieces.push_back({restarts(k, k + 1), std::to_string(3 * k + 4) + ".5"});
+  const auto memory = piped.memoryOver(pieces);
+  ASSERT_TRUE(memory) << piped.clock.err();
   piped.closeWriter();
   ASSERT_TRUE(piped.clock.waitForEnd(std::chrono::seconds(10)));
   EXPECT_EQ(piped.clock.exitStatus, 0) << piped.clock.err();
-  EXPECT_GT(once, 0);
-  EXPECT_LE(most, once + 128) << once << " KB after one restart, up to " << most
-                              << " KB in 200";
+  EXPECT_GT(memory->first, 0);
+  EXPECT_LE(memory->most, memory->first + 128)
+      << memory->first << " KB after one restart, up to " << memory->most << " KB in 200";
   const auto rows = lastScreen(piped.clock.out());
   ASSERT_EQ(rows.size(), 30u) << piped.clock.out().substr(0, 2000);
   EXPECT_EQ(rows[0], "                         U.S. NATIONAL DEBT - 1993");
@@ -99,20 +95,17 @@ TEST(SoakRun, ThreeDaysOfKeysEndWellAndNoLargerThanTheFirstHour) {
   const fs::path dir = freshDirectory("soak");
   std::ofstream(dir / "KORVALDT.DAT", std::ios::binary) << "1,2,3\r\n";
   PipedClock piped(dir, "1993-03-15 23:00:00", measuringMemory());
-  const auto after = [](long h) { return std::to_string(h * 3600 + 100); };
-  ASSERT_TRUE(piped.playTo(hourlySchedule(0, 1), after(1))) << piped.clock.err();
-  const long hour = piped.clock.anonymousKilobytes();
-  long most = hour;
-  for (long h = 1; h < 72; ++h) {
-    ASSERT_TRUE(piped.playTo(hourlySchedule(h, h + 1), after(h + 1))) << piped.clock.err();
-    most = std::max(most, piped.clock.anonymousKilobytes());
-  }
+  std::vector<PipedClock::Piece> pieces;
+  for (long h = 0; h < 72; ++h)
+    pieces.push_back({hourlySchedule(h, h + 1), std::to_string(h * 3600 + 3700)});
+  const auto memory = piped.memoryOver(pieces);
+  ASSERT_TRUE(memory) << piped.clock.err();
   piped.closeWriter();
   ASSERT_TRUE(piped.clock.waitForEnd(std::chrono::seconds(10)));
   EXPECT_EQ(piped.clock.exitStatus, 0) << piped.clock.err();
-  EXPECT_GT(hour, 0);
-  EXPECT_LE(most, hour + 128) << hour << " KB after an hour, up to " << most
-                              << " KB in three days";
+  EXPECT_GT(memory->first, 0);
+  EXPECT_LE(memory->most, memory->first + 128)
+      << memory->first << " KB after an hour, up to " << memory->most << " KB in three days";
   // The saves wrote the built-in figures; the clock still ticks on the
   // main screen, with the parade back in the panel.
   std::ifstream file(dir / "KORVALDT.DAT", std::ios::binary);

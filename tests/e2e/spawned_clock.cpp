@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -174,6 +175,18 @@ bool PipedClock::playTo(const std::string& lines, const std::string& seconds,
                         std::chrono::milliseconds limit) {
   return send(lines + seconds + " text\n") &&
          clock.waitForOutput("--- screen at " + seconds + "\n", limit);
+}
+
+std::optional<PipedClock::Memory> PipedClock::memoryOver(const std::vector<Piece>& pieces,
+                                                         std::chrono::milliseconds limitEach) {
+  Memory memory;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!playTo(pieces[i].lines, pieces[i].seconds, limitEach)) return std::nullopt;
+    const long now = clock.anonymousKilobytes();
+    if (i == 0) memory.first = now;
+    memory.most = std::max(memory.most, now);
+  }
+  return memory;
 }
 
 void PipedClock::closeWriter() {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,18 @@ class PipedClock {
               std::chrono::milliseconds limit = std::chrono::minutes(1));
   // The end of the script: the run ends as at the end of a file.
   void closeWriter();
+
+  // Lines of the script, and the time of the text dump that ends them.
+  struct Piece {
+    std::string lines, seconds;
+  };
+  // The program's anonymous memory after the first piece, and the most after
+  // any, each piece played in turn; nothing when a dump did not come.
+  struct Memory {
+    long first = 0, most = 0;
+  };
+  std::optional<Memory> memoryOver(const std::vector<Piece>& pieces,
+                                   std::chrono::milliseconds limitEach = std::chrono::minutes(1));
 
   const std::filesystem::path pipe;
   SpawnedClock clock;
