@@ -1,8 +1,8 @@
 # Front door for people and CI. Every target installs what it needs first:
 # `make run`, `make install` and `make package` only what building and
-# running the window needs, `make test` everything the tests need. The builds are CMakePresets.json's, so an IDE
-# opens the same trees: build/ (default), build-sanitize/, build-web/,
-# build-windows/.
+# running the window needs, `make test` everything the tests need. The
+# builds are CMakePresets.json's, so an IDE opens the same trees: build/
+# (default), build-sanitize/, build-web/, build-windows/.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 

@@ -1,9 +1,5 @@
-#include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <limits>
@@ -19,37 +15,14 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* script = "0.5 text\n1 key q\n";
-constexpr uid_t nobody = 65534;
 
 // Like runClock, but when the tests run as root the clock runs as "nobody",
 // for whom a file without read permission really is unreadable.
 ClockRun runAsOrdinaryUser(const fs::path& dir) {
-  std::ofstream(dir / "script.txt") << script;
-  const char* program = ::geteuid() == 0 ? programForOrdinaryUser() : DEBTCLOCK_BINARY;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int out = ::open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int in = ::open("/dev/null", O_RDONLY);
-    if (out < 0 || err < 0 || in < 0 || ::chdir(dir.c_str()) != 0) ::_exit(120);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    if (::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
-      ::_exit(121);
-    ::execl(program, program, "--headless", "--clock", "1993-03-15 12:00:00", "--script",
-            "script.txt", static_cast<char*>(nullptr));
-    ::_exit(122);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ClockRun run;
-  run.dir = dir;
-  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = fileText(dir / "stdout.txt");
-  run.err = fileText(dir / "stderr.txt");
-  return run;
+  SpawnedClock::Options options;
+  options.asOrdinaryUser = true;
+  const FinishedRun finished = runScript(dir, script, "1993-03-15 12:00:00", options);
+  return {finished.exitStatus, finished.out, finished.err, dir};
 }
 
 TEST(DataFileRun, TheMainScreenShowsTheFiguresOfTheDataFile) {

@@ -176,8 +176,6 @@ TEST(LongRun, EveryScreenEachDayAndTheDebtAfterEachRestartIsTheModels) {
   pieces.push_back({"", std::to_string(days * secondsPerDay)});
   const auto memory = piped.memoryOver(pieces, minutes(10));
   ASSERT_TRUE(memory) << piped.clock.err();
-  piped.closeWriter();
-  ASSERT_TRUE(piped.clock.waitForEnd(seconds(10)));
   ASSERT_EQ(piped.clock.exitStatus, 0) << piped.clock.err();
   EXPECT_EQ(piped.clock.err(), "");
   EXPECT_GT(memory->first, 0);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,15 +28,10 @@ std::string at(long seconds, const std::string& action) {
   return std::to_string(seconds) + " " + action + "\n";
 }
 
-// Help left with B and Enter, 3 s apart from 2 s on: restarts `from` up to
-// `to`.
-std::string restarts(int from, int to) {
-  std::string script;
-  for (int k = from; k < to; ++k) {
-    const long t = 2 + 3L * k;
-    script += at(t, "key h") + std::to_string(t) + ".5 key b\n" + at(t + 1, "key enter");
-  }
-  return script;
+// Restart k: help left with B and Enter, from 2 + 3k s on.
+std::string restart(int k) {
+  const long t = 2 + 3L * k;
+  return at(t, "key h") + std::to_string(t) + ".5 key b\n" + at(t + 1, "key enter");
 }
 
 // Memory is measured in one run, after each restart: anonymous memory (the
@@ -52,12 +46,9 @@ TEST(SoakRun, RestartsDoNotGrowTheProgram) {
   PipedClock piped(dir, "1993-03-15 12:00:00", measuringMemory());
   // Each restart, and a dump half a second after its Enter.
   std::vector<PipedClock::Piece> pieces;
-  for (int k = 0; k < 200; ++k)
-    pieces.push_back({restarts(k, k + 1), std::to_string(3 * k + 4) + ".5"});
+  for (int k = 0; k < 200; ++k) pieces.push_back({restart(k), std::to_string(3 * k + 4) + ".5"});
   const auto memory = piped.memoryOver(pieces);
   ASSERT_TRUE(memory) << piped.clock.err();
-  piped.closeWriter();
-  ASSERT_TRUE(piped.clock.waitForEnd(std::chrono::seconds(10)));
   EXPECT_EQ(piped.clock.exitStatus, 0) << piped.clock.err();
   EXPECT_GT(memory->first, 0);
   EXPECT_LE(memory->most, memory->first + 128)
@@ -69,39 +60,34 @@ TEST(SoakRun, RestartsDoNotGrowTheProgram) {
   fs::remove_all(dir);
 }
 
-// Every hour from 23:00, from hour `from` up to `to`: help left with another
-// key, the house view and back, the update dialog with the built-in figures
-// saved, the background page and its restart, and a help screen open across
-// the hour's end, so across midnight once a day.
-std::string hourlySchedule(long from, long to) {
+// Hour h from 23:00: help left with another key, the house view and back,
+// the update dialog with the built-in figures saved, the background page and
+// its restart, and a help screen open across the hour's end, so across
+// midnight once a day.
+std::string hour(long h) {
+  const long s = h * 3600;
   std::string script;
-  for (long h = from; h < to; ++h) {
-    const long s = h * 3600;
-    script += at(s + 300, "key h") + at(s + 301, "key x");
-    script += at(s + 600, "key t") + at(s + 660, "key t");
-    script += at(s + 900, "key h") + at(s + 901, "key u");
-    for (long k = 902; k <= 904; ++k) script += at(s + k, "key enter");
-    script += at(s + 905, "key y") + at(s + 906, "key enter");
-    script += at(s + 1200, "key h") + at(s + 1201, "key b") + at(s + 1202, "key enter");
-    script += at(s + 3595, "key h") + at(s + 3605, "key x");
-  }
+  script += at(s + 300, "key h") + at(s + 301, "key x");
+  script += at(s + 600, "key t") + at(s + 660, "key t");
+  script += at(s + 900, "key h") + at(s + 901, "key u");
+  for (long k = 902; k <= 904; ++k) script += at(s + k, "key enter");
+  script += at(s + 905, "key y") + at(s + 906, "key enter");
+  script += at(s + 1200, "key h") + at(s + 1201, "key b") + at(s + 1202, "key enter");
+  script += at(s + 3595, "key h") + at(s + 3605, "key x");
   return script;
 }
 
-// Three days of that, measured as the restarts are, an hour at a time. The
-// data file is there from the start, so the first hour takes every path a
-// later one does (a save replaces a file).
+// Three days of such hours, measured as the restarts are, an hour at a time.
+// The data file is there from the start, so the first hour takes every path
+// a later one does (a save replaces a file).
 TEST(SoakRun, ThreeDaysOfKeysEndWellAndNoLargerThanTheFirstHour) {
   const fs::path dir = freshDirectory("soak");
   std::ofstream(dir / "KORVALDT.DAT", std::ios::binary) << "1,2,3\r\n";
   PipedClock piped(dir, "1993-03-15 23:00:00", measuringMemory());
   std::vector<PipedClock::Piece> pieces;
-  for (long h = 0; h < 72; ++h)
-    pieces.push_back({hourlySchedule(h, h + 1), std::to_string(h * 3600 + 3700)});
+  for (long h = 0; h < 72; ++h) pieces.push_back({hour(h), std::to_string(h * 3600 + 3700)});
   const auto memory = piped.memoryOver(pieces);
   ASSERT_TRUE(memory) << piped.clock.err();
-  piped.closeWriter();
-  ASSERT_TRUE(piped.clock.waitForEnd(std::chrono::seconds(10)));
   EXPECT_EQ(piped.clock.exitStatus, 0) << piped.clock.err();
   EXPECT_GT(memory->first, 0);
   EXPECT_LE(memory->most, memory->first + 128)

@@ -186,6 +186,8 @@ std::optional<PipedClock::Memory> PipedClock::memoryOver(const std::vector<Piece
     if (i == 0) memory.first = now;
     memory.most = std::max(memory.most, now);
   }
+  closeWriter();
+  if (!clock.waitForEnd(limitEach)) return std::nullopt;
   return memory;
 }
 

@@ -92,7 +92,8 @@ class PipedClock {
     std::string lines, seconds;
   };
   // The program's anonymous memory after the first piece, and the most after
-  // any, each piece played in turn; nothing when a dump did not come.
+  // any, each piece played in turn and then the script ended; nothing when a
+  // dump or the end of the run did not come.
   struct Memory {
     long first = 0, most = 0;
   };

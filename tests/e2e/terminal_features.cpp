@@ -14,8 +14,8 @@
 // usage: terminal_features CAPTURE SCREENSHOT.png [x0,y0,x1,y1]...
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -168,14 +168,16 @@ int main(int argc, char** argv) {
     const int width = box.x1 - box.x0 + 1, height = box.y1 - box.y0 + 1;
     if (!inCounted && static_cast<int>(pixels.size()) == width * height && height > cellHeight &&
         width <= cellWidth) {
-      // Its top and bottom as the terminal shows them, in whole quarters.
+      // Its top and bottom as the terminal shows them, in whole quarters,
+      // from a cell above it to a cell below.
+      constexpr int quarter = cellHeight / 2;
       int shownTop = screenHeight, shownBottom = -1;
-      for (int y = 0; y < screenHeight; y += cellHeight / 2)
+      const int last = std::min(screenHeight - 1, box.y1 + cellHeight);
+      for (int y = std::max(0, box.y0 - cellHeight) / quarter * quarter; y <= last; y += quarter)
         for (int x = box.x0; x <= box.x1; ++x)
-          if (shows(x, y, colour) && y + cellHeight / 2 > box.y0 - cellHeight &&
-              y <= box.y1 + cellHeight) {
+          if (shows(x, y, colour)) {
             shownTop = std::min(shownTop, y);
-            shownBottom = std::max(shownBottom, y + cellHeight / 2 - 1);
+            shownBottom = std::max(shownBottom, y + quarter - 1);
           }
       ++blocks;
       if (std::abs(shownTop - box.y0) > cellHeight / 2 ||

@@ -150,6 +150,16 @@ std::optional<PlacedGlyph> offGridGlyph(const Screen& screen, int row, int colum
   return std::nullopt;
 }
 
+// The two quarters of a cell's upper or lower half (`across`: the halves a
+// line across the cell lies in), or of its left or right half.
+uint8_t halfOfCell(bool across, bool upperOrLeft) {
+  if (across)
+    return upperOrLeft ? TerminalCell::upperLeft | TerminalCell::upperRight
+                       : TerminalCell::lowerLeft | TerminalCell::lowerRight;
+  return upperOrLeft ? TerminalCell::upperLeft | TerminalCell::lowerLeft
+                     : TerminalCell::upperRight | TerminalCell::lowerRight;
+}
+
 // Bit masks of a cell's rows or of its columns.
 struct Lines {
   std::array<int, 16> with{};  // those in which a colour has a pixel
@@ -295,13 +305,8 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
   if (const auto line = dividingLine(all, rows, columns); line && goesOn(*line)) {
     // The line takes the place of the smaller area, which goes on in the
     // next cell: the larger keeps its half of the cell, the line the other.
-    const uint8_t quarters =
-        line->across ? (line->keptBefore ? TerminalCell::lowerLeft | TerminalCell::lowerRight
-                                         : TerminalCell::upperLeft | TerminalCell::upperRight)
-                     : (line->keptBefore ? TerminalCell::upperRight | TerminalCell::lowerRight
-                                         : TerminalCell::upperLeft | TerminalCell::lowerLeft);
-    return {TerminalCell::blocks, quarters, static_cast<uint8_t>(line->colour),
-            static_cast<uint8_t>(line->kept)};
+    return {TerminalCell::blocks, halfOfCell(line->across, !line->keptBefore),
+            static_cast<uint8_t>(line->colour), static_cast<uint8_t>(line->kept)};
   }
 
   // Each colour's weight: its pixels in the cell squared over its pixels in
@@ -353,11 +358,7 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
           across ? quarter[0][thin] + quarter[1][thin] : quarter[0][thin] + quarter[2][thin];
       const int secondHalf =
           across ? quarter[2][thin] + quarter[3][thin] : quarter[1][thin] + quarter[3][thin];
-      const bool upperOrLeft = firstHalf >= secondHalf;
-      quarters = across ? (upperOrLeft ? TerminalCell::upperLeft | TerminalCell::upperRight
-                                       : TerminalCell::lowerLeft | TerminalCell::lowerRight)
-                        : (upperOrLeft ? TerminalCell::upperLeft | TerminalCell::lowerLeft
-                                       : TerminalCell::upperRight | TerminalCell::lowerRight);
+      quarters = halfOfCell(across, firstHalf >= secondHalf);
     }
   }
   if (quarters == 0) return {' ', 0, 0, static_cast<uint8_t>(thick)};
