@@ -73,8 +73,9 @@ std::unique_ptr<RunHost> openHost(const CommandLine& options, RealTimeOptions re
         systemConsole);
 #if DEBTCLOCK_HAS_WINDOWS
   if (!options.terminal) {
+    // PrintScreen is Windows' own there.
     auto window = WindowsHost::open(
-        {realTime, options.scale, options.fullscreen, options.screenSaver}, error);
+        {std::move(realTime), options.scale, options.fullscreen, options.screenSaver}, error);
     if (window) return std::make_unique<WithBell<WindowsHost>>(std::move(window), systemConsole);
     error += "; run with --headless --script FILE to go without one";
     return nullptr;
