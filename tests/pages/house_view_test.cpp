@@ -11,8 +11,8 @@
 
 #include "command_line.h"
 #include "hosts/headless/headless_host.h"
-#include "hosts/posix/posix_console.h"
-#include "hosts/posix/posix_file_system.h"
+#include "hosts/system/posix/posix_console.h"
+#include "hosts/system/posix/posix_file_system.h"
 #include "platform/conversions.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"

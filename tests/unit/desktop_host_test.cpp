@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "hosts/shared/bell_tone.h"
-#include "hosts/shared/screenshot_file.h"
+#include "hosts/window/screenshot_file.h"
 #include "hosts/shared/script.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"

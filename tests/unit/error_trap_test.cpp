@@ -13,7 +13,7 @@
 
 #include "platform/fatal_report.h"
 #include "platform/file_channels.h"
-#include "platform/program_end.h"
+#include "platform/control_flow.h"
 #include "platform/run_time_error.h"
 #include "support/temp_directory.h"
 #include "support/test_machine.h"

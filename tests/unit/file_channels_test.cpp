@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/start_up.h"
-#include "hosts/posix/posix_file_system.h"
+#include "hosts/system/posix/posix_file_system.h"
 #include "platform/error_trap.h"
 #include "platform/run_time_error.h"
 #include "program/data_file.h"

@@ -8,7 +8,7 @@
 
 #include "platform/entry_conversion.h"
 #include "platform/keyboard.h"
-#include "platform/program_end.h"
+#include "platform/control_flow.h"
 #include "platform/screen_text.h"
 #include "platform/text_output.h"
 #include "support/test_machine.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cerrno>
 
-#include "hosts/shared/script_file.h"
+#include "hosts/system/script_file.h"
 
 namespace dc {
 

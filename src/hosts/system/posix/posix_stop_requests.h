@@ -3,7 +3,7 @@
 namespace dc {
 
 // What the POSIX hosts need of the signals besides the stop requests
-// (hosts/shared/stop_requests.h).
+// (hosts/system/stop_requests.h).
 
 // Readable from the first stop signal on, for a poll() that must end on one
 // even when it came just before the poll began; -1 if there is none.

@@ -1,8 +1,8 @@
 #include <csignal>
 
-#include "hosts/posix/posix_console.h"
-#include "hosts/posix/posix_file_system.h"
-#include "hosts/shared/system.h"
+#include "hosts/system/posix/posix_console.h"
+#include "hosts/system/posix/posix_file_system.h"
+#include "hosts/system/system.h"
 
 namespace dc {
 

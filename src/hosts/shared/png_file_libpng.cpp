@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hosts/shared/message_text.h"
+#include "platform/message_text.h"
 
 namespace dc {
 

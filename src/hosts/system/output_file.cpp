@@ -1,9 +1,9 @@
-#include "hosts/shared/output_file.h"
+#include "hosts/system/output_file.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "hosts/shared/message_text.h"
+#include "platform/message_text.h"
 
 namespace dc {
 

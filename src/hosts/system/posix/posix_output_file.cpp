@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "hosts/shared/message_text.h"
-#include "hosts/shared/output_file.h"
+#include "platform/message_text.h"
+#include "hosts/system/output_file.h"
 
 namespace dc {
 

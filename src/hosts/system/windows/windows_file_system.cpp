@@ -1,9 +1,9 @@
-#include "hosts/windows/windows_file_system.h"
+#include "hosts/system/windows/windows_file_system.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "hosts/shared/wide_text.h"
+#include "hosts/system/wide_text.h"
 
 namespace dc {
 

@@ -1,8 +1,8 @@
-#include "hosts/shared/screenshot_file.h"
+#include "hosts/window/screenshot_file.h"
 
 #include <cstdio>
 
-#include "hosts/shared/output_file.h"
+#include "hosts/system/output_file.h"
 #include "hosts/shared/png_file.h"
 
 namespace dc {

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "hosts/shared/stop_requests.h"
+#include "hosts/system/stop_requests.h"
 
 namespace dc {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "hosts/shared/user_folders.h"
+#include "hosts/system/user_folders.h"
 
 namespace dc {
 

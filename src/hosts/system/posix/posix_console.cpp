@@ -1,4 +1,4 @@
-#include "hosts/posix/posix_console.h"
+#include "hosts/system/posix/posix_console.h"
 
 #include <poll.h>
 #include <unistd.h>

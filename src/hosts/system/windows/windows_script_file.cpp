@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "hosts/shared/script_file.h"
-#include "hosts/shared/wide_text.h"
+#include "hosts/system/script_file.h"
+#include "hosts/system/wide_text.h"
 
 namespace dc {
 

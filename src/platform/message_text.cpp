@@ -1,4 +1,4 @@
-#include "hosts/shared/message_text.h"
+#include "platform/message_text.h"
 
 namespace dc {
 

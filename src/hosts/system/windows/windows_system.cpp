@@ -8,10 +8,10 @@
 
 #include <cstdio>
 
-#include "hosts/shared/system.h"
-#include "hosts/shared/wide_text.h"
-#include "hosts/windows/windows_console.h"
-#include "hosts/windows/windows_file_system.h"
+#include "hosts/system/system.h"
+#include "hosts/system/wide_text.h"
+#include "hosts/system/windows/windows_console.h"
+#include "hosts/system/windows/windows_file_system.h"
 
 namespace dc {
 

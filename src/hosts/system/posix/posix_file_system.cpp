@@ -1,4 +1,4 @@
-#include "hosts/posix/posix_file_system.h"
+#include "hosts/system/posix/posix_file_system.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,10 +1,10 @@
-#include "hosts/windows/windows_console.h"
+#include "hosts/system/windows/windows_console.h"
 
 #include <io.h>
 
 #include <cstdio>
 
-#include "hosts/shared/wide_text.h"
+#include "hosts/system/wide_text.h"
 
 namespace dc {
 

@@ -1,4 +1,4 @@
-#include "hosts/posix/posix_stop_requests.h"
+#include "hosts/system/posix/posix_stop_requests.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,7 +8,7 @@
 #include <csignal>
 #include <iterator>
 
-#include "hosts/shared/stop_requests.h"
+#include "hosts/system/stop_requests.h"
 
 namespace dc {
 

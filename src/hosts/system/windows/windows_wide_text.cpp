@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "hosts/shared/wide_text.h"
+#include "hosts/system/wide_text.h"
 
 namespace dc {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "hosts/shared/user_folders.h"
-#include "hosts/shared/wide_text.h"
+#include "hosts/system/user_folders.h"
+#include "hosts/system/wide_text.h"
 
 namespace dc {
 

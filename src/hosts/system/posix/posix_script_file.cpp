@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "hosts/shared/script_file.h"
+#include "hosts/system/script_file.h"
 
 namespace dc {
 

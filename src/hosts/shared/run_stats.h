@@ -7,7 +7,7 @@ namespace dc {
 
 // What a run measured, for the --stats file the benchmarks read: one
 // "name value" line a figure, in the order they were added.
-class RunFigures {
+class RunStats {
  public:
   void add(std::string_view name, int64_t value);
   // A figure with `decimals` places after the point.
@@ -18,8 +18,8 @@ class RunFigures {
   std::string text_;
 };
 
-// Writes the figures to `path`; false, with `error` set, when they could not
+// Writes the record to `path`; false, with `error` set, when they could not
 // be written.
-bool writeRunFigures(const std::string& path, const RunFigures& figures, std::string& error);
+bool writeRunStats(const std::string& path, const RunStats& stats, std::string& error);
 
 }  // namespace dc
