@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace dc {
@@ -15,5 +16,13 @@ int openScriptFile(const std::string& path, bool& pipe, std::string& why);
 // 1 when it has, 0 when the time is up, -1 with errno set on a failure
 // (EINTR when a signal came).
 int waitUntilReadable(int fd, int milliseconds);
+
+// Reads up to `size` bytes of the script `fd` into `into`: how many, 0 at
+// its end, -1 with errno set on a failure (EAGAIN for a pipe with nothing
+// yet, EINTR when a signal came).
+long readScriptFile(int fd, char* into, size_t size);
+// Back to the start of the script file `fd`; false when it cannot go back.
+bool rewindScriptFile(int fd);
+void closeScriptFile(int fd);
 
 }  // namespace dc

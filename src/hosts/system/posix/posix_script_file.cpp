@@ -35,4 +35,10 @@ int waitUntilReadable(int fd, int milliseconds) {
   return ::poll(&readable, 1, milliseconds);
 }
 
+long readScriptFile(int fd, char* into, size_t size) { return ::read(fd, into, size); }
+
+bool rewindScriptFile(int fd) { return ::lseek(fd, 0, SEEK_SET) == 0; }
+
+void closeScriptFile(int fd) { ::close(fd); }
+
 }  // namespace dc

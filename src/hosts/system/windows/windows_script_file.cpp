@@ -38,4 +38,12 @@ int waitUntilReadable(int, int milliseconds) {
   return 0;
 }
 
+long readScriptFile(int fd, char* into, size_t size) {
+  return ::_read(fd, into, static_cast<unsigned>(size));
+}
+
+bool rewindScriptFile(int fd) { return ::_lseek(fd, 0, SEEK_SET) == 0; }
+
+void closeScriptFile(int fd) { ::_close(fd); }
+
 }  // namespace dc

@@ -2,19 +2,19 @@
 
 #include <fstream>
 
-#include "e2e/run_clock.h"
 #include "support/png_read.h"
+#include "support/run_clock.h"
 
 namespace dc::test {
 namespace {
 
-TEST(HeadlessRun, MainScreenTicksAndQuitEndsWithStatusZero) {
+TEST(MainScreenRun, MainScreenTicksAndQuitEndsWithStatusZero) {
   const auto dir = freshDirectory("main");
-  const ClockRun run = runClock(dir, {"--headless", "--clock", "1993-03-15 12:00:00"},
-                                "0.5 text\n"
-                                "0.5 screenshot shot.png\n"
-                                "1 key q\n"
-                                "5 text\n");
+  const ClockRun run = runHeadless(dir,
+                                   "0.5 text\n"
+                                   "0.5 screenshot shot.png\n"
+                                   "1 key q\n"
+                                   "5 text\n");
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   const auto rows = run.screenAt("0.5");
   ASSERT_EQ(rows.size(), 30u) << run.out;
@@ -40,12 +40,11 @@ TEST(HeadlessRun, MainScreenTicksAndQuitEndsWithStatusZero) {
 // million above ten trillion, with 100 million taxpayers, so both running
 // figures shrink by their overflow mark and a digit about two seconds in.
 // What the longer figures showed beyond the shorter ones' end is blanked.
-TEST(HeadlessRun, AShorterRunningFigureLeavesNoStaleCharacters) {
+TEST(MainScreenRun, AShorterRunningFigureLeavesNoStaleCharacters) {
   const auto dir = freshDirectory("falling");
   std::ofstream(dir / "KORVALDT.DAT", std::ios::binary)
       << "-315360000000000,154720020000000,100000000\r\n";
-  const ClockRun run =
-      runClock(dir, {"--headless", "--clock", "1993-03-15 12:00:00"}, "1 text\n3 text\n3 key q\n");
+  const ClockRun run = runHeadless(dir, "1 text\n3 text\n3 key q\n");
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   const auto before = run.screenAt("1");
   const auto after = run.screenAt("3");
@@ -60,7 +59,7 @@ TEST(HeadlessRun, AShorterRunningFigureLeavesNoStaleCharacters) {
   EXPECT_EQ(after[11].size(), 11u + 10u) << after[11];
 }
 
-TEST(HeadlessRun, UsageErrorsExitWithStatusTwo) {
+TEST(MainScreenRun, UsageErrorsExitWithStatusTwo) {
   const auto dir = freshDirectory("usage");
   struct Case {
     std::vector<std::string> args;

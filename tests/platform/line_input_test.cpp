@@ -6,9 +6,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/control_flow.h"
 #include "platform/entry_conversion.h"
 #include "platform/keyboard.h"
-#include "platform/control_flow.h"
 #include "platform/screen_text.h"
 #include "platform/text_output.h"
 #include "support/test_machine.h"

@@ -1,62 +1,17 @@
-// What the hosts add for a person at a desktop: the bell's tone, the count
-// of beeps in a text dump, and PrintScreen's files.
+#include "hosts/window/screenshot_file.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
-#include <sstream>
 #include <thread>
 
-#include "hosts/shared/bell_tone.h"
-#include "hosts/window/screenshot_file.h"
-#include "hosts/shared/script.h"
-#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "support/temp_directory.h"
 
 namespace dc {
 namespace {
-
-TEST(BellTone, AnEightHundredHertzSquareWaveForATenthOfASecond) {
-  for (const int rate : {8000, 22050, 44100, 48000}) {
-    const std::vector<int16_t> tone = bellTone(rate);
-    ASSERT_EQ(tone.size(), static_cast<size_t>(rate / 10)) << rate;
-    // Every sample is at full swing, high first; the swing changes sign
-    // twice a period: 160 times in a tenth of a second at 800 Hz.
-    int changes = 0;
-    EXPECT_EQ(tone.front(), bellAmplitude) << rate;
-    for (size_t i = 0; i < tone.size(); ++i) {
-      ASSERT_TRUE(tone[i] == bellAmplitude || tone[i] == -bellAmplitude) << rate << " at " << i;
-      if (i > 0 && tone[i] != tone[i - 1]) ++changes;
-    }
-    EXPECT_EQ(changes, 159) << rate;  // 160 half periods, 159 edges between them
-  }
-}
-
-TEST(ScriptPlayer, TextDumpHeadsSayHowManyBeepsThereHaveBeen) {
-  std::istringstream lines("1 text\n2 text\n3 text\n");
-  std::string parseError;
-  const std::optional<Script> script = parseScript(lines, "s.txt", parseError);
-  ASSERT_TRUE(script) << parseError;
-  std::ostringstream text, errors;
-  ScriptPlayer player(*script, text, errors);
-  Screen screen;
-  KeyboardBuffer keyboard;
-  player.reach(1'000'000, screen, keyboard);
-  player.countBeep();
-  player.countBeep();
-  player.reach(2'000'000, screen, keyboard);
-  player.countBeep();
-  player.reach(3'000'000, screen, keyboard);
-  std::vector<std::string> heads;
-  std::istringstream dumped(text.str());
-  for (std::string line; std::getline(dumped, line);)
-    if (line.rfind("---", 0) == 0) heads.push_back(line);
-  // Before the first beep the head is as it always was.
-  EXPECT_EQ(heads, (std::vector<std::string>{"--- screen at 1", "--- screen at 2, beeps 2",
-                                             "--- screen at 3, beeps 3"}));
-}
 
 TEST(Screenshot, NamedByDateAndTimeAndNeverWrittenOverAnything) {
   const LocalMoment moment{{1993, 3, 5}, ((9 * 60 + 7) * 60 + 2) * int64_t{1'000'000} + 999'999};

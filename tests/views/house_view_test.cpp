@@ -19,6 +19,7 @@
 #include "platform/rect.h"
 #include "platform/text_output.h"
 #include "program/program.h"
+#include "support/house_view_texts.h"
 #include "support/test_machine.h"
 #include "views/earth_picture.h"
 
@@ -233,25 +234,8 @@ TEST_F(HouseView, HouseOnItsLawnOverRingOne) {
 }
 
 TEST_F(HouseView, TextsForTheDebtOfTheMoment) {
-  struct Text {
-    int row, column;
-    const char* text;
-  };
-  const Text texts[] = {
-      {3, 35, "   National Debt in House Equivalents   "},
-      {10, 34, " 33 "},
-      {11, 34, "Times"},
-      {11, 64, " 44 Million"},
-      {12, 67, "Homes"},
-      {15, 57, "  840,716 miles"},
-      {21, 36, " 44 Million homes ($100,000.00 each)"},
-      {22, 37, "A line of homes extending:"},
-      {23, 37, "  840,716 miles, or"},
-      {24, 38, " 33 times around the earth."},
-      {26, 37, "At 55 mph, it would take 636 days"},
-      {27, 37, "to drive by all of these homes."},
-  };
-  for (const Text& t : texts) EXPECT_TRUE(test::textAt(screen(), t.row, t.column, t.text));
+  for (const test::HouseViewText& t : test::houseViewTexts)
+    EXPECT_TRUE(test::textAt(screen(), t.row, t.column, t.text));
   // In yellow: the "A" of row 22 has glyph pixels of colour 14 only.
   int yellow = 0;
   for (int y = 16 * 21; y < 16 * 22; ++y)

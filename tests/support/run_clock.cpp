@@ -1,4 +1,4 @@
-#include "e2e/run_clock.h"
+#include "support/run_clock.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +67,17 @@ ClockRun runClock(const std::filesystem::path& dir, const std::vector<std::strin
   run.out = fileText(dir / "stdout.txt");
   run.err = fileText(dir / "stderr.txt");
   return run;
+}
+
+ClockRun runHeadless(const std::filesystem::path& dir, const std::string& script) {
+  return runClock(dir, {"--headless", "--clock", "1993-03-15 12:00:00"}, script);
+}
+
+std::set<std::string> namesIn(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.insert(entry.path().filename());
+  return names;
 }
 
 }  // namespace dc::test

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,13 @@ std::filesystem::path freshDirectory(const std::string& name);
 // script.txt and passed with --script.
 ClockRun runClock(const std::filesystem::path& dir, const std::vector<std::string>& args,
                   const std::string& script = "");
+// The run most tests make: headless, the clock starting at noon on 15 March
+// 1993, with `script`.
+ClockRun runHeadless(const std::filesystem::path& dir, const std::string& script);
+
+// A data file's record, other than the built-in figures.
+inline constexpr const char* oldRecord = "500000000000,4200000000000,1.12E+08\r\n";
+// The names of what is in `dir`.
+std::set<std::string> namesIn(const std::filesystem::path& dir);
 
 }  // namespace dc::test

@@ -1,4 +1,4 @@
-#include "e2e/spawned_clock.h"
+#include "support/spawned_clock.h"
 
 #include <fcntl.h>
 #include <grp.h>

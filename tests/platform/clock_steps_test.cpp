@@ -1,10 +1,6 @@
-#include "platform/clock.h"
+#include "platform/clock_steps.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/clock_steps.h"
-#include "platform/random.h"
-#include "support/test_machine.h"
 
 namespace dc {
 namespace {
@@ -60,36 +56,6 @@ TEST(ClockSteps, RealClockCountsStepsFromMidnight) {
   EXPECT_EQ(readingFromMidnight({2000, 1, 1}, 86'400'000'000 - 1).hundredths, 8'639'999);
   EXPECT_EQ(stepStartMicroseconds(1), 54'926);
   EXPECT_EQ(stepsIn(stepStartMicroseconds(12345)), 12345);
-}
-
-TEST(ClockService, SecondsAndDateTextOfTheHeadlessClock) {
-  test::TestMachine t("2000-01-01 23:59:59");
-  EXPECT_EQ(dateText(*t.machine), "01-01-2000");
-  EXPECT_EQ(secondsSinceMidnight(*t.machine), 86399.0f);
-  for (int i = 0; i < 19; ++i) t.machine->idle();  // 1.04 s later
-  EXPECT_EQ(dateText(*t.machine), "01-02-2000");
-  EXPECT_EQ(secondsSinceMidnight(*t.machine), 0.04f);
-}
-
-TEST(Random, SequenceFromTheStartState) {
-  RandomGenerator g;
-  // (327680 x 16598013 + 12820163) mod 2^24, and on.
-  uint32_t expected = 327'680;
-  for (int i = 0; i < 5; ++i) {
-    expected = static_cast<uint32_t>((uint64_t{expected} * 16'598'013 + 12'820'163) % 16'777'216);
-    EXPECT_EQ(randomUnit(g), static_cast<float>(expected) / 16'777'216.0f);
-  }
-}
-
-TEST(Random, SeedSetsBitsEightToTwentyThreeFromTheUpperWords) {
-  RandomGenerator g;
-  g.state = 0xABCDEF;
-  seedRandom(g, 14'400.0);  // bytes 5-8 are 00 20 CC 40
-  EXPECT_EQ(g.state, ((0x2000u ^ 0x40CCu) << 8) | 0xEF);
-  RandomGenerator h;
-  h.state = 0xABCDEF;
-  seedRandom(h, 14'400.0 + 1.0 / 1024);  // same upper four bytes
-  EXPECT_EQ(h.state, g.state);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/run_clock.h"
+#include "support/run_clock.h"
 
 namespace dc::test {
 
