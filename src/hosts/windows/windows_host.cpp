@@ -161,7 +161,7 @@ struct WindowsHost::Impl {
                          {area.right, area.top, client.cx, area.bottom}};
     for (const RECT& bar : bars)
       if (bar.right > bar.left && bar.bottom > bar.top) ::FillRect(dc, &bar, black);
-    draw(area, {0, screenHeight - 1, 0, screenWidth - 1});
+    draw(area, {0, 0, screenWidth - 1, screenHeight - 1});
   }
 
   // Sends the rows that changed to the picture and the window: the band
