@@ -5,6 +5,10 @@
 # (default), build-sanitize/, build-web/, build-windows/.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+# make package ARCH=arm64 or ARCH=armhf: the package for a Raspberry Pi,
+# cross-built in build-ARCH/ by the preset of that name.
+NATIVE_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
+ARCH ?= $(NATIVE_ARCH)
 
 .PHONY: all run-deps deps build program web windows run test bench clean install package icons screenshots
 
@@ -54,8 +58,16 @@ bench: build web windows
 install: program
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
+ifeq ($(ARCH),$(NATIVE_ARCH))
 package: program
 	cd build && cpack
+else
+package:
+	@scripts/install-deps.sh cross $(ARCH)
+	cmake --preset $(ARCH) >/dev/null
+	cmake --build --preset $(ARCH) -j $(JOBS) --target debtclock
+	cd build-$(ARCH) && cpack
+endif
 
 # The committed pictures, made again: the icons from their drawing, the
 # README's pictures from the program as it is.
@@ -66,4 +78,4 @@ screenshots: build
 	tools/make_screenshots.sh build/debtclock docs
 
 clean:
-	rm -rf build build-sanitize build-web build-windows build-fuzz
+	rm -rf build build-sanitize build-web build-windows build-fuzz build-arm64 build-armhf
