@@ -10,7 +10,7 @@ PREFIX ?= /usr/local
 NATIVE_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
 ARCH ?= $(NATIVE_ARCH)
 
-.PHONY: all run-deps deps build program web windows run test bench clean install package icons screenshots
+.PHONY: all run-deps deps build program web windows pi run test bench clean install package icons screenshots
 
 all: build
 
@@ -36,6 +36,12 @@ windows: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS)
 
+# The Raspberry Pi's programs and packages, cross-built: build-arm64/ and
+# build-armhf/. make test runs them under qemu-user.
+pi: deps
+	for arch in arm64 armhf; do cmake --preset $$arch >/dev/null && \
+	  cmake --build --preset $$arch -j $(JOBS) && (cd build-$$arch && cpack >/dev/null) || exit 1; done
+
 # The program alone, without the tests and their libraries: what running,
 # installing and packaging it need.
 program: run-deps
@@ -51,7 +57,7 @@ test: build web windows
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-bench: build web windows
+bench: build web windows pi
 	WEB_SITE=build-web/site WINDOWS_BUILD=build-windows bench/run_all.sh build
 
 # DESTDIR, when given, is put before PREFIX, as packagers expect.
