@@ -45,9 +45,9 @@ PixelEdges::PixelEdges(const WindowArea& area) : area(area) {
   for (int y = 0; y <= screenHeight; ++y) rows[y] = pixelEdge(y, area.height, screenHeight);
 }
 
-WindowArea PixelEdges::areaOf(const PixelBlock& block) const {
-  return {area.x + columns[block.left], area.y + rows[block.top],
-          columns[block.right + 1] - columns[block.left], rows[block.bottom + 1] - rows[block.top]};
+WindowArea PixelEdges::areaOf(const Rect& block) const {
+  return {area.x + columns[block.x1], area.y + rows[block.y1],
+          columns[block.x2 + 1] - columns[block.x1], rows[block.y2 + 1] - rows[block.y1]};
 }
 
 OpeningScale openingScale(int asked, const std::optional<WindowArea>& usable,

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/shared/picture_diff.h"
 #include "hosts/shared/real_time_core.h"
+#include "platform/rect.h"
 #include "platform/screen.h"
 
 namespace dc {
@@ -19,7 +19,7 @@ namespace dc {
 
 // What a desktop window is opened with.
 struct DesktopWindowOptions {
-  RealTimeOptions realTime;
+  RunOptions run;
   // Window size as a whole multiple of 640 x 480; 0 takes the largest that
   // fits the usable area.
   int scale = 0;
@@ -68,7 +68,7 @@ struct PixelEdges {
   int screenColumnAt(int x) const { return x * screenWidth / area.width; }
   // The window pixels that show a block of the screen; empty when the block
   // falls between the window pixels of a shrunken picture.
-  WindowArea areaOf(const PixelBlock& block) const;
+  WindowArea areaOf(const Rect& block) const;
 
   WindowArea area;
   std::array<int, screenWidth + 1> columns{};

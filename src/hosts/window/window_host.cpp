@@ -6,16 +6,16 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/posix/posix_stop_requests.h"
 #include "hosts/shared/local_clock.h"
 #include "hosts/shared/picture_diff.h"
 #include "hosts/shared/real_clock.h"
-#include "hosts/shared/screenshot_file.h"
-#include "hosts/shared/stop_requests.h"
-#include "hosts/shared/window_icon.h"
+#include "hosts/system/posix/posix_stop_requests.h"
+#include "hosts/system/stop_requests.h"
 #include "hosts/window/library_messages.h"
+#include "hosts/window/screenshot_file.h"
 #include "hosts/window/sdl_bell.h"
 #include "hosts/window/sdl_library.h"
+#include "hosts/window/window_icon.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_surface.h"
 #include "hosts/window/x11_display.h"
@@ -63,7 +63,7 @@ std::optional<WindowArea> usableArea() {
 struct WindowHost::Impl {
   Impl(SDL_Window* window, DesktopWindowOptions& options)
       : window(window),
-        core(std::move(options.realTime), std::cout, std::cerr),
+        core(std::move(options.run), std::cout, std::cerr),
         screenSaver(options.screenSaver),
         picturesFolder(std::move(options.picturesFolder)) {}
 
@@ -117,7 +117,7 @@ struct WindowHost::Impl {
     changed.clear();
     if (redrawAll) surface.clear();
     shown.take(screen, redrawAll ? DirtyBand{0, screenHeight - 1} : band, redrawAll,
-               [&](const PixelBlock& block) {
+               [&](const Rect& block) {
                  surface.paint(screen, block);
                  const SDL_Rect rect = surface.rectOf(block);
                  if (rect.w > 0 && rect.h > 0) changed.push_back(rect);
@@ -394,7 +394,7 @@ void WindowHost::ring() {
   impl_->bell->ring();
 }
 
-RunFigures WindowHost::figures(int64_t ticks) const { return impl_->core.windowFigures(ticks); }
+RunStats WindowHost::stats(int64_t ticks) const { return impl_->core.windowStats(ticks); }
 
 const ScriptOutcome& WindowHost::outcome() const { return impl_->core.outcome(); }
 

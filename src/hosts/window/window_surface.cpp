@@ -53,17 +53,17 @@ void WindowSurface::fitTo(SDL_Surface* surface) {
 void WindowSurface::clear() { sdl_->FillRect(surface_, nullptr, black_); }
 
 template <typename Pixel>
-void WindowSurface::paintAs(const Screen& screen, const PixelBlock& block) const {
+void WindowSurface::paintAs(const Screen& screen, const Rect& block) const {
   std::array<Pixel, 16> colours;
   for (size_t i = 0; i < colours.size(); ++i) colours[i] = fromMapped<Pixel>(colours_[i]);
   const int pitch = surface_->pitch;
-  const int left = edges_.columns[block.left];
-  const int end = edges_.columns[block.right + 1];
+  const int left = edges_.columns[block.x1];
+  const int end = edges_.columns[block.x2 + 1];
   // The block's first pixel on the surface.
   uint8_t* origin = static_cast<uint8_t*>(surface_->pixels) + edges_.area.y * pitch +
                     (edges_.area.x + left) * static_cast<int>(sizeof(Pixel));
   const size_t lineBytes = static_cast<size_t>(end - left) * sizeof(Pixel);
-  for (int y = block.top; y <= block.bottom; ++y) {
+  for (int y = block.y1; y <= block.y2; ++y) {
     const int first = edges_.rows[y];
     const int last = edges_.rows[y + 1];
     if (first == last) continue;
@@ -76,7 +76,7 @@ void WindowSurface::paintAs(const Screen& screen, const PixelBlock& block) const
   }
 }
 
-void WindowSurface::paint(const Screen& screen, const PixelBlock& block) {
+void WindowSurface::paint(const Screen& screen, const Rect& block) {
   switch (surface_->format->BytesPerPixel) {
     case 1: paintAs<Uint8>(screen, block); break;
     case 2: paintAs<Uint16>(screen, block); break;
@@ -85,7 +85,7 @@ void WindowSurface::paint(const Screen& screen, const PixelBlock& block) {
   }
 }
 
-SDL_Rect WindowSurface::rectOf(const PixelBlock& block) const {
+SDL_Rect WindowSurface::rectOf(const Rect& block) const {
   const WindowArea area = edges_.areaOf(block);
   return {area.x, area.y, area.width, area.height};
 }

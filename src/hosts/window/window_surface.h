@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "hosts/shared/desktop_window.h"
-#include "hosts/shared/picture_diff.h"
 #include "hosts/window/sdl_library.h"
+#include "platform/rect.h"
 #include "platform/screen.h"
 
 namespace dc {
@@ -29,14 +29,14 @@ class WindowSurface {
   void clear();
   // A block of the screen through the palette onto the surface: one surface
   // line per screen row, copied down for the rest of its height.
-  void paint(const Screen& screen, const PixelBlock& block);
+  void paint(const Screen& screen, const Rect& block);
   // The surface rectangle that shows a block; empty when the block falls
   // between surface pixels of a shrunken picture.
-  SDL_Rect rectOf(const PixelBlock& block) const;
+  SDL_Rect rectOf(const Rect& block) const;
 
  private:
   template <typename Pixel>
-  void paintAs(const Screen& screen, const PixelBlock& block) const;
+  void paintAs(const Screen& screen, const Rect& block) const;
 
   const SdlLibrary* sdl_;
   SDL_Surface* surface_ = nullptr;

@@ -7,8 +7,8 @@
 
 #include "hosts/shared/desktop_window.h"
 #include "hosts/shared/picture_diff.h"
-#include "hosts/shared/stop_requests.h"
-#include "hosts/shared/wide_text.h"
+#include "hosts/system/stop_requests.h"
+#include "hosts/system/wide_text.h"
 #include "hosts/windows/windows_bell.h"
 #include "hosts/windows/windows_keys.h"
 #include "platform/colour.h"
@@ -83,7 +83,7 @@ struct Picture {
 
 struct WindowsHost::Impl {
   explicit Impl(DesktopWindowOptions& options)
-      : core(std::move(options.realTime), std::cout, std::cerr), screenSaver(options.screenSaver) {}
+      : core(std::move(options.run), std::cout, std::cerr), screenSaver(options.screenSaver) {}
 
   ~Impl() {
     ::SetThreadExecutionState(ES_CONTINUOUS);
@@ -119,10 +119,10 @@ struct WindowsHost::Impl {
 
   // Stretches a block of the picture onto the window, each screen pixel
   // onto the window pixels that show it.
-  void draw(const PixelBlock& block) const {
+  void draw(const Rect& block) const {
     const WindowArea to = edges.areaOf(block);
-    ::StretchBlt(dc, to.x, to.y, to.width, to.height, picture.dc, block.left, block.top,
-                 block.right - block.left + 1, block.bottom - block.top + 1, SRCCOPY);
+    ::StretchBlt(dc, to.x, to.y, to.width, to.height, picture.dc, block.x1, block.y1,
+                 block.x2 - block.x1 + 1, block.y2 - block.y1 + 1, SRCCOPY);
   }
 
   // The whole client area: the picture between its black bars.
@@ -136,7 +136,7 @@ struct WindowsHost::Impl {
                          {right, area.y, client.cx, bottom}};
     for (const RECT& bar : bars)
       if (bar.right > bar.left && bar.bottom > bar.top) ::FillRect(dc, &bar, black);
-    draw({0, screenHeight - 1, 0, screenWidth - 1});
+    draw({0, 0, screenWidth - 1, screenHeight - 1});
   }
 
   // Sends the rows that changed to the picture and the window: the band
@@ -146,10 +146,10 @@ struct WindowsHost::Impl {
     const DirtyBand band = screen.takeDirty();
     if (!redrawAll && band.empty()) return;
     shown.take(screen, redrawAll ? DirtyBand{0, screenHeight - 1} : band, redrawAll,
-               [&](const PixelBlock& block) {
-                 for (int y = block.top; y <= block.bottom; ++y)
-                   std::memcpy(picture.row(y) + block.left, shown.row(y) + block.left,
-                               static_cast<size_t>(block.right - block.left + 1));
+               [&](const Rect& block) {
+                 for (int y = block.y1; y <= block.y2; ++y)
+                   std::memcpy(picture.row(y) + block.x1, shown.row(y) + block.x1,
+                               static_cast<size_t>(block.x2 - block.x1 + 1));
                  if (!redrawAll) draw(block);
                });
     if (redrawAll) {
@@ -404,7 +404,7 @@ void WindowsHost::ring() {
   impl_->bell.ring();
 }
 
-RunFigures WindowsHost::figures(int64_t ticks) const { return impl_->core.windowFigures(ticks); }
+RunStats WindowsHost::stats(int64_t ticks) const { return impl_->core.windowStats(ticks); }
 
 const ScriptOutcome& WindowsHost::outcome() const { return impl_->core.outcome(); }
 
