@@ -220,8 +220,8 @@ struct WindowHost::Impl {
 
   // PrintScreen asks for a picture of the screen as the next idle() has
   // just shown it. The window's title, where the user looks, tells for a
-  // few seconds where it went, or why it could not be written; then the run
-  // ends with the status of an output not written.
+  // few seconds where it went, or why it could not be written; a run with a
+  // picture not written ends with the status that says so.
   void takeScreenshotIfAsked(const Screen& screen) {
     const int64_t now = steadyMicroseconds();
     if (const std::optional<std::string> own = title.restored(now))
