@@ -51,8 +51,8 @@ enum class PictureFit {
 };
 
 // The picture's place in an area of `width` x `height`, centred between
-// black bars. A 4:3 part fills the side that limits it, so no bar is
-// thinner than a pixel there.
+// black bars. A 4:3 part fills the side that limits it whole, the other
+// rounded down, so no bar a pixel thin runs along the limiting side.
 WindowArea fitPicture(int width, int height, PictureFit fit = PictureFit::WholeMultiples);
 
 // Which window pixels show which screen pixel, for a picture at `area`:
