@@ -323,10 +323,10 @@ std::unique_ptr<WindowHost> WindowHost::open(DesktopWindowOptions options, std::
   // screen, or it must cover the display itself.
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
   // In the middle of the usable area, clear of the desktop's panels.
-  const WindowArea place =
-      usable ? openingPlace(scale.scale, *usable)
-             : WindowArea{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                          screenWidth * scale.scale, screenHeight * scale.scale};
+  const WindowArea place = usable
+                               ? openingPlace(scale.scale, *usable)
+                               : WindowArea{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                            screenWidth * scale.scale, screenHeight * scale.scale};
   SDL_Window* window = sdl->CreateWindow(std::string(WindowTitle::own).c_str(), place.x, place.y,
                                          place.width, place.height, flags);
   if (window == nullptr || sdl->GetWindowSurface(window) == nullptr) {

@@ -67,8 +67,8 @@ TEST(DesktopWindow, PixelEdgesCoverThePictureAndAgreeWithTheColumnEachPixelShows
 
 TEST(DesktopWindow, OpensAtTheLargestWholeScaleThatFitsTheUsableArea) {
   const WindowFrame none{};
-  const WindowFrame wine{4, 23, 4, 4};     // Wine's frame at 96 dpi
-  const WindowFrame win10{8, 31, 8, 8};    // Windows 10's at 96 dpi
+  const WindowFrame wine{4, 23, 4, 4};   // Wine's frame at 96 dpi
+  const WindowFrame win10{8, 31, 8, 8};  // Windows 10's at 96 dpi
   const std::string scale3on1280 =
       "debtclock: --scale 3 does not fit the screen's 1280 x 1024; using --scale 2";
   struct Case {
