@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -280,9 +280,8 @@ TEST(DataFileFaults, TwoSavesInPlaceAtOnceLeaveOneWholeRecord) {
     for (const Writer& w : writers)
       clocks.push_back(std::make_unique<SpawnedClock>(
           outputs / w.name,
-          std::vector<std::string>{
-              "--headless", "--clock", clockStart, "--script",
-              (outputs / w.name / (killed ? "many.txt" : "one.txt")).string()},
+          std::vector<std::string>{"--headless", "--clock", clockStart, "--script",
+                                   (outputs / w.name / (killed ? "many.txt" : "one.txt")).string()},
           options));
     const auto killAt =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(5 + random() % 100);

@@ -77,10 +77,9 @@ TEST(OutputsRun, AnOutputCutShortByAFullDiskIsNotLeftBehind) {
   std::ofstream(dir / "script.txt") << "1 screenshot shot.png\n2 text\n";
   SpawnedClock::Options options;
   options.fileSizeLimit = 1000;  // the screenshot needs some 6 KB, the dump 2.5 KB
-  SpawnedClock clock(dir,
-                     {"--headless", "--clock", clockStart, "--script", "script.txt", "--stats",
-                      "stats.txt"},
-                     options);
+  SpawnedClock clock(
+      dir, {"--headless", "--clock", clockStart, "--script", "script.txt", "--stats", "stats.txt"},
+      options);
   ASSERT_TRUE(clock.waitForEnd(10s));
   EXPECT_EQ(clock.exitStatus, 3);
   EXPECT_EQ(clock.err(), "debtclock: screenshot at line 1: shot.png: File too large\n");
@@ -113,6 +112,23 @@ TEST(OutputsRun, AStatsFileThatCannotBeWrittenIsReported) {
   EXPECT_EQ(clock.exitStatus, 3);
   EXPECT_EQ(clock.err(), "debtclock: --stats missing/stats.txt: No such file or directory\n");
   EXPECT_EQ(screenAt(clock.out(), "1").size(), 30u) << "the run did not go on";
+  fs::remove_all(dir);
+}
+
+// PrintScreen's folder is looked up when a picture is taken, and what is no
+// list of folders in the list's place is none: a pipe there holds up
+// neither the start nor the search for a window.
+TEST(OutputsRun, APipeForTheListOfFoldersHoldsNothingUp) {
+  const fs::path dir = freshDirectory("outputs-user-dirs");
+  fs::create_directory(dir / "config");
+  ASSERT_EQ(::mkfifo((dir / "config" / "user-dirs.dirs").c_str(), 0600), 0);
+  SpawnedClock::Options options;
+  options.environment = {"HOME=" + dir.string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                         "DISPLAY=", "WAYLAND_DISPLAY="};
+  SpawnedClock clock(dir, {}, options);
+  ASSERT_TRUE(clock.waitForEnd(10s)) << "held up by the pipe";
+  EXPECT_EQ(clock.exitStatus, 1);
+  EXPECT_NE(clock.err().find("cannot open a window"), std::string::npos) << clock.err();
   fs::remove_all(dir);
 }
 

@@ -16,6 +16,7 @@
 #include "hosts/shared/real_clock.h"
 #include "hosts/shared/screenshot_file.h"
 #include "hosts/shared/stop_requests.h"
+#include "hosts/shared/user_folders.h"
 #include "hosts/shared/window_icon.h"
 #include "hosts/window/library_messages.h"
 #include "hosts/window/sdl_bell.h"
@@ -254,8 +255,7 @@ struct WindowHost::Impl {
   Impl(SDL_Window* window, WindowHostOptions& options)
       : window(window),
         core(std::move(options.realTime), std::cout, std::cerr),
-        screenSaver(options.screenSaver),
-        picturesFolder(std::move(options.picturesFolder)) {}
+        screenSaver(options.screenSaver) {}
 
   ~Impl() {
     bell.reset();  // its audio goes before SDL does
@@ -269,7 +269,6 @@ struct WindowHost::Impl {
   RealTimeCore core;
   std::unique_ptr<SdlBell> bell = std::make_unique<SdlBell>(*sdl);
   std::optional<bool> screenSaver;  // the user's choice, if any
-  std::string picturesFolder;       // where PrintScreen's pictures go
   // Without a window manager full screen is the window covering the display
   // itself, border-less; `windowed` is where it was before.
   std::optional<X11Display> x11;
@@ -433,7 +432,8 @@ struct WindowHost::Impl {
     if (!screenshotAsked) return;
     screenshotAsked = false;
     std::string path, error;
-    if (writeScreenshot(screen, localMomentNow(), picturesFolder, path, error)) return;
+    // The folder as it is now, looked up only when asked for.
+    if (writeScreenshot(screen, localMomentNow(), userPicturesFolder(), path, error)) return;
     std::cerr << "debtclock: screenshot: " << error << '\n';
     core.noteOutputFailed();
     sdl->SetWindowTitle(window,

@@ -22,8 +22,6 @@ struct WindowHostOptions {
   // without a choice they may in a window and are held off in full screen,
   // as a wall display wants.
   std::optional<bool> screenSaver;
-  // Where PrintScreen puts its pictures.
-  std::string picturesFolder = ".";
 };
 
 // The machine in a real window and in real time. It shows only the rows of
@@ -33,7 +31,8 @@ struct WindowHostOptions {
 // The window keeps the picture's 4:3 in whole multiples between black bars.
 // Alt+Enter and F11 switch full screen, where the pointer hides after two
 // seconds without moving; PrintScreen writes the screen as a PNG into the
-// pictures folder. None of those keys reaches the program.
+// pictures folder, looked up as it is pressed. None of those keys reaches
+// the program.
 class WindowHost final : public Host, public Bell {
  public:
   // Opens the window. Returns null when no window can be opened, with the
