@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -84,6 +85,34 @@ TEST(OutputsRun, AnOutputCutShortByAFullDiskIsNotLeftBehind) {
   EXPECT_EQ(clock.exitStatus, 3);
   EXPECT_EQ(clock.err(), "debtclock: screenshot at line 1: shot.png: File too large\n");
   EXPECT_FALSE(fs::exists(dir / "shot.png"));
+  fs::remove_all(dir);
+}
+
+// A picture or the run's figures that fail once their file is made, or an
+// old one emptied, leave no file behind.
+TEST(OutputsRun, AnOutputThatFailsOnceItsFileIsMadeIsNotLeftBehind) {
+  const fs::path dir = freshDirectory("outputs-made-then-failed");
+  std::ofstream(dir / "script.txt") << "1 screenshot shot.png\n1 screenshot old.png\n2 text\n";
+  std::ofstream(dir / "old.png") << "the user's";
+  SpawnedClock::Options options;
+  // The program's sanitizer runtime need not come first before the shim.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  options.environment = {
+      std::string("LD_PRELOAD=") + FAILING_FDOPEN,
+      std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
+  SpawnedClock clock(
+      dir, {"--headless", "--clock", clockStart, "--script", "script.txt", "--stats", "stats.txt"},
+      options);
+  ASSERT_TRUE(clock.waitForEnd(10s));
+  EXPECT_EQ(clock.exitStatus, 3);
+  EXPECT_EQ(clock.err(),
+            "debtclock: screenshot at line 1: shot.png: Cannot allocate memory\n"
+            "debtclock: screenshot at line 2: old.png: Cannot allocate memory\n"
+            "debtclock: --stats stats.txt: Cannot allocate memory\n");
+  EXPECT_EQ(screenAt(clock.out(), "2").size(), 30u) << "the run did not go on";
+  EXPECT_FALSE(fs::exists(dir / "shot.png"));
+  EXPECT_FALSE(fs::exists(dir / "stats.txt"));
+  EXPECT_FALSE(fs::exists(dir / "old.png"));
   fs::remove_all(dir);
 }
 
