@@ -6,7 +6,7 @@
 # usage: fresh_configure_test.sh SOURCE-DIR
 set -u
 source_dir=${1:?usage: fresh_configure_test.sh SOURCE-DIR}
-# shellcheck source=../support/shell_checks.sh
+# shellcheck source-path=SCRIPTDIR source=../support/shell_checks.sh
 source "$(dirname "$0")/../support/shell_checks.sh"
 need_tools git cmake make
 
