@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -68,6 +69,36 @@ TEST(OutputsRun, AnOutputThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
     fs::remove_all(dir);
   }
   ::close(closedPipe[1]);
+}
+
+// Whatever cannot be written to standard output, a full device or one
+// closed by whoever started the clock, ends the run with status 3 and a
+// line on stderr; a closed output is never some file the run opened.
+TEST(OutputsRun, AStandardOutputThatCannotBeWrittenGivesStatus3) {
+  const fs::path dir = freshDirectory("outputs-closed");
+  std::ofstream(dir / "script.txt") << "1 text\n2 key q\n";
+  struct Case {
+    std::string arguments, redirections, err;
+  };
+  const std::string full = "standard output cannot be written: No space left on device\n";
+  const std::string closed = "standard output cannot be written: Bad file descriptor\n";
+  const std::string headless =
+      std::string("--headless --script script.txt --clock '") + clockStart + "'";
+  const Case cases[] = {
+      {"--help", ">/dev/full", "debtclock: " + full},
+      {"--help", ">&-", "debtclock: " + closed},
+      {"--version", ">/dev/full", "debtclock: " + full},
+      {"--version", "<&- >&-", "debtclock: " + closed},
+      {headless, "<&- >&-", "debtclock: text at line 1: " + closed},
+  };
+  for (const Case& c : cases) {
+    const std::string command = "cd '" + dir.string() + "' && '" + DEBTCLOCK_BINARY + "' " +
+                                c.arguments + " " + c.redirections + " 2>err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << command << ": " << status;
+    EXPECT_EQ(fileText(dir / "err.txt"), c.err) << command;
+  }
+  fs::remove_all(dir);
 }
 
 // A disk that fills while a picture is written: the run says so in one line
