@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "hosts/shared/message_text.h"
 #include "hosts/shared/small_file.h"
 #include "hosts/shared/user_folders.h"
 
@@ -143,7 +144,7 @@ bool makeFolder(const std::string& folder, std::string& error) {
   for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
     if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      error = part + ": " + std::strerror(errno);
+      error = printable(part) + ": " + std::strerror(errno);
       return false;
     }
     if (slash == std::string::npos) return true;
