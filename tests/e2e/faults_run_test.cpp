@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -221,7 +220,10 @@ TEST(DataFileFaults, AWritableDataFileInADirectoryThatRefusesNewFilesIsSavedInPl
 std::string recordRead(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return "";
-  ::flock(fd, LOCK_SH);
+  struct flock whole {};
+  whole.l_type = F_RDLCK;
+  whole.l_whence = SEEK_SET;
+  ::fcntl(fd, F_SETLKW, &whole);
   std::string bytes;
   char buffer[256];
   for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);

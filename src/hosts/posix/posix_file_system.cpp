@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,13 +59,19 @@ void syncDirectory(const std::string& directory) {
 // Takes the file's advisory lock, shared or `exclusive`, waiting a while
 // for another process's: a save in place holds it from its first write to
 // its cut, each over in a moment. False when it stays taken; true too where
-// the file system has no such locks, which leaves nothing to wait for.
+// the file system has no such locks, which leaves nothing to wait for. A
+// POSIX lock, as NFS has them too: the process's own, let go when it closes
+// any file of the file, which a program of one channel at a time never does
+// while it holds one.
 bool lockFile(int fd, bool exclusive) {
   constexpr auto patience = std::chrono::seconds(2);
   const auto deadline = std::chrono::steady_clock::now() + patience;
+  struct flock whole {};
+  whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  whole.l_whence = SEEK_SET;  // from the start to the end, however long
   for (;;) {
-    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return true;
-    if (errno != EWOULDBLOCK && errno != EINTR) return true;
+    if (::fcntl(fd, F_SETLK, &whole) == 0) return true;
+    if (errno != EACCES && errno != EAGAIN && errno != EINTR) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
