@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "hosts/shared/small_file.h"
+#include "hosts/system/small_file.h"
 
 namespace dc {
 
