@@ -65,8 +65,9 @@ bool expandVariable(std::string_view line, size_t& i, const std::string& home, s
 // The folder a line XDG_PICTURES_DIR=... of user-dirs.dirs names, read as
 // the shell that xdg-user-dir runs on the file reads it: blanks before it,
 // "export" before it, the value quoted in double quotes, single quotes or
-// not at all, $HOME and ${HOME} expanded outside single quotes, backslash
-// escapes undone. Nothing for any other line.
+// not at all, $HOME, ${HOME} and the like expanded outside single quotes,
+// backslash escapes undone, the value ending at a blank outside quotes.
+// Nothing for any other line.
 std::optional<std::string> picturesDirOf(std::string_view line, const std::string& home) {
   auto skipBlanks = [&](size_t i) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -98,7 +99,7 @@ std::optional<std::string> picturesDirOf(std::string_view line, const std::strin
       --i;
     } else if (c == '"' || (c == '\'' && quote == 0)) {
       quote = quote == c ? 0 : c;
-    } else if (quote == 0 && (c == ' ' || c == '\t' || c == '#' || c == ';')) {
+    } else if (quote == 0 && (c == ' ' || c == '\t' || c == ';')) {
       break;
     } else {
       value += c;
