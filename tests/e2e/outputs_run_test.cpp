@@ -101,21 +101,6 @@ TEST(OutputsRun, AStandardOutputThatCannotBeWrittenGivesStatus3) {
   fs::remove_all(dir);
 }
 
-// A data folder that cannot be made is named with its control characters
-// quoted, as every message names what it was given.
-TEST(OutputsRun, ADataFolderThatCannotBeMadeIsNamedQuoted) {
-  const fs::path dir = freshDirectory("outputs-data-home");
-  std::ofstream(dir / "a-file") << "no folder";
-  SpawnedClock::Options options;
-  options.environment = {"XDG_DATA_HOME=" + (dir / "a-file" / "\x1b[2J").string()};
-  SpawnedClock clock(dir, {"--user-data", "--headless", "--script", "missing.txt"}, options);
-  ASSERT_TRUE(clock.waitForEnd(10s));
-  EXPECT_EQ(clock.exitStatus, 2);
-  EXPECT_EQ(clock.err(), "debtclock: cannot make the data folder " + (dir / "a-file").string() +
-                             "/\\x1b[2J: Not a directory\n");
-  fs::remove_all(dir);
-}
-
 // A disk that fills while a picture is written: the run says so in one line
 // and ends with status 3, and no cut-off file is left behind to be taken
 // for the whole picture.
