@@ -19,8 +19,8 @@ namespace dc {
 // The window keeps the picture's 4:3 in whole multiples between black bars.
 // Alt+Enter and F11 switch full screen, where the pointer hides after two
 // seconds without moving; PrintScreen writes the screen as a PNG into the
-// pictures folder and says where in the title. None of those keys reaches
-// the program.
+// pictures folder, looked up as it is pressed, and says where in the title.
+// None of those keys reaches the program.
 class WindowHost final : public Host, public Bell {
  public:
   // Opens the window. Returns null when no window can be opened, with the
