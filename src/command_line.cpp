@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/message_text.h"
@@ -24,6 +25,10 @@ const char* const usageText =
     "  --screensaver allow|block\n"
     "                      let the screen saver start, or hold it off (default:\n"
     "                      allowed in a window, held off in full screen)\n"
+    "  --xscreensaver-hack --root|--window-id ID\n"
+    "                      be XScreenSaver's hack (not --screensaver): draw the\n"
+    "                      clock into the daemon's window or window ID, read the\n"
+    "                      figures only, take no keys\n"
     "  --data-dir DIR      keep the figures (KORVALDT.DAT) in the folder DIR\n"
     "  --user-data         keep them in the user's data folder for the clock,\n"
     "                      $XDG_DATA_HOME/debtclock (~/.local/share/debtclock),\n"
@@ -152,6 +157,23 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       options.screenSaver = *v == "allow";
+    } else if (arg == "--xscreensaver-hack") {
+      if (!noValue()) return std::nullopt;
+      options.xscreensaverHack = true;
+    } else if (arg == "--root" || arg == "-root") {
+      // XScreenSaver's hacks take its options with one dash or two.
+      if (!noValue()) return std::nullopt;
+      options.saverRoot = true;
+    } else if (arg == "--window-id" || arg == "-window-id") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      const unsigned long id = v->empty() || (*v)[0] == '-' ? 0 : std::strtoul(v->c_str(), &end, 0);
+      if (id == 0 || *end != '\0') {
+        error = "bad --window-id " + quoted(*v) + ": expected a window's number";
+        return std::nullopt;
+      }
+      options.saverWindowId = id;
     } else if (arg == "--terminal-colours") {
       auto v = value();
       if (!v) return std::nullopt;
@@ -176,6 +198,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
   }
   if (options.headless && options.terminal) {
     error = "--headless and --terminal cannot be used together";
+    return std::nullopt;
+  }
+  if ((options.saverRoot || options.saverWindowId) && !options.xscreensaverHack) {
+    error = "--root and --window-id go with --xscreensaver-hack";
+    return std::nullopt;
+  }
+  if (options.xscreensaverHack && (options.headless || options.terminal)) {
+    error = "--xscreensaver-hack cannot be used with --headless or --terminal";
     return std::nullopt;
   }
   if (options.headless && !options.scriptPath && !options.help && !options.version) {

@@ -22,6 +22,11 @@ struct CommandLine {
   int scale = 0;  // 0: the largest whole factor that fits the display
   bool fullscreen = false;
   std::optional<bool> screenSaver;       // --screensaver allow (true) or block (false)
+  // --xscreensaver-hack: the clock as XScreenSaver's hack, drawing into the
+  // daemon's window (--root) or the one --window-id names.
+  bool xscreensaverHack = false;
+  bool saverRoot = false;
+  std::optional<unsigned long> saverWindowId;
   std::optional<std::string> statsPath;  // timing figures written at the end
   DataFolder dataFolder = DataFolder::Current;
   std::string dataDir;  // the folder --data-dir names

@@ -10,6 +10,7 @@
 #endif
 #if DEBTCLOCK_HAS_WINDOW
 #include "hosts/window/window_host.h"
+#include "hosts/window/x11_saver_host.h"
 #endif
 #if DEBTCLOCK_HAS_WINDOWS
 #include "hosts/windows/windows_host.h"
@@ -80,6 +81,11 @@ std::unique_ptr<RunHost> openHost(const CommandLine& options, RunOptions realTim
   }
 #endif
 #if DEBTCLOCK_HAS_WINDOW
+  if (options.xscreensaverHack) {
+    auto saver = X11SaverHost::open({std::move(realTime), options.saverWindowId}, error);
+    if (saver) return std::make_unique<WithBell<X11SaverHost>>(std::move(saver), systemConsole);
+    return nullptr;
+  }
   if (!options.terminal) {
     auto window =
         WindowHost::open({realTime, options.scale, options.fullscreen, options.screenSaver}, error);

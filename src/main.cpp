@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "host_choice.h"
 #include "hosts/shared/folder_file_system.h"
+#include "hosts/shared/read_only_file_system.h"
 #include "platform/message_text.h"
 #include "hosts/system/output_file.h"
 #include "hosts/system/stop_requests.h"
@@ -30,6 +31,9 @@ bool dataFolderOf(const dc::CommandLine& options, std::string& folder, std::stri
   if (options.dataFolder == DataFolder::Current) return true;
   folder = options.dataFolder == DataFolder::User ? dc::userDataFolder()
                                                   : dc::absolutePath(options.dataDir);
+  // The screen saver only reads the figures: it makes no folder, and one
+  // it could not write in is no fault of its.
+  if (options.xscreensaverHack) return true;
   if (options.dataFolder == DataFolder::User && !dc::makeFolder(folder, error)) {
     error = "cannot make the data folder " + error;
     return false;
@@ -93,7 +97,10 @@ int main(int argc, char** argv) {
     realTime.script = std::move(*script);
   }
   FolderFileSystem dataFiles(system->files(), dataFolder);
-  FileSystem& files = dataFolder.empty() ? system->files() : dataFiles;
+  ReadOnlyFileSystem readOnlyFiles(dataFolder.empty() ? system->files() : dataFiles);
+  FileSystem& files = options->xscreensaverHack ? readOnlyFiles
+                      : dataFolder.empty()      ? system->files()
+                                                : dataFiles;
   const auto run = openHost(*options, std::move(realTime), system->console(), error);
   if (!run) {
     std::fprintf(stderr, "debtclock: %s\n", error.c_str());

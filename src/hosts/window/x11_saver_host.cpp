@@ -1,0 +1,334 @@
+#include "hosts/window/x11_saver_host.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+#include <poll.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <utility>
+
+#include "hosts/shared/picture_diff.h"
+#include "hosts/system/posix/posix_stop_requests.h"
+#include "hosts/system/stop_requests.h"
+#include "platform/screen.h"
+
+namespace dc {
+
+namespace {
+
+// Xlib's functions, from the library loaded at run time, so that the
+// program also runs where there is no X.
+struct Xlib {
+  explicit Xlib(void* library) : library(library) {}
+  template <typename Function>
+  Function* get(const char* name) const {
+    return reinterpret_cast<Function*>(dlsym(library, name));
+  }
+
+  void* library;
+  decltype(XOpenDisplay)* openDisplay = get<decltype(XOpenDisplay)>("XOpenDisplay");
+  decltype(XCloseDisplay)* closeDisplay = get<decltype(XCloseDisplay)>("XCloseDisplay");
+  decltype(XDefaultRootWindow)* rootWindow =
+      get<decltype(XDefaultRootWindow)>("XDefaultRootWindow");
+  decltype(XGetWindowAttributes)* windowAttributes =
+      get<decltype(XGetWindowAttributes)>("XGetWindowAttributes");
+  decltype(XSelectInput)* selectInput = get<decltype(XSelectInput)>("XSelectInput");
+  decltype(XCreateGC)* createGC = get<decltype(XCreateGC)>("XCreateGC");
+  decltype(XFreeGC)* freeGC = get<decltype(XFreeGC)>("XFreeGC");
+  decltype(XSetForeground)* setForeground = get<decltype(XSetForeground)>("XSetForeground");
+  decltype(XFillRectangle)* fillRectangle = get<decltype(XFillRectangle)>("XFillRectangle");
+  decltype(XAllocColor)* allocColor = get<decltype(XAllocColor)>("XAllocColor");
+  decltype(XCreateImage)* createImage = get<decltype(XCreateImage)>("XCreateImage");
+  decltype(XPutImage)* putImage = get<decltype(XPutImage)>("XPutImage");
+  decltype(XFlush)* flush = get<decltype(XFlush)>("XFlush");
+  decltype(XSync)* sync = get<decltype(XSync)>("XSync");
+  decltype(XPending)* pending = get<decltype(XPending)>("XPending");
+  decltype(XNextEvent)* nextEvent = get<decltype(XNextEvent)>("XNextEvent");
+  decltype(XConnectionNumber)* connectionNumber =
+      get<decltype(XConnectionNumber)>("XConnectionNumber");
+  decltype(XSetErrorHandler)* setErrorHandler =
+      get<decltype(XSetErrorHandler)>("XSetErrorHandler");
+  decltype(XSetIOErrorHandler)* setIOErrorHandler =
+      get<decltype(XSetIOErrorHandler)>("XSetIOErrorHandler");
+
+  bool complete() const {
+    return openDisplay && closeDisplay && rootWindow && windowAttributes && selectInput &&
+           createGC && freeGC && setForeground && fillRectangle && allocColor && createImage &&
+           putImage && flush && sync && pending && nextEvent && connectionNumber &&
+           setErrorHandler && setIOErrorHandler;
+  }
+};
+
+const Xlib* xlib = nullptr;
+
+// The window is the daemon's: when it destroys it, whatever was still on its
+// way to it is refused, and the hack is done.
+::Window drawnWindow = 0;
+bool windowGone = false;
+int noteWindowGone(Display*, XErrorEvent* error) {
+  if (error->resourceid == drawnWindow || error->error_code == BadWindow ||
+      error->error_code == BadDrawable)
+    windowGone = true;
+  return 0;
+}
+
+int sayDisplayLost(Display*) {
+  std::fputs("debtclock: the display was lost\n", stderr);
+  std::exit(1);
+}
+
+// The window XScreenSaver's daemon hands its hacks, as a number in any base
+// C reads; none where it names none.
+std::optional<::Window> daemonWindow() {
+  const char* text = std::getenv("XSCREENSAVER_WINDOW");
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  char* end = nullptr;
+  const unsigned long id = std::strtoul(text, &end, 0);
+  if (*end != '\0' || id == 0) return std::nullopt;
+  return static_cast<::Window>(id);
+}
+
+bool nativeLittleEndian() {
+  const uint16_t one = 1;
+  uint8_t first = 0;
+  std::memcpy(&first, &one, 1);
+  return first == 1;
+}
+
+}  // namespace
+
+struct X11SaverHost::Impl {
+  Impl(Display* display, ::Window window, PictureFit fit, SaverWindowOptions& options)
+      : display(display),
+        window(window),
+        fit(fit),
+        core(std::move(options.run), std::cout, std::cerr) {}
+
+  ~Impl() {
+    dropImage();
+    if (gc != nullptr) xlib->freeGC(display, gc);
+    xlib->closeDisplay(display);
+  }
+
+  Display* display;
+  ::Window window;
+  PictureFit fit;
+  RealTimeCore core;
+  std::unique_ptr<StopRequests> stops;
+  GC gc = nullptr;
+  Visual* visual = nullptr;
+  int depth = 0;
+  int width = 0, height = 0;  // the window's size
+  std::array<unsigned long, 16> colours{};
+  unsigned long black = 0;
+  PixelEdges edges;
+  XImage* image = nullptr;  // the picture, at its size in the window
+  bool fastPixels = false;  // 32-bit pixels in this machine's byte order
+  bool redrawAll = true;
+  ShownScreen shown;
+
+  void dropImage() {
+    if (image != nullptr) XDestroyImage(image);  // frees its pixels too
+    image = nullptr;
+  }
+
+  // The picture's place and image for the window's size now.
+  bool fitTo(int newWidth, int newHeight) {
+    width = newWidth;
+    height = newHeight;
+    edges = PixelEdges(fitPicture(width, height, fit));
+    dropImage();
+    if (edges.area.width <= 0 || edges.area.height <= 0) return true;
+    image = xlib->createImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                              static_cast<unsigned>(edges.area.width),
+                              static_cast<unsigned>(edges.area.height), 32, 0);
+    if (image == nullptr) return false;
+    image->data = static_cast<char*>(
+        std::calloc(static_cast<size_t>(image->bytes_per_line), static_cast<size_t>(image->height)));
+    if (image->data == nullptr) {
+      dropImage();
+      return false;
+    }
+    fastPixels = image->bits_per_pixel == 32 &&
+                 (image->byte_order == LSBFirst) == nativeLittleEndian();
+    redrawAll = true;
+    return true;
+  }
+
+  void paint(const Screen& screen, const Rect& block) {
+    const int left = edges.columns[block.x1];
+    const int end = edges.columns[block.x2 + 1];
+    for (int y = block.y1; y <= block.y2; ++y) {
+      const int first = edges.rows[y];
+      const int last = edges.rows[y + 1];
+      if (first == last) continue;
+      const uint8_t* in = screen.row(y);
+      char* line = image->data + static_cast<ptrdiff_t>(first) * image->bytes_per_line;
+      if (fastPixels) {
+        auto* out = reinterpret_cast<uint32_t*>(line);
+        for (int x = left; x < end; ++x)
+          out[x] = static_cast<uint32_t>(colours[in[edges.screenColumnAt(x)] & 0x0f]);
+      } else {
+        for (int x = left; x < end; ++x)
+          XPutPixel(image, x, first, colours[in[edges.screenColumnAt(x)] & 0x0f]);
+      }
+      const size_t offset = fastPixels ? static_cast<size_t>(left) * 4 : 0;
+      const size_t bytes = fastPixels ? static_cast<size_t>(end - left) * 4
+                                      : static_cast<size_t>(image->bytes_per_line);
+      for (int row = first + 1; row < last; ++row)
+        std::memcpy(image->data + static_cast<ptrdiff_t>(row) * image->bytes_per_line + offset,
+                    line + offset, bytes);
+    }
+  }
+
+  void send(const WindowArea& area) {
+    if (area.width <= 0 || area.height <= 0) return;
+    xlib->putImage(display, window, gc, image, area.x - edges.area.x, area.y - edges.area.y,
+                   area.x, area.y, static_cast<unsigned>(area.width),
+                   static_cast<unsigned>(area.height));
+  }
+
+  void show(Screen& screen) {
+    const DirtyBand band = screen.takeDirty();
+    if (image == nullptr || windowGone) return;
+    if (!redrawAll && band.empty()) return;
+    if (redrawAll) {
+      xlib->setForeground(display, gc, black);
+      xlib->fillRectangle(display, window, gc, 0, 0, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height));
+    }
+    shown.take(screen, redrawAll ? DirtyBand{0, screenHeight - 1} : band, redrawAll,
+               [&](const Rect& block) {
+                 paint(screen, block);
+                 send(edges.areaOf(block));
+               });
+    xlib->flush(display);
+    if (redrawAll) core.noteFirstFrame();
+    redrawAll = false;
+  }
+
+  void handleEvents() {
+    while (xlib->pending(display) > 0) {
+      XEvent event;
+      xlib->nextEvent(display, &event);
+      if (event.type == ConfigureNotify && event.xconfigure.window == window &&
+          (event.xconfigure.width != width || event.xconfigure.height != height)) {
+        if (!fitTo(event.xconfigure.width, event.xconfigure.height)) windowGone = true;
+      } else if (event.type == Expose && event.xexpose.count == 0) {
+        redrawAll = true;
+      } else if (event.type == DestroyNotify && event.xdestroywindow.window == window) {
+        windowGone = true;
+      }
+    }
+    if (windowGone || StopRequests::requested()) core.end();
+  }
+
+  // Waits at most `milliseconds` for the display or a stop signal.
+  void waitForDisplay(int milliseconds) {
+    xlib->flush(display);
+    if (xlib->pending(display) > 0) return;
+    std::array<pollfd, 2> fds{{{xlib->connectionNumber(display), POLLIN, 0},
+                               {stopRequestFd(), POLLIN, 0}}};
+    ::poll(fds.data(), fds[1].fd < 0 ? 1 : 2, milliseconds);
+  }
+};
+
+std::unique_ptr<X11SaverHost> X11SaverHost::open(SaverWindowOptions options, std::string& error) {
+  static void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+  static const Xlib loaded(library);
+  if (library == nullptr || !loaded.complete()) {
+    error = "cannot draw the screen saver: Xlib (libX11.so.6) is missing";
+    return nullptr;
+  }
+  xlib = &loaded;
+  auto stops = std::make_unique<StopRequests>();
+  Display* display = xlib->openDisplay(nullptr);
+  if (display == nullptr) {
+    error = "cannot draw the screen saver: no X display";
+    return nullptr;
+  }
+  xlib->setErrorHandler(noteWindowGone);
+  xlib->setIOErrorHandler(sayDisplayLost);
+  // A window named on the command line is a settings dialog's preview; the
+  // daemon's window, or the root, is a screen.
+  const ::Window window = options.windowId ? static_cast<::Window>(*options.windowId)
+                                           : daemonWindow().value_or(xlib->rootWindow(display));
+  const PictureFit fit = options.windowId ? PictureFit::Preview : PictureFit::WholeMultiples;
+  drawnWindow = window;
+  XWindowAttributes attributes;
+  if (!xlib->windowAttributes(display, window, &attributes)) {
+    xlib->closeDisplay(display);
+    error = "cannot draw the screen saver: no window " + std::to_string(window);
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>(display, window, fit, options);
+  impl->stops = std::move(stops);
+  impl->visual = attributes.visual;
+  impl->depth = attributes.depth;
+  // Its size and its exposures: input is the daemon's.
+  xlib->selectInput(display, window, StructureNotifyMask | ExposureMask);
+  impl->gc = xlib->createGC(display, window, 0, nullptr);
+  auto pixel = [&](int r, int g, int b) {
+    XColor colour{};
+    colour.red = static_cast<unsigned short>(r * 257);
+    colour.green = static_cast<unsigned short>(g * 257);
+    colour.blue = static_cast<unsigned short>(b * 257);
+    colour.flags = DoRed | DoGreen | DoBlue;
+    return xlib->allocColor(display, attributes.colormap, &colour) ? colour.pixel : 0UL;
+  };
+  for (size_t i = 0; i < impl->colours.size(); ++i)
+    impl->colours[i] = pixel(palette[i].r, palette[i].g, palette[i].b);
+  impl->black = pixel(0, 0, 0);
+  if (!impl->fitTo(attributes.width, attributes.height)) {
+    error = "cannot draw the screen saver: no memory for its picture";
+    return nullptr;
+  }
+  xlib->sync(display, False);
+  if (windowGone) {
+    error = "cannot draw the screen saver: the window " + std::to_string(window) + " is gone";
+    return nullptr;
+  }
+  return std::unique_ptr<X11SaverHost>(new X11SaverHost(std::move(impl)));
+}
+
+X11SaverHost::X11SaverHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+X11SaverHost::~X11SaverHost() = default;
+
+void X11SaverHost::start(const Screen&, KeyboardBuffer&) {}
+
+LocalTime X11SaverHost::now(const Screen& screen, KeyboardBuffer& keyboard) {
+  return impl_->core.now(screen, keyboard);
+}
+
+void X11SaverHost::idle(Screen& screen, KeyboardBuffer& keyboard) {
+  Impl& host = *impl_;
+  host.handleEvents();
+  host.show(screen);
+  host.core.waitForStep(screen, keyboard, [&](int milliseconds) {
+    host.waitForDisplay(milliseconds);
+    host.handleEvents();
+    if (host.redrawAll) host.show(screen);
+    return host.core.ending();
+  });
+}
+
+void X11SaverHost::pollInput(KeyboardBuffer&) { impl_->handleEvents(); }
+
+bool X11SaverHost::endRequested() const { return impl_->core.ending(); }
+
+void X11SaverHost::present(Screen& screen) { impl_->show(screen); }
+
+void X11SaverHost::ring() { impl_->core.countBeep(); }
+
+RunStats X11SaverHost::stats(int64_t ticks) const { return impl_->core.windowStats(ticks); }
+
+const ScriptOutcome& X11SaverHost::outcome() const { return impl_->core.outcome(); }
+
+}  // namespace dc
