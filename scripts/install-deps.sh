@@ -24,7 +24,7 @@ packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
 if [ "$purpose" = test ]; then
   packages+=(
     googletest libgtest-dev libbenchmark-dev
-    xvfb xdotool x11-utils time libx11-dev
+    xvfb xdotool x11-utils time libx11-dev xscreensaver util-linux
     tmux bsdutils
     clang libclang-rt-14-dev
     imagemagick desktop-file-utils appstream lintian man-db x11-xserver-utils libxfixes-dev libxss-dev openbox
