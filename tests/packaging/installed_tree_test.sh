@@ -19,6 +19,8 @@ expected_files() {  # under prefix $1, without its leading slash
   echo "$p/share/doc/debtclock/copyright"
   echo "$p/share/doc/debtclock/examples/debtclock-autostart.desktop"
   echo "$p/lib/systemd/system/debtclock-kiosk@.service"
+  echo "$p/libexec/xscreensaver/debtclock"
+  echo "$p/share/xscreensaver/config/debtclock.xml"
   for size in 16 24 32 48 64 128 256 512; do
     echo "$p/share/icons/hicolor/${size}x${size}/apps/debtclock.png"
   done
@@ -154,6 +156,19 @@ for prefix in /usr /opt/debtclock; do
     LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "^$section\$" ||
       fail "the manual page has no $section section"
   done
+
+  # XScreenSaver's hack runs the installed program, whose saver makes no
+  # data folder: without a display it says so and ends.
+  hack_home="$work/hack-home${prefix//\//_}"
+  mkdir -p "$hack_home"
+  line=$(env -i HOME="$hack_home" PATH=/usr/bin:/bin "$root$prefix/libexec/xscreensaver/debtclock" --root 2>&1)
+  status=$?
+  [[ $status == 1 && $line == "debtclock: cannot draw the screen saver: no X display" ]] ||
+    fail "the XScreenSaver hack: status $status, said: $line"
+  [[ -z $(ls -A "$hack_home") ]] || fail "the XScreenSaver hack made $(cd "$hack_home" && find .)"
+  grep -q '<screensaver name="debtclock"' "$share/xscreensaver/config/debtclock.xml" ||
+    fail "the hack's settings do not name it"
+  echo "the XScreenSaver hack runs the installed program and makes no folder"
 
   runs_like_built "$root$prefix/bin/debtclock" "$built"
   echo "the tree is complete, valid, and its binary runs headless"
