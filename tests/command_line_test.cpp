@@ -34,6 +34,19 @@ TEST(CommandLine, OptionsAndTheirErrors) {
   EXPECT_EQ(inFolder->dataFolder, DataFolder::Named);
   EXPECT_EQ(inFolder->dataDir, "figures");
 
+  // XScreenSaver's hack takes its window as the daemon and its settings
+  // give it: one dash or two, the number in hex or decimal.
+  const auto preview = parseCommandLine({"--xscreensaver-hack", "-window-id", "0x1e00007"}, error);
+  ASSERT_TRUE(preview) << error;
+  EXPECT_TRUE(preview->xscreensaverHack);
+  EXPECT_EQ(preview->saverWindowId, 0x1e00007u);
+  EXPECT_EQ(parseCommandLine({"--xscreensaver-hack", "--window-id=31457287"}, error)->saverWindowId,
+            0x1e00007u);
+  const auto root = parseCommandLine({"--xscreensaver-hack", "-root"}, error);
+  ASSERT_TRUE(root) << error;
+  EXPECT_TRUE(root->saverRoot);
+  EXPECT_EQ(root->saverWindowId, std::nullopt);
+
   struct Case {
     std::vector<std::string> args;
     std::string error;
@@ -53,6 +66,14 @@ TEST(CommandLine, OptionsAndTheirErrors) {
       {{"--user-data=~"}, "option --user-data takes no value"},
       {{"--screensaver", "on"}, "bad --screensaver \"on\": expected allow or block"},
       {{"--screensaver", "on\r\n"}, "bad --screensaver \"on\\r\\n\": expected allow or block"},
+      {{"--window-id", "0x1e00007"}, "--root and --window-id go with --xscreensaver-hack"},
+      {{"-root"}, "--root and --window-id go with --xscreensaver-hack"},
+      {{"--xscreensaver-hack", "--window-id", "0x"},
+       "bad --window-id \"0x\": expected a window's number"},
+      {{"--xscreensaver-hack", "-window-id", "-5"},
+       "bad --window-id \"-5\": expected a window's number"},
+      {{"--xscreensaver-hack", "--terminal"},
+       "--xscreensaver-hack cannot be used with --headless or --terminal"},
       {{"--terminal", "--headless", "--script", "a.txt"},
        "--headless and --terminal cannot be used together"},
       // Only the form shown: four-digit year, two-digit fields, nothing else.
