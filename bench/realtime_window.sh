@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What the running clock costs in a real window under Xvfb: its share of one
-# core and its peak memory, at scale 1, at scale 3 and in full screen. The X
+# core and its peak memory, at scale 1, at scale 3 and in full screen, and
+# as XScreenSaver's hack drawing on the same full screen's root. The X
 # server's share is shown beside it, since that is where the window's updates
 # are put on screen.
 #
@@ -46,7 +47,11 @@ box_x=""
 box_y=""
 find_box() {
   local window w h scale
-  window=$(find_window)
+  if [[ $ending == signal ]]; then
+    window=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+  else
+    window=$(find_window)
+  fi
   [[ -n $window ]] || return 1
   window_geometry "$window" 2>/dev/null || return 1
   w=$window_width
@@ -61,15 +66,17 @@ find_box() {
 
 results=()
 
-# name | Xvfb screen | the program's window options
+# name | Xvfb screen | the program's window options | how it is ended: by
+# its key, or as XScreenSaver's daemon ends its hack
 runs=(
-  "scale 1|1024x768x24|--scale 1"
-  "scale 3|2048x1536x24|--scale 3"
-  "full screen 1920x1080|1920x1080x24|--fullscreen"
+  "scale 1|1024x768x24|--scale 1|key"
+  "scale 3|2048x1536x24|--scale 3|key"
+  "full screen 1920x1080|1920x1080x24|--fullscreen|key"
+  "screen saver 1920x1080|1920x1080x24|--xscreensaver-hack --root|signal"
 )
 
 for entry in "${runs[@]}"; do
-  IFS='|' read -r name screen options <<<"$entry"
+  IFS='|' read -r name screen options ending <<<"$entry"
   echo "--- $name: $seconds s on a $screen screen"
   start_xvfb_framebuffer "$screen"
 
@@ -103,9 +110,13 @@ for entry in "${runs[@]}"; do
   wall=$(($(now_ms) - wall_before))
   peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$program_pid/status")
 
-  xdotool key --window "$(xdotool search --name "$title" | head -1)" q
+  if [[ $ending == signal ]]; then
+    kill -TERM "$program_pid"
+  else
+    xdotool key --window "$(xdotool search --name "$title" | head -1)" q
+  fi
   await_end "$program_pid"
-  [[ $status == 0 ]] || fail "the program did not end with status 0 on q (status: ${status:-still running})"
+  [[ $status == 0 ]] || fail "the program did not end with status 0 on its $ending (status: ${status:-still running})"
   program_pid=""
   # The program's own figures: ticks run, clock steps read and never read, and
   # the latest first reading of a step after the step began.
