@@ -78,6 +78,49 @@ std::optional<LocalTime> parseClockText(const std::string& given) {
   return LocalTime{{year, month, day}, ((hour * 60 + minute) * 60 + second) * 100};
 }
 
+std::optional<CommandLine> parseScreenSaverArguments(const std::vector<std::string>& args,
+                                                     std::string& error) {
+  CommandLine options;
+  options.dataFolder = DataFolder::User;
+  options.windowsSaver = WindowsSaver::Settings;
+  if (args.empty()) return options;
+  // The letter, and the window's number after a colon or as the next word.
+  const std::string& first = args[0];
+  char letter = first.size() >= 2 && (first[0] == '/' || first[0] == '-') ? first[1] : '\0';
+  if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+  std::string number;
+  size_t used = 1;
+  if (first.size() > 2) {
+    if (first[2] == ':')
+      number = first.substr(3);
+    else
+      letter = '\0';
+  } else if (args.size() > 1) {
+    number = args[used++];
+  }
+  if ((letter != 's' && letter != 'p' && letter != 'c') || used < args.size() ||
+      (letter == 's' && !number.empty())) {
+    error = "unknown screen saver arguments; expected /s, /p HWND or /c";
+    return std::nullopt;
+  }
+  if (letter == 'p' && number.empty()) {
+    error = "the screen saver's preview needs the window to draw into";
+    return std::nullopt;
+  }
+  if (!number.empty()) {
+    char* end = nullptr;
+    const unsigned long id = number[0] == '-' ? 0 : std::strtoul(number.c_str(), &end, 10);
+    if (id == 0 || *end != '\0') {
+      error = "bad window " + quoted(number) + " for the screen saver";
+      return std::nullopt;
+    }
+    options.saverWindowId = id;
+  }
+  if (letter == 's') options.windowsSaver = WindowsSaver::FullScreen;
+  if (letter == 'p') options.windowsSaver = WindowsSaver::Preview;
+  return options;
+}
+
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {
   CommandLine options;

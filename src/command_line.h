@@ -11,6 +11,10 @@ namespace dc {
 // names, or the user's own data folder for the clock (--user-data).
 enum class DataFolder { Current, Named, User };
 
+// What Windows runs a screen saver for: full screen (/s), a live preview in
+// the Screen Saver Settings (/p HWND), its settings (/c, or no argument).
+enum class WindowsSaver { None, FullScreen, Preview, Settings };
+
 struct CommandLine {
   bool headless = false;
   bool terminal = false;  // in the terminal, without trying for a window
@@ -26,7 +30,14 @@ struct CommandLine {
   // daemon's window (--root) or the one --window-id names.
   bool xscreensaverHack = false;
   bool saverRoot = false;
+  // The window a screen saver's preview draws into (--window-id, or the /p
+  // of debtclock.scr), or the one its settings window belongs to (/c:).
   std::optional<unsigned long> saverWindowId;
+  // What Windows asks of debtclock.scr.
+  WindowsSaver windowsSaver = WindowsSaver::None;
+
+  // A screen saver only shows the figures: it never saves them.
+  bool isScreenSaver() const { return xscreensaverHack || windowsSaver != WindowsSaver::None; }
   std::optional<std::string> statsPath;  // timing figures written at the end
   DataFolder dataFolder = DataFolder::Current;
   std::string dataDir;  // the folder --data-dir names
@@ -37,6 +48,11 @@ struct CommandLine {
 // Nothing, with a one-line `error`, for a bad option or value.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
+// debtclock.scr's arguments, as Windows gives them: /s, /p HWND (or
+// /p:HWND), /c or /c:HWND, or none; a dash for the slash and capitals do as
+// well. The figures are the user's own (--user-data).
+std::optional<CommandLine> parseScreenSaverArguments(const std::vector<std::string>& args,
+                                                     std::string& error);
 // "YYYY-MM-DD HH:MM:SS", a real date and time of day, or "YYYY-MM-DD", a
 // real date at its midnight.
 std::optional<LocalTime> parseClockText(const std::string& text);

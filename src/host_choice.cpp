@@ -64,6 +64,19 @@ std::unique_ptr<RunHost> openTerminal(const CommandLine& options, RunOptions rea
 
 }  // namespace
 
+std::optional<int> runWithoutClock(const CommandLine& options) {
+#if DEBTCLOCK_HAS_WINDOWS
+  if (options.windowsSaver == WindowsSaver::Settings) {
+    WindowsHost::showScreenSaverSettings(static_cast<uintptr_t>(options.saverWindowId.value_or(0)));
+    return 0;
+  }
+  if (options.windowsSaver == WindowsSaver::FullScreen && WindowsHost::screenSaverRuns()) return 0;
+#else
+  (void)options;
+#endif
+  return std::nullopt;
+}
+
 std::unique_ptr<RunHost> openHost(const CommandLine& options, RunOptions realTime,
                                   Console& systemConsole, std::string& error) {
   if (options.headless)
@@ -73,9 +86,17 @@ std::unique_ptr<RunHost> openHost(const CommandLine& options, RunOptions realTim
         systemConsole);
 #if DEBTCLOCK_HAS_WINDOWS
   if (!options.terminal) {
-    auto window = WindowsHost::open(
-        {realTime, options.scale, options.fullscreen, options.screenSaver}, error);
-    if (window) return std::make_unique<WithBell<WindowsHost>>(std::move(window), systemConsole);
+    DesktopWindowOptions window{.run = realTime,
+                                .scale = options.scale,
+                                .fullscreen = options.fullscreen,
+                                .screenSaver = options.screenSaver};
+    if (options.windowsSaver == WindowsSaver::FullScreen) window.role = WindowRole::ScreenSaver;
+    if (options.windowsSaver == WindowsSaver::Preview) {
+      window.role = WindowRole::ScreenSaverPreview;
+      window.previewParent = static_cast<uintptr_t>(options.saverWindowId.value_or(0));
+    }
+    auto host = WindowsHost::open(std::move(window), error);
+    if (host) return std::make_unique<WithBell<WindowsHost>>(std::move(host), systemConsole);
     error += "; run with --headless --script FILE to go without one";
     return nullptr;
   }
@@ -88,7 +109,11 @@ std::unique_ptr<RunHost> openHost(const CommandLine& options, RunOptions realTim
   }
   if (!options.terminal) {
     auto window =
-        WindowHost::open({realTime, options.scale, options.fullscreen, options.screenSaver}, error);
+        WindowHost::open({.run = realTime,
+                          .scale = options.scale,
+                          .fullscreen = options.fullscreen,
+                          .screenSaver = options.screenSaver},
+                         error);
     if (window) return std::make_unique<WithBell<WindowHost>>(std::move(window), systemConsole);
 #if DEBTCLOCK_HAS_TERMINAL
     if (TerminalHost::available()) {

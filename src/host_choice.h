@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "command_line.h"
@@ -21,6 +22,11 @@ class RunHost {
   virtual RunStats stats(int64_t ticks) const = 0;
   virtual const ScriptOutcome& outcome() const = 0;
 };
+
+// What the command line asks for that runs no clock, where this build has
+// it: a screen saver's settings window, or a second full-screen screen saver
+// while one runs. The run's exit status then, else nothing.
+std::optional<int> runWithoutClock(const CommandLine& options);
 
 // Opens the host the command line asks for, of those this build has:
 // headless, else a window, else the terminal (also where no window can be

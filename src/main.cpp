@@ -33,7 +33,7 @@ bool dataFolderOf(const dc::CommandLine& options, std::string& folder, std::stri
                                                   : dc::absolutePath(options.dataDir);
   // The screen saver only reads the figures: it makes no folder, and one
   // it could not write in is no fault of its.
-  if (options.xscreensaverHack) return true;
+  if (options.isScreenSaver()) return true;
   if (options.dataFolder == DataFolder::User && !dc::makeFolder(folder, error)) {
     error = "cannot make the data folder " + error;
     return false;
@@ -64,13 +64,18 @@ int main(int argc, char** argv) {
   RunOptions realTime;  // its launch time first, for the time to the first frame
   const auto system = openSystem();
   std::string error;
+#ifdef DEBTCLOCK_SCREEN_SAVER_FILE
+  const auto options = parseScreenSaverArguments(commandLineArguments(argc, argv), error);
+#else
   const auto options = parseCommandLine(commandLineArguments(argc, argv), error);
+#endif
   if (!options) {
     std::fprintf(stderr, "debtclock: %s (see debtclock --help)\n", error.c_str());
     return 2;
   }
   if (options->help) return printedStatus(usageText);
   if (options->version) return printedStatus("debtclock " DEBTCLOCK_VERSION "\n");
+  if (const std::optional<int> status = runWithoutClock(*options)) return *status;
   // A pipe would hold the end of the run up, a device swallow the figures.
   if (options->statsPath && isOtherThanRegularFile(*options->statsPath)) {
     std::fprintf(stderr, "debtclock: --stats %s is not a regular file\n",
@@ -98,7 +103,7 @@ int main(int argc, char** argv) {
   }
   FolderFileSystem dataFiles(system->files(), dataFolder);
   ReadOnlyFileSystem readOnlyFiles(dataFolder.empty() ? system->files() : dataFiles);
-  FileSystem& files = options->xscreensaverHack ? readOnlyFiles
+  FileSystem& files = options->isScreenSaver() ? readOnlyFiles
                       : dataFolder.empty()      ? system->files()
                                                 : dataFiles;
   const auto run = openHost(*options, std::move(realTime), system->console(), error);

@@ -1,6 +1,7 @@
 #include "hosts/shared/desktop_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace dc {
 
@@ -71,6 +72,11 @@ WindowArea openingPlace(int scale, const WindowArea& usable, const WindowFrame& 
 
 bool screenSaverAllowed(const std::optional<bool>& choice, bool fullScreen) {
   return choice.value_or(!fullScreen);
+}
+
+bool pointerStirred(int fromX, int fromY, int toX, int toY) {
+  constexpr int few = 4;
+  return std::abs(toX - fromX) > few || std::abs(toY - fromY) > few;
 }
 
 bool IdlePointer::moved(int64_t now) {

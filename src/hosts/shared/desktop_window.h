@@ -17,6 +17,11 @@ namespace dc {
 // screen saver may start and what the title says. Nothing here touches a
 // window; the hosts ask and do.
 
+// What a desktop window is for: the clock's own window, or a screen
+// saver's: full screen over every monitor until the user stirs, or a live
+// preview in a window of the system's screen saver settings.
+enum class WindowRole { Clock, ScreenSaver, ScreenSaverPreview };
+
 // What a desktop window is opened with.
 struct DesktopWindowOptions {
   RunOptions run;
@@ -29,6 +34,9 @@ struct DesktopWindowOptions {
   // without a choice they may in a window and are held off in full screen,
   // as a wall display wants.
   std::optional<bool> screenSaver;
+  WindowRole role = WindowRole::Clock;
+  // The window a preview is drawn into, as its child.
+  uintptr_t previewParent = 0;
 };
 
 // A rectangle of window pixels: its top left corner and its size.
@@ -104,6 +112,11 @@ WindowArea openingPlace(int scale, const WindowArea& usable, const WindowFrame& 
 // chose, else in a window but not in full screen, since nobody at a wall
 // display moves the mouse.
 bool screenSaverAllowed(const std::optional<bool>& choice, bool fullScreen);
+
+// Whether a pointer that moved from `from` to `to` has moved enough to end
+// a screen saver: more than a few pixels either way, so that a table's
+// shake or a mouse's jitter does not.
+bool pointerStirred(int fromX, int fromY, int toX, int toY);
 
 // The pointer over a full screen hides when it has not moved for two
 // seconds; in a window it always shows. Times are steady microseconds.

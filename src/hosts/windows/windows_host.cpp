@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 #include "hosts/shared/desktop_window.h"
 #include "hosts/shared/picture_diff.h"
 #include "hosts/system/stop_requests.h"
+#include "hosts/system/user_folders.h"
 #include "hosts/system/wide_text.h"
 #include "hosts/windows/windows_bell.h"
 #include "hosts/windows/windows_keys.h"
@@ -20,6 +22,8 @@ namespace dc {
 namespace {
 
 constexpr wchar_t windowClass[] = L"DebtClockWindow";
+// Held by the full-screen screen saver while it runs, for this user's session.
+constexpr wchar_t screenSaverMutex[] = L"Local\\DebtClockScreenSaver";
 constexpr DWORD windowedStyle = WS_OVERLAPPEDWINDOW;
 // The program's icon in its resources (debtclock.rc).
 constexpr int iconResource = 1;
@@ -79,11 +83,27 @@ struct Picture {
   uint8_t* row(int y) const { return bits + static_cast<ptrdiff_t>(y) * screenWidth; }
 };
 
+// The rectangles of the monitors in the coordinates of a window at `origin`.
+std::vector<RECT> monitorsFrom(POINT origin) {
+  std::vector<RECT> monitors;
+  ::EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR, HDC, LPRECT rect, LPARAM list) -> BOOL {
+        reinterpret_cast<std::vector<RECT>*>(list)->push_back(*rect);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&monitors));
+  for (RECT& monitor : monitors) ::OffsetRect(&monitor, -origin.x, -origin.y);
+  return monitors;
+}
+
 }  // namespace
 
 struct WindowsHost::Impl {
   explicit Impl(DesktopWindowOptions& options)
-      : core(std::move(options.run), std::cout, std::cerr), screenSaver(options.screenSaver) {}
+      : core(std::move(options.run), std::cout, std::cerr),
+        screenSaver(options.screenSaver),
+        role(options.role) {}
 
   ~Impl() {
     ::SetThreadExecutionState(ES_CONTINUOUS);
@@ -91,6 +111,7 @@ struct WindowsHost::Impl {
       ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       ::DestroyWindow(window);
     }
+    if (saverMutex != nullptr) ::CloseHandle(saverMutex);
   }
 
   HWND window = nullptr;
@@ -109,33 +130,58 @@ struct WindowsHost::Impl {
   // should look at once.
   KeyboardBuffer* keyboard = nullptr;
   bool wake = false;
+  WindowRole role;
+  HANDLE saverMutex = nullptr;
+  std::optional<POINT> pointerFirstAt;  // a screen saver ends when it stirs
+  // Where the monitors are in the window: a screen saver's picture on each.
+  std::vector<RECT> monitors;
 
   // The window's own DC (CS_OWNDC), kept with its stretch mode, and the
   // client area's size as the last WM_SIZE gave it, with the picture's
   // place there: a frame asks the system nothing it already knows.
   HDC dc = nullptr;
   SIZE client{};
-  PixelEdges edges;
+  std::vector<PixelEdges> places;  // the picture's, one a monitor for a screen saver
+
+  bool saver() const { return role != WindowRole::Clock; }
+  bool openScreenSaver(const DesktopWindowOptions& options, HINSTANCE instance, std::string& error);
+
+  // Where the picture goes in a client area of the size WM_SIZE gave.
+  void fitPlaces() {
+    places.clear();
+    if (role != WindowRole::ScreenSaver || monitors.empty()) {
+      const PictureFit fit =
+          role == WindowRole::ScreenSaverPreview ? PictureFit::Preview : PictureFit::WholeMultiples;
+      places.emplace_back(fitPicture(client.cx, client.cy, fit));
+      return;
+    }
+    for (const RECT& monitor : monitors) {
+      WindowArea area = fitPicture(monitor.right - monitor.left, monitor.bottom - monitor.top);
+      area.x += monitor.left;
+      area.y += monitor.top;
+      places.emplace_back(area);
+    }
+  }
 
   // Stretches a block of the picture onto the window, each screen pixel
   // onto the window pixels that show it.
   void draw(const Rect& block) const {
-    const WindowArea to = edges.areaOf(block);
-    ::StretchBlt(dc, to.x, to.y, to.width, to.height, picture.dc, block.x1, block.y1,
-                 block.x2 - block.x1 + 1, block.y2 - block.y1 + 1, SRCCOPY);
+    for (const PixelEdges& edges : places) {
+      const WindowArea to = edges.areaOf(block);
+      ::StretchBlt(dc, to.x, to.y, to.width, to.height, picture.dc, block.x1, block.y1,
+                   block.x2 - block.x1 + 1, block.y2 - block.y1 + 1, SRCCOPY);
+    }
   }
 
-  // The whole client area: the picture between its black bars.
+  // The whole client area: the pictures between black bars.
   void paintAll() const {
-    const WindowArea& area = edges.area;
-    const int right = area.x + area.width, bottom = area.y + area.height;
-    const auto black = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
-    const RECT bars[] = {{0, 0, client.cx, area.y},
-                         {0, bottom, client.cx, client.cy},
-                         {0, area.y, area.x, bottom},
-                         {right, area.y, client.cx, bottom}};
-    for (const RECT& bar : bars)
-      if (bar.right > bar.left && bar.bottom > bar.top) ::FillRect(dc, &bar, black);
+    for (const PixelEdges& edges : places) {
+      const WindowArea& area = edges.area;
+      ::ExcludeClipRect(dc, area.x, area.y, area.x + area.width, area.y + area.height);
+    }
+    const RECT whole{0, 0, client.cx, client.cy};
+    ::FillRect(dc, &whole, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    ::SelectClipRgn(dc, nullptr);
     draw({0, 0, screenWidth - 1, screenHeight - 1});
   }
 
@@ -159,7 +205,8 @@ struct WindowsHost::Impl {
     }
   }
 
-  bool holdDisplay() const { return !screenSaverAllowed(screenSaver, fullScreen); }
+  // A screen saver leaves the display's power saving to the system.
+  bool holdDisplay() const { return !saver() && !screenSaverAllowed(screenSaver, fullScreen); }
   void applyScreenSaver() const {
     ::SetThreadExecutionState(
         holdDisplay() ? ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED : ES_CONTINUOUS);
@@ -225,8 +272,55 @@ struct WindowsHost::Impl {
     return true;
   }
 
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  // A full-screen screen saver ends on a key, a click or a pointer that
+  // stirs; its preview takes no input at all. True when the message was
+  // the screen saver's.
+  bool saverInput(UINT message, LPARAM lParam) {
     switch (message) {
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+      case WM_LBUTTONDOWN:
+      case WM_MBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_XBUTTONDOWN:
+        if (role == WindowRole::ScreenSaver) end();
+        return true;
+      case WM_MOUSEMOVE: {
+        const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (!pointerFirstAt) pointerFirstAt = at;
+        if (role == WindowRole::ScreenSaver &&
+            pointerStirred(pointerFirstAt->x, pointerFirstAt->y, at.x, at.y))
+          end();
+        return true;
+      }
+      case WM_SETCURSOR:
+        if (role != WindowRole::ScreenSaver) return false;
+        ::SetCursor(nullptr);
+        return true;
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+      case WM_CHAR:
+      case WM_SYSCHAR:
+      case WM_GETMINMAXINFO: return true;
+      default: return false;
+    }
+  }
+
+  void end() {
+    core.end();
+    wake = true;
+  }
+
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (saver() && saverInput(message, lParam))
+      return message == WM_SETCURSOR ? TRUE : 0;
+    switch (message) {
+      case WM_NCDESTROY: {  // a preview's window goes with the dialog it is in
+        const LRESULT result = ::DefWindowProcW(window, message, wParam, lParam);
+        window = nullptr;
+        end();
+        return result;
+      }
       case WM_CLOSE:  // the close box, Alt+F4, the task bar: as Q does
         core.end();
         wake = true;
@@ -241,7 +335,7 @@ struct WindowsHost::Impl {
       case WM_ERASEBKGND: return 1;  // every pixel is painted
       case WM_SIZE:
         client = {LOWORD(lParam), HIWORD(lParam)};
-        edges = PixelEdges(fitPicture(client.cx, client.cy));
+        fitPlaces();
         ::InvalidateRect(window, nullptr, FALSE);
         return 0;
       case WM_GETMINMAXINFO: {
@@ -325,6 +419,60 @@ struct WindowsHost::Impl {
   }
 };
 
+bool WindowsHost::screenSaverRuns() {
+  const HANDLE running = ::OpenMutexW(SYNCHRONIZE, FALSE, screenSaverMutex);
+  if (running == nullptr) return false;
+  ::CloseHandle(running);
+  return true;
+}
+
+void WindowsHost::showScreenSaverSettings(uintptr_t owner) {
+  const std::string text =
+      "This screen saver shows the U.S. National Debt Clock running: the national debt of "
+      "fiscal year 1993 growing in real time, with the debt per taxpayer and per head, its bar "
+      "chart and its parade of cars.\n\n"
+      "Its figures are the clock's own, as last saved in the clock's update dialog, in " +
+      userDataFolder() +
+      ". The screen saver only reads them; to change them, run the clock and press H, then U.";
+  ::MessageBoxW(reinterpret_cast<HWND>(owner), widened(text).c_str(),
+                widened(WindowTitle::own).c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+// A screen saver's window: a top-most popup over every monitor, or a child
+// over the whole client area of the preview's window.
+bool WindowsHost::Impl::openScreenSaver(const DesktopWindowOptions& options, HINSTANCE instance,
+                                        std::string& error) {
+  Impl& impl = *this;
+  HWND parent = nullptr;
+  DWORD style = WS_POPUP | WS_VISIBLE;
+  DWORD extended = WS_EX_TOPMOST;
+  RECT area{::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
+  area.right = area.left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  area.bottom = area.top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  if (options.role == WindowRole::ScreenSaverPreview) {
+    parent = reinterpret_cast<HWND>(options.previewParent);
+    if (!::IsWindow(parent) || !::GetClientRect(parent, &area)) {
+      error = "cannot show the preview: no window " + std::to_string(options.previewParent);
+      return false;
+    }
+    style = WS_CHILD | WS_VISIBLE;
+    extended = 0;
+  } else {
+    impl.saverMutex = ::CreateMutexW(nullptr, TRUE, screenSaverMutex);
+    impl.monitors = monitorsFrom({area.left, area.top});
+    impl.fullScreen = true;
+  }
+  if (::CreateWindowExW(extended, windowClass, widened(WindowTitle::own).c_str(), style, area.left,
+                        area.top, area.right - area.left, area.bottom - area.top, parent, nullptr,
+                        instance, &impl) == nullptr) {
+    error = "cannot open the screen saver's window: error " + std::to_string(::GetLastError());
+    return false;
+  }
+  impl.applyScreenSaver();
+  if (options.role == WindowRole::ScreenSaver) ::SetForegroundWindow(impl.window);
+  return true;
+}
+
 std::unique_ptr<WindowsHost> WindowsHost::open(DesktopWindowOptions options, std::string& error) {
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW windowType{};
@@ -346,6 +494,10 @@ std::unique_ptr<WindowsHost> WindowsHost::open(DesktopWindowOptions options, std
   if (!impl->picture.make()) {
     error = "cannot open a window: no memory for the picture";
     return nullptr;
+  }
+  if (options.role != WindowRole::Clock) {
+    if (!impl->openScreenSaver(options, instance, error)) return nullptr;
+    return std::unique_ptr<WindowsHost>(new WindowsHost(std::move(impl)));
   }
   // The window opens in the work area of the primary monitor (without the
   // task bar), at the scale that fits there with its frame.

@@ -20,8 +20,20 @@ namespace dc {
 // window is on, where the pointer hides after two seconds without moving;
 // Alt+F4 and the close box end the run as Q does. None of those keys
 // reaches the program.
+//
+// As a screen saver (debtclock.scr) the window covers every monitor, each
+// with the picture, takes no keys and ends the run on a key, a click or a
+// move of the pointer of more than a few pixels; as its preview it is a
+// child covering the given window's client area, the picture shrunk to fit.
 class WindowsHost final : public Host, public Bell {
  public:
+  // True while a full-screen screen saver of the clock runs for this user.
+  static bool screenSaverRuns();
+  // The screen saver's small settings window: what it shows and where its
+  // figures come from, with OK; returns once it is closed. `owner` is the
+  // window it belongs to, or 0.
+  static void showScreenSaverSettings(uintptr_t owner);
+
   // Opens the window. Null when no window can be opened, with the reason in
   // `error`; nothing is left open then.
   static std::unique_ptr<WindowsHost> open(DesktopWindowOptions options, std::string& error);
