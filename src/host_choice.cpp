@@ -53,7 +53,8 @@ class AsConsole final : public RunHost {
 #if DEBTCLOCK_HAS_TERMINAL
 std::unique_ptr<RunHost> openTerminal(const CommandLine& options, RealTimeOptions realTime,
                                       std::string& error) {
-  auto terminal = TerminalHost::open(std::move(realTime), options.terminalColours, error);
+  auto terminal = TerminalHost::open(std::move(realTime), options.terminalColours,
+                                     options.terminalPicture, error);
   if (!terminal) {
     error = "cannot run in the terminal: " + error;
     return nullptr;

@@ -26,10 +26,13 @@ class TerminalHost final : public Host, public Console {
  public:
   // Takes over the terminal on standard input and output, shown as the
   // locale, TERM, COLORTERM, NO_COLOR and terminfo say it takes, or in the
-  // colours named ("none", "16", "256", "truecolor"). Nothing, with the
+  // colours named ("none", "16", "256", "truecolor"); as an image where the
+  // terminal answers that it shows sixel or kitty graphics, or as the
+  // picture named ("cells", "sixel", "kitty", "auto"). Nothing, with the
   // reason in `error`, when they are not a terminal.
   static std::unique_ptr<TerminalHost> open(RealTimeOptions options,
                                             const std::optional<std::string>& colours,
+                                            const std::optional<std::string>& picture,
                                             std::string& error);
   // True when standard input and output are a terminal the clock could run in.
   static bool available();
