@@ -12,7 +12,14 @@
 // the output is backed up ends the run within `bound` seconds, the
 // terminal gets the way back, and pictures it fell behind on were dropped.
 //
+// capture: a capture of a terminal's window (a binary PPM) holds the
+// screen at `scale`: wherever in the window the image stands, every pixel
+// that is the same in all the screenshots given shows there as `scale` x
+// `scale` pixels of its colour (sixel's colours in whole percents: within 3
+// of each value, and nearer it than any other of the palette).
+//
 // usage: terminal_images kitty BINARY SCRIPT SCREENSHOT.png... + SCREENSHOT.png...
+//        terminal_images capture CAPTURE.ppm SCALE SCREENSHOT.png...
 //        terminal_images slow BINARY cells|kitty
 // run in a folder with the data file; ends with status 1 on a fault.
 #include <fcntl.h>
@@ -27,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -258,6 +266,86 @@ int slow(const std::string& binary, const std::string& kind, double bound) {
   return failures == 0 ? 0 : 1;
 }
 
+struct Capture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  Rgb at(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+std::optional<Capture> readPpm(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int most = 0;
+  Capture capture;
+  in >> magic >> capture.width >> capture.height >> most;
+  in.get();
+  if (magic != "P6" || most != 255 || capture.width <= 0 || capture.height <= 0) return {};
+  capture.rgb.resize(static_cast<size_t>(capture.width) * capture.height * 3);
+  in.read(reinterpret_cast<char*>(capture.rgb.data()), static_cast<std::streamsize>(capture.rgb.size()));
+  if (!in) return {};
+  return capture;
+}
+
+bool shows(Rgb got, int colour) {
+  const auto distance = [&](const Rgb& want) {
+    return std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b);
+  };
+  const Rgb want = palette[static_cast<size_t>(colour)];
+  if (std::abs(got.r - want.r) > 3 || std::abs(got.g - want.g) > 3 || std::abs(got.b - want.b) > 3)
+    return false;
+  for (int c = 0; c < 16; ++c)
+    if (c != colour && distance(palette[static_cast<size_t>(c)]) <= distance(want)) return false;
+  return true;
+}
+
+int capture(const std::string& path, int k, const std::vector<std::string>& screenshots) {
+  const auto window = readPpm(path);
+  if (!window) {
+    fail("cannot read the capture " + path);
+    return 1;
+  }
+  std::vector<test::IndexedImage> shots;
+  for (const std::string& name : screenshots) {
+    auto shot = test::readIndexedPng(name);
+    if (!shot) {
+      fail("cannot read the screenshot " + name);
+      return 1;
+    }
+    shots.push_back(std::move(*shot));
+  }
+  std::vector<std::pair<int, int>> still;
+  for (int y = 0; y < screenHeight; ++y)
+    for (int x = 0; x < screenWidth; ++x) {
+      bool same = true;
+      for (const auto& shot : shots) same = same && shot.at(x, y) == shots[0].at(x, y);
+      if (same) still.emplace_back(x, y);
+    }
+  // Where the image stands: the offset at which a sample of the still
+  // pixels all show.
+  const auto holds = [&](int left, int top, size_t step) {
+    for (size_t i = 0; i < still.size(); i += step) {
+      const auto [x, y] = still[i];
+      for (int dy = 0; dy < k; ++dy)
+        for (int dx = 0; dx < k; ++dx)
+          if (!shows(window->at(left + x * k + dx, top + y * k + dy), shots[0].at(x, y)))
+            return false;
+    }
+    return true;
+  };
+  for (int top = 0; top + screenHeight * k <= window->height; ++top)
+    for (int left = 0; left + screenWidth * k <= window->width; ++left) {
+      if (!holds(left, top, 997) || !holds(left, top, 1)) continue;
+      std::printf("%s holds the screen at %d x from (%d, %d): %zu still pixels of %d\n",
+                  path.c_str(), k, left, top, still.size(), screenWidth * screenHeight);
+      return 0;
+    }
+  fail(path + " does not hold the screen at " + std::to_string(k) + " x anywhere");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -265,8 +353,12 @@ int main(int argc, char** argv) {
   if (args.size() >= 4 && args[0] == "kitty")
     return kitty(args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
   if (args.size() == 3 && args[0] == "slow") return slow(args[1], args[2], 3.0);
+  if (args.size() >= 4 && args[0] == "capture")
+    return capture(args[1], std::stoi(args[2]),
+                   std::vector<std::string>(args.begin() + 3, args.end()));
   std::fprintf(stderr,
                "usage: terminal_images kitty BINARY SCRIPT SCREENSHOT.png...\n"
-               "       terminal_images slow BINARY cells|kitty\n");
+               "       terminal_images slow BINARY cells|kitty\n"
+               "       terminal_images capture CAPTURE.ppm SCALE SCREENSHOT.png...\n");
   return 2;
 }
