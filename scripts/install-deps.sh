@@ -9,12 +9,12 @@
 set -euo pipefail
 purpose=${1:-test}
 
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev)
 if [ "$purpose" = test ]; then
   packages+=(
     googletest libgtest-dev libbenchmark-dev
     xvfb xdotool x11-utils time libx11-dev
-    tmux bsdutils
+    tmux bsdutils xterm
     clang libclang-rt-14-dev
     imagemagick desktop-file-utils appstream lintian man-db x11-xserver-utils libxfixes-dev libxss-dev openbox
     emscripten nodejs chromium

@@ -20,6 +20,12 @@
 //
 // usage: terminal_images kitty BINARY SCRIPT SCREENSHOT.png... + SCREENSHOT.png...
 //        terminal_images capture CAPTURE.ppm SCALE SCREENSHOT.png...
+//        terminal_images bench BINARY sixel|kitty SECONDS
+//
+// bench: the clock for SECONDS with the built-in figures in a terminal of
+// 220 x 76 cells of 6 x 13 pixels (its size in pixels told by the
+// pseudo-terminal) that answers as one of sixel or of kitty does, read as
+// fast as it writes; prints its --stats figures and its share of one core.
 //        terminal_images slow BINARY cells|kitty
 // run in a folder with the data file; ends with status 1 on a fault.
 #include <fcntl.h>
@@ -27,6 +33,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,12 +64,16 @@ void fail(const std::string& what) {
   ++failures;
 }
 
-// The clock started on a new pseudo-terminal of `columns` x `rows`.
+// The clock started on a new pseudo-terminal of `columns` x `rows`, of
+// `cellWidth` x `cellHeight` pixels each where they are given.
 pid_t startClock(int& master, int columns, int rows, const std::string& term,
-                 const std::vector<std::string>& arguments) {
+                 const std::vector<std::string>& arguments, int cellWidth = 0,
+                 int cellHeight = 0) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_xpixel = static_cast<unsigned short>(columns * cellWidth);
+  size.ws_ypixel = static_cast<unsigned short>(rows * cellHeight);
   const pid_t child = forkpty(&master, nullptr, nullptr, &size);
   if (child == 0) {
     setenv("TERM", term.c_str(), 1);
@@ -266,6 +277,42 @@ int slow(const std::string& binary, const std::string& kind, double bound) {
   return failures == 0 ? 0 : 1;
 }
 
+int bench(const std::string& binary, const std::string& kind, const std::string& seconds) {
+  {
+    std::ofstream script("bench.txt");
+    script << seconds << " end\n";
+  }
+  int master = -1;
+  const auto start = Clock::now();
+  const pid_t child = startClock(master, 220, 76, kind == "kitty" ? "xterm-kitty" : "xterm",
+                                 {binary, "--terminal", "--clock", clockStart, "--script",
+                                  "bench.txt", "--stats", "stats"},
+                                 6, 13);
+  std::string seen;
+  bool answered = false;
+  int status = 0;
+  rusage usage{};
+  for (;;) {
+    const std::string bytes = readSome(master, 100, 65536);
+    if (!answered) {
+      seen += bytes;
+      if (seen.find("\x1b[c") != std::string::npos) {
+        writeAll(master, kind == "kitty" ? kittyAnswer + "\x1b[?62;22c" : "\x1b[?63;1;2;4;6c");
+        answered = true;
+      }
+    }
+    if (wait4(child, &status, WNOHANG, &usage) == child) break;
+  }
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  std::ifstream stats("stats");
+  std::string line;
+  while (std::getline(stats, line)) std::printf("%s\n", line.c_str());
+  std::printf("cpu_percent %.2f\n", 100 * cpu / wall);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+}
+
 struct Capture {
   int width = 0, height = 0;
   std::vector<uint8_t> rgb;
@@ -353,12 +400,14 @@ int main(int argc, char** argv) {
   if (args.size() >= 4 && args[0] == "kitty")
     return kitty(args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
   if (args.size() == 3 && args[0] == "slow") return slow(args[1], args[2], 3.0);
+  if (args.size() == 4 && args[0] == "bench") return bench(args[1], args[2], args[3]);
   if (args.size() >= 4 && args[0] == "capture")
     return capture(args[1], std::stoi(args[2]),
                    std::vector<std::string>(args.begin() + 3, args.end()));
   std::fprintf(stderr,
                "usage: terminal_images kitty BINARY SCRIPT SCREENSHOT.png...\n"
                "       terminal_images slow BINARY cells|kitty\n"
-               "       terminal_images capture CAPTURE.ppm SCALE SCREENSHOT.png...\n");
+               "       terminal_images capture CAPTURE.ppm SCALE SCREENSHOT.png...\n"
+               "       terminal_images bench BINARY sixel|kitty SECONDS\n");
   return 2;
 }
