@@ -143,24 +143,46 @@ int kitty(const std::string& binary, const std::string& script,
                                  {binary, "--terminal", "--clock", clockStart, "--script", script,
                                   "--stats", "stats"});
   test::TerminalImageReader reader(columns, rows, cellWidth, cellHeight);
+  // Everything the terminal got; answered: the questions answered so far.
   std::string seen;
-  bool answered = false;
+  size_t answered = 0;
   int status = -1;
-  const auto until = Clock::now() + std::chrono::seconds(30);
-  while (status < 0 && Clock::now() < until) {
+  const auto start = Clock::now();
+  bool suspended = false;
+  const auto answerQuestions = [&] {
+    for (size_t at = seen.find("a=q"); at != std::string::npos; at = seen.find("a=q", at + 1)) {
+      if (at < answered || seen.find("\x1b[c", at) == std::string::npos) continue;
+      writeAll(master, kittyAnswer + "\x1b[6;21;10t\x1b[?62;22c");
+      answered = seen.find("\x1b[c", at) + 3;
+    }
+  };
+  while (status < 0 && Clock::now() - start < std::chrono::seconds(30)) {
     const std::string bytes = readSome(master, 50, 65536);
-    if (!answered) {
-      seen += bytes;
-      if (seen.find("a=q") != std::string::npos && seen.find("\x1b[c") != std::string::npos) {
-        writeAll(master, kittyAnswer + "\x1b[6;21;10t\x1b[?62;22c");
-        answered = true;
-      }
-    } else {
-      reader.feed(bytes);
+    seen += bytes;
+    answerQuestions();
+    if (answered > 0) reader.feed(bytes);
+    // Ctrl+Z: the clock gives the terminal back and takes it again at once
+    // (a pseudo-terminal's session has no shell to stop it), and asks again.
+    if (!suspended && Clock::now() - start > std::chrono::seconds(2)) {
+      writeAll(master, "\x1a");
+      suspended = true;
     }
     status = ended(child);
   }
-  for (std::string rest; !(rest = readSome(master, 100, 65536)).empty();) reader.feed(rest);
+  for (std::string rest; !(rest = readSome(master, 100, 65536)).empty();) {
+    seen += rest;
+    reader.feed(rest);
+  }
+  size_t questions = 0;
+  for (size_t at = seen.find("a=q"); at != std::string::npos; at = seen.find("a=q", at + 1))
+    ++questions;
+  if (questions != 2) fail("asked " + std::to_string(questions) + " times, not at the start and after Ctrl+Z");
+  // Every ending removes the images, then leaves the alternate screen.
+  const std::string deleteAll = "\x1b_Ga=d,d=A,q=2\x1b\\";
+  for (const size_t back : {seen.find("\x1b[?1049l"), seen.rfind("\x1b[?1049l")})
+    if (back == std::string::npos || back < deleteAll.size() + 30 ||
+        seen.find(deleteAll, back - deleteAll.size() - 30) > back)
+      fail("the images were not removed before the way back");
   if (status != 0) fail("the clock ended with status " + std::to_string(status));
   for (const std::string& fault : reader.faults()) fail(fault);
   const auto place = placeImage(PictureKind::Kitty, columns, rows, cellWidth, cellHeight);

@@ -294,8 +294,7 @@ std::unique_ptr<TerminalHost> TerminalHost::open(RealTimeOptions options,
   const TerminalKind kind = terminalKindFor(environment, mode);
   // Asked for an image, the terminal is asked its cell size wherever it is;
   // else only where it may show images at all.
-  const PictureKind asked = choice.asked.value_or(PictureKind::Sixel);
-  choice.ask = asked != PictureKind::Cells && (choice.asked || asksTerminal(environment));
+  choice.ask = choice.asked ? *choice.asked != PictureKind::Cells : asksTerminal(environment);
   const char* term = environment("TERM");
   choice.plainQuestions = term && std::string_view(term) == "linux";
   auto session = TerminalSession::open(error);

@@ -16,10 +16,13 @@ namespace dc {
 
 // The machine in a text terminal, in real time: the screen read as its 80 by
 // 30 text cells (characters where a cell shows one, coloured quarter blocks
-// elsewhere), in the middle of a larger terminal, keys from the terminal's
-// input; Ctrl+C ends the run (but in a typed entry), Ctrl+Z suspends it and
-// Ctrl+L draws everything again. It sends only the cells that
-// changed and sleeps between clock steps until the next step or a key.
+// elsewhere), or, where the terminal shows sixel or kitty images and has
+// room, as its pixels at a whole multiple; in the middle of a larger
+// terminal, keys from the terminal's input; Ctrl+C ends the run (but in a
+// typed entry), Ctrl+Z suspends it and Ctrl+L draws everything again. It
+// sends only the cells or pieces that changed, never waits on a terminal
+// that reads slowly, and sleeps between clock steps until the next step or
+// a key.
 // It is also the console: the fatal report goes to the terminal after the
 // clock's screen has been left, so it stays readable afterwards.
 class TerminalHost final : public Host, public Console {

@@ -100,11 +100,7 @@ void writeAll(std::string_view bytes) {
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags);
 }
 
-// Safe in a signal handler: write(), poll(), tcflush() and tcsetattr()
-// only. The settings come back at once, not after the output has drained,
-// which a stopped reader would never let happen; and when the terminal takes
-// nothing more, the frames it has not taken yet are dropped to make room for
-// the way back, which its reader then finds when it reads again.
+// The way back: what the images need first, then the modes.
 void leave() {
   writeAll({held.leavePrefix, held.leavePrefixSize});
   writeAll(leaveSequence);
@@ -119,6 +115,11 @@ void cancelCut() {
   writeAll(cancelSequence);
 }
 
+// Safe in a signal handler: write(), poll(), tcflush() and tcsetattr()
+// only. The settings come back at once, not after the output has drained,
+// which a stopped reader would never let happen; and when the terminal takes
+// nothing more, the frames it has not taken yet are dropped to make room for
+// the way back, which its reader then finds when it reads again.
 void restoreTerminal() {
   if (!held.active) return;
   held.active = false;
@@ -286,15 +287,7 @@ TerminalSession::~TerminalSession() {
   removeHandlers();
 }
 
-void TerminalSession::write(std::string_view bytes) {
-  if (!pending_.empty()) {
-    // What is kept goes first, whatever the wait.
-    writeAll(pending_);
-    dropKept();
-    held.cut = 0;
-  }
-  writeAll(bytes);
-}
+void TerminalSession::write(std::string_view bytes) { writeAll(bytes); }
 
 void TerminalSession::send(std::string_view bytes) {
   if (held.out < 0) {

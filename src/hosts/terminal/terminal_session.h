@@ -35,7 +35,8 @@ class TerminalSession {
   void write(std::string_view bytes);
   // Writes what the terminal takes now and keeps the rest, which wait()
   // writes as the terminal takes it, so that keys and signals are read
-  // meanwhile; in order after what is kept already.
+  // meanwhile; in order after what is kept already. Where the terminal
+  // could not be opened again without blocking, it writes all, as write().
   void send(std::string_view bytes);
   // True while bytes sent are still kept.
   bool backedUp() const { return !pending_.empty(); }
@@ -43,7 +44,7 @@ class TerminalSession {
   // The terminal's text area in pixels, where it says; 0 x 0 where not.
   Size pixels() const;
   // Written before the way back on every ending, for what only a leave of
-  // the alternate screen does not take away (images): at most 63 bytes.
+  // the alternate screen does not take away (images): at most 64 bytes.
   void setLeavePrefix(std::string_view bytes);
 
   // Waits at most `milliseconds` for input or a signal, writing what
