@@ -60,7 +60,7 @@ package: program
 # The committed pictures, made again: the icons from their drawing, the
 # README's pictures from the program as it is.
 icons: deps
-	tools/make_icons.sh tools/debtclock_icon.txt packaging/icons src/hosts/shared/window_icon.cpp
+	tools/make_icons.sh tools/debtclock_icon.txt packaging/icons src/hosts/window/window_icon.cpp
 
 screenshots: build
 	tools/make_screenshots.sh build/debtclock docs

@@ -39,16 +39,16 @@ CivilDate addDays(CivilDate date, int64_t count) {
 }
 
 int64_t stepsIn(int64_t microseconds) {
-  return floorDivWide(Wide{microseconds} * tickRate, stepTicks * 1'000'000);
+  return floorDivWide(Wide{microseconds} * timerCountsPerSecond, timerCountsPerStep * 1'000'000);
 }
 
 int64_t stepStartMicroseconds(int64_t steps) {
-  const Wide num = Wide{steps} * stepTicks * 1'000'000;
-  return -floorDivWide(-num, tickRate);
+  const Wide num = Wide{steps} * timerCountsPerStep * 1'000'000;
+  return -floorDivWide(-num, timerCountsPerSecond);
 }
 
 LocalTime readingAfter(LocalTime anchor, int64_t steps) {
-  const int64_t total = anchor.hundredths + floorDivWide(Wide{steps} * stepTicks * 100, tickRate);
+  const int64_t total = anchor.hundredths + floorDivWide(Wide{steps} * timerCountsPerStep * 100, timerCountsPerSecond);
   const int64_t days = floorDivWide(total, hundredthsPerDay);
   return {addDays(anchor.date, days), static_cast<int32_t>(total - days * hundredthsPerDay)};
 }

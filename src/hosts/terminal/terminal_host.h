@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "hosts/shared/real_time_core.h"
-#include "hosts/shared/run_figures.h"
+#include "hosts/shared/run_stats.h"
 #include "platform/clock_steps.h"
 #include "platform/console.h"
 #include "platform/host.h"
@@ -33,7 +33,7 @@ class TerminalHost final : public Host, public Console {
   // terminal answers that it shows sixel or kitty graphics, or as the
   // picture named ("cells", "sixel", "kitty", "auto"). Nothing, with the
   // reason in `error`, when they are not a terminal.
-  static std::unique_ptr<TerminalHost> open(RealTimeOptions options,
+  static std::unique_ptr<TerminalHost> open(RunOptions options,
                                             const std::optional<std::string>& colours,
                                             const std::optional<std::string>& picture,
                                             std::string& error);
@@ -68,7 +68,7 @@ class TerminalHost final : public Host, public Console {
   void endKeyWait() override {}
 
   // The steps read and what the terminal was sent.
-  RunFigures figures(int64_t ticks) const;
+  RunStats stats(int64_t ticks) const;
   const ScriptOutcome& outcome() const;
 
  private:
