@@ -34,10 +34,14 @@ PictureKind pictureFor(std::optional<PictureKind> asked, const TerminalReplies& 
 
 std::optional<ImagePlace> placeImage(PictureKind kind, int columns, int rows, int cellWidth,
                                      int cellHeight) {
-  if (kind == PictureKind::Cells || cellWidth <= 0 || cellHeight <= 0) return std::nullopt;
+  // A cell larger than this is no terminal's: an answer not to be trusted.
+  constexpr int largestCell = 1024;
+  if (kind == PictureKind::Cells || cellWidth <= 0 || cellHeight <= 0 ||
+      cellWidth > largestCell || cellHeight > largestCell)
+    return std::nullopt;
   const int usableRows = kind == PictureKind::Sixel ? rows - 1 : rows;
   const int width = columns * cellWidth, height = usableRows * cellHeight;
-  const int scale = std::min(width / screenWidth, height / screenHeight);
+  const int scale = std::min({width / screenWidth, height / screenHeight, largestScale});
   if (scale < 1) return std::nullopt;
   ImagePlace place{scale, 0, 0, cellWidth, cellHeight};
   place.column = (width - screenWidth * scale) / 2 / cellWidth;

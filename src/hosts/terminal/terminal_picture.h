@@ -34,10 +34,12 @@ struct ImagePlace {
   int cellWidth = 0;
   int cellHeight = 0;
 };
-// The largest whole multiple of the screen that fits `rows` x `columns`
-// cells of `cellWidth` x `cellHeight` pixels; nothing where even the
-// screen's own size does not. Sixel keeps the last row free: an image that
-// reaches it would scroll the terminal.
+// The largest whole multiple of the screen, up to `largestScale`, that fits
+// `rows` x `columns` cells of `cellWidth` x `cellHeight` pixels; nothing
+// where even the screen's own size does not, or the cells are beyond any
+// terminal's. Sixel keeps the last row free: an image that reaches it
+// would scroll the terminal.
+inline constexpr int largestScale = 16;
 std::optional<ImagePlace> placeImage(PictureKind kind, int columns, int rows, int cellWidth,
                                      int cellHeight);
 

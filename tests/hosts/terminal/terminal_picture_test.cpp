@@ -9,7 +9,9 @@ namespace dc {
 namespace {
 
 // The largest whole multiple that fits, at a cell's top left in the middle;
-// none where 640 x 480 does not fit; sixel leaves the last row free.
+// none where 640 x 480 does not fit; sixel leaves the last row free; an
+// answer of a size no terminal has gives no image, and the multiple stops
+// at 16.
 TEST(TerminalPicture, TheImageTakesTheLargestMultipleThatFits) {
   struct Case {
     PictureKind kind;
@@ -28,6 +30,8 @@ TEST(TerminalPicture, TheImageTakesTheLargestMultipleThatFits) {
       {PictureKind::Kitty, 400, 100, 10, 21, 4, 4, 72},   // 4000 x 2100
       {PictureKind::Cells, 400, 100, 10, 21, 0, 0, 0},    // cells: no image
       {PictureKind::Kitty, 200, 60, 0, 0, 0, 0, 0},       // cell size not known
+      {PictureKind::Kitty, 9999, 9999, 1024, 1024, 16, 4995, 4994},  // at most 16 times
+      {PictureKind::Kitty, 200, 60, 100000, 100000, 0, 0, 0},        // no terminal's cells
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.columns << " x " << c.rows << " of " << c.cellWidth
