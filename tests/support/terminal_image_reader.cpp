@@ -116,7 +116,9 @@ void TerminalImageReader::sixel(std::string_view body) {
   if (q == std::string_view::npos) return;
   std::string_view data = body.substr(q + 1);
   ReceivedImage image{row_, column_, 0, 0, 0, 0, {}, 0};
-  std::vector<uint32_t> registers(256, 0);
+  // The registers this image defines; an image must not draw in another.
+  constexpr uint32_t undefined = 0xfe000000;
+  std::vector<uint32_t> registers(256, undefined);
   std::vector<uint32_t> pixels;
   int x = 0, band = 0, colour = 0, width = 0, height = 0;
   auto put = [&](char c, int count) {
@@ -127,6 +129,10 @@ void TerminalImageReader::sixel(std::string_view body) {
         const int y = band * 6 + r;
         if (x >= width || y >= height) {
           faults_.push_back("a sixel outside its raster");
+          continue;
+        }
+        if (registers[static_cast<size_t>(colour)] == undefined) {
+          faults_.push_back("a sixel in a colour the image does not define");
           continue;
         }
         pixels[static_cast<size_t>(y) * width + x] = registers[static_cast<size_t>(colour)];

@@ -32,9 +32,9 @@ void appendSixel(const Screen& screen, int scale, ImageRect rect, std::string& o
   // The screen's colour index of each terminal pixel column of the rectangle.
   auto screenX = [&](int column) { return (rect.x + column) / scale; };
   std::bitset<16> used;
-  for (int y = rect.y; y < rect.y + rect.height; y += scale)
-    for (int x = rect.x; x < rect.x + rect.width; x += scale)
-      used.set(screen.pixel(x / scale, y / scale));
+  for (int y = rect.y / scale; y <= (rect.y + rect.height - 1) / scale; ++y)
+    for (int x = rect.x / scale; x <= (rect.x + rect.width - 1) / scale; ++x)
+      used.set(screen.pixel(x, y));
   // P1 9: square pixels; P2 1: pixels no colour is given for keep what
   // they show.
   out += "\x1bP9;1;0q\"1;1;";
@@ -54,13 +54,14 @@ void appendSixel(const Screen& screen, int scale, ImageRect rect, std::string& o
     appendNumber(percent(rgb.b), out);
   }
   for (int top = 0; top < rect.height; top += bandHeight) {
+    if (top > 0) out += '-';
     const int rows = std::min(bandHeight, rect.height - top);
     // The screen rows of the band's six terminal rows.
     std::array<const uint8_t*, bandHeight> source{};
     std::bitset<16> inBand;
     for (int r = 0; r < rows; ++r) {
       source[static_cast<size_t>(r)] = screen.row((rect.y + top + r) / scale);
-      for (int column = 0; column < rect.width; column += 1)
+      for (int column = 0; column < rect.width; ++column)
         inBand.set(source[static_cast<size_t>(r)][screenX(column)]);
     }
     bool firstColour = true;
@@ -100,7 +101,6 @@ void appendSixel(const Screen& screen, int scale, ImageRect rect, std::string& o
         appendRun(run, count, out);
       }
     }
-    out += '-';
   }
   out += "\x1b\\";
 }
