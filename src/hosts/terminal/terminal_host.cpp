@@ -101,13 +101,16 @@ struct TerminalHost::Impl {
   // whole at the next show; nothing where it takes cells or has no room.
   void placeImage(TerminalSession::Size size) {
     const PictureKind kind = pictureFor(choice.asked, replies);
-    int cellWidth = replies.cellWidth, cellHeight = replies.cellHeight;
+    // The terminal's own size in pixels is the one of now (a change of font
+    // changes it); else the cell size it answered, else its text area's.
     const TerminalSession::Size pixels = session->pixels();
-    if (size.columns > 0 && (cellWidth <= 0 || cellHeight <= 0)) {
-      const int width = pixels.columns > 0 ? pixels.columns : replies.areaWidth;
-      const int height = pixels.rows > 0 ? pixels.rows : replies.areaHeight;
-      cellWidth = width / size.columns;
-      cellHeight = height / size.rows;
+    int cellWidth = replies.cellWidth, cellHeight = replies.cellHeight;
+    if (size.columns > 0 && pixels.columns > 0 && pixels.rows > 0) {
+      cellWidth = pixels.columns / size.columns;
+      cellHeight = pixels.rows / size.rows;
+    } else if (size.columns > 0 && (cellWidth <= 0 || cellHeight <= 0)) {
+      cellWidth = replies.areaWidth / size.columns;
+      cellHeight = replies.areaHeight / size.rows;
     }
     const auto place = dc::placeImage(kind, size.columns, size.rows, cellWidth, cellHeight);
     if (image && image->kind() == PictureKind::Kitty && !place && !hungUp)
