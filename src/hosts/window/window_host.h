@@ -5,7 +5,7 @@
 
 #include "hosts/shared/bell_console.h"
 #include "hosts/shared/real_time_core.h"
-#include "hosts/shared/run_stats.h"
+#include "hosts/shared/run_report.h"
 #include "platform/clock_steps.h"
 #include "platform/host.h"
 
@@ -34,7 +34,7 @@ struct WindowHostOptions {
 // Alt+Enter and F11 switch full screen, where the pointer hides after two
 // seconds without moving; PrintScreen writes the screen as a PNG into the
 // pictures folder. None of those keys reaches the program.
-class WindowHost final : public Host, public Bell {
+class WindowHost final : public Host, public Bell, public RunReport {
  public:
   // Opens the window. Returns null when no window can be opened, with the
   // reason in `error`; nothing is left open then.
@@ -65,8 +65,8 @@ class WindowHost final : public Host, public Bell {
   void ring() override;
 
   // The steps read, how well they were kept and the time to the first frame.
-  RunStats stats(int64_t ticks) const;
-  const ScriptOutcome& outcome() const;
+  RunStats stats(int64_t ticks) const override;
+  const ScriptOutcome& outcome() const override;
 
  private:
   struct Impl;
