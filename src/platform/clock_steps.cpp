@@ -48,7 +48,8 @@ int64_t stepStartMicroseconds(int64_t steps) {
 }
 
 LocalTime readingAfter(LocalTime anchor, int64_t steps) {
-  const int64_t total = anchor.hundredths + floorDivWide(Wide{steps} * timerCountsPerStep * 100, timerCountsPerSecond);
+  const int64_t total = anchor.hundredths +
+                        floorDivWide(Wide{steps} * timerCountsPerStep * 100, timerCountsPerSecond);
   const int64_t days = floorDivWide(total, hundredthsPerDay);
   return {addDays(anchor.date, days), static_cast<int32_t>(total - days * hundredthsPerDay)};
 }

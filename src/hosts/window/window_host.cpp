@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/system/posix/posix_stop_requests.h"
 #include "hosts/shared/local_clock.h"
 #include "hosts/shared/picture_diff.h"
 #include "hosts/shared/real_clock.h"
-#include "hosts/window/screenshot_file.h"
+#include "hosts/system/posix/posix_stop_requests.h"
 #include "hosts/system/stop_requests.h"
-#include "hosts/window/window_icon.h"
 #include "hosts/window/library_messages.h"
+#include "hosts/window/screenshot_file.h"
 #include "hosts/window/sdl_bell.h"
 #include "hosts/window/sdl_library.h"
+#include "hosts/window/window_icon.h"
 #include "hosts/window/x11_display.h"
 #include "platform/keyboard.h"
 #include "platform/pc_keys.h"

@@ -146,9 +146,8 @@ struct WindowsHost::Impl {
     auto column = [&](int x) { return area.left + (x * width + screenWidth - 1) / screenWidth; };
     auto row = [&](int y) { return area.top + (y * height + screenHeight - 1) / screenHeight; };
     const int left = column(block.x1), top = row(block.y1);
-    ::StretchBlt(dc, left, top, column(block.x2 + 1) - left, row(block.y2 + 1) - top,
-                 picture.dc, block.x1, block.y1, block.x2 - block.x1 + 1,
-                 block.y2 - block.y1 + 1, SRCCOPY);
+    ::StretchBlt(dc, left, top, column(block.x2 + 1) - left, row(block.y2 + 1) - top, picture.dc,
+                 block.x1, block.y1, block.x2 - block.x1 + 1, block.y2 - block.y1 + 1, SRCCOPY);
   }
 
   // The whole client area: the picture between its black bars.
