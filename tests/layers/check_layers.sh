@@ -23,7 +23,7 @@ cd "$src"
 own_top=$(find . -maxdepth 1 -name '*.h' -printf '%f ')
 # What the headers of the system's implementations declare at their top
 # level, as NAME=HEADER: classes, structs and functions.
-declared=$(find hosts/system -mindepth 2 -name '*.h' 2>/dev/null | sort | xargs -r awk '
+declared=$({ find hosts/system -mindepth 2 -name '*.h' 2>/dev/null || true; } | sort | xargs -r awk '
   /^(class|struct) [A-Za-z_][A-Za-z0-9_]*/ { split($2, n, /[^A-Za-z0-9_]/); print n[1] "=" FILENAME }
   /^[A-Za-z][A-Za-z0-9_:<>,*& ]*[ *&][A-Za-z_][A-Za-z0-9_]*\(/ && !/^(class|struct|namespace|using|return) / {
     name = $0; sub(/\(.*/, "", name); sub(/.*[ *&]/, "", name); print name "=" FILENAME
