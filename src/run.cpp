@@ -7,8 +7,8 @@
 
 #include "app/start_up.h"
 #include "command_line.h"
+#include "folder_file_system.h"
 #include "host_choice.h"
-#include "hosts/shared/folder_file_system.h"
 #include "hosts/system/output_file.h"
 #include "hosts/system/stop_requests.h"
 #include "hosts/system/user_folders.h"
