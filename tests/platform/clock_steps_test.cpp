@@ -58,5 +58,20 @@ TEST(ClockSteps, RealClockCountsStepsFromMidnight) {
   EXPECT_EQ(stepsIn(stepStartMicroseconds(12345)), 12345);
 }
 
+// A year or ten of microseconds times the timer's rate is past 64 bits, and
+// a reading before the anchor rounds towards minus infinity, on every machine.
+TEST(ClockSteps, LongAndNegativeSpansRoundDown) {
+  struct Case {
+    int64_t microseconds, steps;
+  };
+  for (const Case c :
+       {Case{31'536'000'000'000, 574'159'614}, Case{315'360'000'000'000, 5'741'596'142},
+        Case{-1, -1}, Case{-65'536'000'000, -1'193'180}})
+    EXPECT_EQ(stepsIn(c.microseconds), c.steps) << c.microseconds << " us";
+  EXPECT_EQ(stepStartMicroseconds(47'000'000), 2'581'498'181'331);
+  EXPECT_EQ(stepStartMicroseconds(-3), -164'776);
+  EXPECT_EQ(readingAfter({{2000, 1, 1}, 0}, -3).hundredths, hundredthsPerDay - 17);
+}
+
 }  // namespace
 }  // namespace dc
