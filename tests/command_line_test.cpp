@@ -27,6 +27,8 @@ TEST(CommandLine, OptionsAndTheirErrors) {
   auto inTerminal = parseCommandLine({"--terminal"}, error);
   ASSERT_TRUE(inTerminal) << error;
   EXPECT_TRUE(inTerminal->terminal);
+  EXPECT_EQ(inTerminal->terminalPicture, std::nullopt);
+  EXPECT_EQ(parseCommandLine({"--terminal-picture=kitty"}, error)->terminalPicture, "kitty");
   EXPECT_EQ(parseCommandLine({}, error)->dataFolder, DataFolder::Current);
   EXPECT_EQ(parseCommandLine({"--user-data"}, error)->dataFolder, DataFolder::User);
   auto inFolder = parseCommandLine({"--data-dir", "figures"}, error);
@@ -74,6 +76,8 @@ TEST(CommandLine, OptionsAndTheirErrors) {
        "bad --window-id \"-5\": expected a window's number"},
       {{"--xscreensaver-hack", "--terminal"},
        "--xscreensaver-hack cannot be used with --headless or --terminal"},
+      {{"--terminal-picture", "png"},
+       "bad --terminal-picture \"png\": expected cells, sixel, kitty or auto"},
       {{"--terminal", "--headless", "--script", "a.txt"},
        "--headless and --terminal cannot be used together"},
       // Only the form shown: four-digit year, two-digit fields, nothing else.

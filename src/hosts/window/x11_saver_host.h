@@ -6,6 +6,7 @@
 #include "hosts/shared/bell_console.h"
 #include "hosts/shared/desktop_window.h"
 #include "hosts/shared/real_time_core.h"
+#include "hosts/shared/run_report.h"
 #include "hosts/shared/run_stats.h"
 #include "platform/host.h"
 
@@ -28,7 +29,7 @@ struct SaverWindowOptions {
 // input on it is the daemon's, which ends the hack with a stop signal, and
 // asking for the pointer's buttons on a window another program asked them
 // for is refused. Its bell is silent.
-class X11SaverHost final : public Host, public Bell {
+class X11SaverHost final : public Host, public Bell, public RunReport {
  public:
   // Nothing, with the reason in `error`, when there is no display or no
   // such window.
@@ -49,8 +50,8 @@ class X11SaverHost final : public Host, public Bell {
   // Counted for text dumps; nothing is heard.
   void ring() override;
 
-  RunStats stats(int64_t ticks) const;
-  const ScriptOutcome& outcome() const;
+  RunStats stats(int64_t ticks) const override;
+  const ScriptOutcome& outcome() const override;
 
  private:
   struct Impl;

@@ -6,7 +6,7 @@
 #include "hosts/shared/bell_console.h"
 #include "hosts/shared/desktop_window.h"
 #include "hosts/shared/real_time_core.h"
-#include "hosts/shared/run_stats.h"
+#include "hosts/shared/run_report.h"
 #include "platform/host.h"
 
 namespace dc {
@@ -25,7 +25,7 @@ namespace dc {
 // with the picture, takes no keys and ends the run on a key, a click or a
 // move of the pointer of more than a few pixels; as its preview it is a
 // child covering the given window's client area, the picture shrunk to fit.
-class WindowsHost final : public Host, public Bell {
+class WindowsHost final : public Host, public Bell, public RunReport {
  public:
   // True while a full-screen screen saver of the clock runs for this user.
   static bool screenSaverRuns();
@@ -60,8 +60,8 @@ class WindowsHost final : public Host, public Bell {
   void ring() override;
 
   // The steps read, how well they were kept and the time to the first frame.
-  RunStats stats(int64_t ticks) const;
-  const ScriptOutcome& outcome() const;
+  RunStats stats(int64_t ticks) const override;
+  const ScriptOutcome& outcome() const override;
 
  private:
   struct Impl;

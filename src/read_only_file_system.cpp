@@ -1,4 +1,4 @@
-#include "hosts/shared/read_only_file_system.h"
+#include "read_only_file_system.h"
 
 namespace dc {
 
