@@ -3,7 +3,7 @@
 # with a ~/.xscreensaver that lists the hack alone and no lock, blanks the
 # screen when told to, and the hack shows the picture in the largest whole
 # multiple between black bars, every pixel that stands still for 20 s as in
-# the headless build's screenshot; the daemon's -deactivate ends it at once
+# the headless build's; the daemon's -deactivate ends it at once
 # and without a word. Run with -window-id into a 320 x 240 window (a
 # settings dialog's preview, which asks for the pointer's buttons itself) it
 # shows the picture shrunk to fit. The figures' folder is read, never
@@ -35,11 +35,10 @@ own "$work/data" "$work/home" "$work/out"
 folder_state() { (cd "$work/data" && ls -lA --time-style=full-iso && sha256sum -- *); }
 before=$(folder_state)
 
-# What the headless build shows of those figures (from a copy of them).
+# What the headless build shows of those figures (from a copy of them) over
+# the hack's first half minute.
 cp -r "$work/data" "$work/headless"
-printf '3 screenshot %s\n4 end\n' "$work/headless.png" >"$work/headless.script"
-"$binary" --headless --data-dir "$work/headless" --clock "$clock" --script "$work/headless.script" \
-  >/dev/null || fail "the headless run for the screenshot failed"
+headless_screenshots "$binary" "$clock" 30 "$work/headless"
 
 start_xvfb_framebuffer 1400x1000x24
 echo "Xvfb on $DISPLAY"
@@ -95,7 +94,7 @@ await_picture $((60 + 24 * 2)) $((20 + 60 * 2)) ||
   fail "the daemon's hack shows no picture at twice the size: $(cat "$work/daemon.log")"
 echo "the daemon's hack shows the picture"
 capture screen 21
-"$check" "$work/headless.png" 0 0 1400 1000 60 20 1280 960 "${captures[@]}" ||
+"$check" 0 0 1400 1000 60 20 1280 960 "${screenshots[@]}" -- "${captures[@]}" ||
   fail "the screen saver's picture is not the headless build's at twice the size"
 
 "${as_user[@]}" xscreensaver-command -deactivate >/dev/null || fail "xscreensaver-command -deactivate failed"
@@ -119,7 +118,7 @@ program_pid=$!
 await_picture $((100 + 24 / 2)) $((100 + 60 / 2)) ||
   fail "the preview shows no picture: $(cat "$work/preview.err")"
 capture preview 5
-"$check" "$work/headless.png" 100 100 320 240 100 100 320 240 "${captures[@]}" ||
+"$check" 100 100 320 240 100 100 320 240 "${screenshots[@]}" -- "${captures[@]}" ||
   fail "the preview's picture is not the headless build's at half the size"
 kill -TERM "$program_pid"
 await_end "$program_pid"

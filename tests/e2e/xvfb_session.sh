@@ -135,3 +135,20 @@ check_beep_on_time() {  # check_beep_on_time STDOUT STATS SECOND
   [[ $skipped == 0 ]] || fail "$skipped clock steps went unread around the beep"
   awk -v l="$late" 'BEGIN { exit !(l < 20) }' || fail "a clock step was read $late ms late"
 }
+
+# Sets `screenshots` to the headless build $1's screenshots, every 0.3 s
+# (out of step with the figures' round sums) for $3 s from the clock
+# reading $2, with the figures in folder $4: what a picture's every pixel
+# that stands still over that span shows.
+headless_screenshots() {
+  local shot
+  screenshots=()
+  mkdir -p "$work/shots"
+  for ((shot = 1; shot * 3 <= $3 * 10; shot++)); do
+    echo "$((shot * 3 / 10)).$((shot * 3 % 10)) screenshot $work/shots/$shot.png"
+    screenshots+=("$work/shots/$shot.png")
+  done >"$work/shots/script"
+  echo "$(($3 + 1)) end" >>"$work/shots/script"
+  "$1" --headless --clock "$2" --data-dir "$4" --script "$work/shots/script" >/dev/null ||
+    fail "the headless run for the screenshots failed"
+}

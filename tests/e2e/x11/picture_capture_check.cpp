@@ -1,14 +1,15 @@
-// Checks the clock's picture in captures of an X screen taken over some
-// seconds (XWD files, as Xvfb -fbdir keeps its screen): every pixel of the
-// picture's area that is the same in all of them shows the screen pixel it
-// falls in, in the colour the headless build's screenshot has there, and the
-// rest of the frame around the picture is black in all. The clock's figures,
-// its car and its year marker move; the rest stands still, and most of the
-// picture must.
+// Checks the clock's picture in captures of an X screen (XWD files, as
+// Xvfb -fbdir keeps its screen) against the headless build's screenshots of
+// the same span of the clock: every pixel of the picture that stands still
+// in all the screenshots and all the captures (all but the moving figures,
+// the cars and the year marker) shows in the captures as in the
+// screenshots, each window pixel the screen pixel it falls in, and the rest
+// of the frame around the picture is black in every capture. Most of the
+// picture must stand still.
 //
-// usage: picture_capture_check HEADLESS.png FRAME-X FRAME-Y FRAME-WIDTH
-//            FRAME-HEIGHT PICTURE-X PICTURE-Y PICTURE-WIDTH PICTURE-HEIGHT
-//            CAPTURE.xwd...
+// usage: picture_capture_check FRAME-X FRAME-Y FRAME-WIDTH FRAME-HEIGHT
+//            PICTURE-X PICTURE-Y PICTURE-WIDTH PICTURE-HEIGHT
+//            SCREENSHOT.png... -- CAPTURE.xwd...
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -73,58 +74,84 @@ std::optional<Capture> readXwd(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 12) {
-    std::fprintf(stderr, "usage: picture_capture_check HEADLESS.png FRAME-X FRAME-Y FRAME-W "
-                         "FRAME-H PICTURE-X PICTURE-Y PICTURE-W PICTURE-H CAPTURE.xwd...\n");
+  int n[8] = {};
+  std::vector<std::string> screenshots, captures;
+  for (int i = 1; i < argc; ++i) {
+    if (i <= 8)
+      n[i - 1] = std::atoi(argv[i]);
+    else if (std::string(argv[i]) == "--")
+      captures.emplace_back();  // a mark: what follows are captures
+    else if (captures.empty())
+      screenshots.emplace_back(argv[i]);
+    else
+      captures.emplace_back(argv[i]);
+  }
+  if (!captures.empty()) captures.erase(captures.begin());
+  if (argc < 12 || screenshots.empty() || captures.empty()) {
+    std::fprintf(stderr, "usage: picture_capture_check FRAME-X FRAME-Y FRAME-W FRAME-H PICTURE-X "
+                         "PICTURE-Y PICTURE-W PICTURE-H SCREENSHOT.png... -- CAPTURE.xwd...\n");
     return 2;
   }
-  const auto headless = dc::test::readIndexedPng(argv[1]);
-  int n[8];
-  for (int i = 0; i < 8; ++i) n[i] = std::atoi(argv[2 + i]);
   const int fx = n[0], fy = n[1], fw = n[2], fh = n[3], px = n[4], py = n[5], pw = n[6], ph = n[7];
-  const auto first = readXwd(argv[10]);
-  if (!headless || !first || fx < 0 || fy < 0 || fx + fw > first->width ||
-      fy + fh > first->height) {
-    std::fprintf(stderr, "picture_capture_check: cannot read the screenshot or the captures\n");
-    return 2;
-  }
-  // Which pixels of the frame stood still in every capture.
-  std::vector<bool> still(static_cast<size_t>(fw) * fh, true);
-  auto index = [&](int x, int y) { return static_cast<size_t>(y - fy) * fw + (x - fx); };
-  for (int i = 11; i < argc; ++i) {
-    const auto next = readXwd(argv[i]);
-    if (!next || next->width != first->width || next->height != first->height) {
-      std::fprintf(stderr, "picture_capture_check: cannot read %s\n", argv[i]);
+  // The colour of each screen pixel that stood still in every screenshot, or
+  // none.
+  std::optional<dc::test::IndexedImage> first;
+  std::vector<bool> still;
+  for (const std::string& path : screenshots) {
+    const auto shot = dc::test::readIndexedPng(path);
+    if (!shot) {
+      std::fprintf(stderr, "picture_capture_check: cannot read %s\n", path.c_str());
       return 2;
     }
-    for (int y = fy; y < fy + fh; ++y)
-      for (int x = fx; x < fx + fw; ++x)
-        if (next->at(x, y) != first->at(x, y)) still[index(x, y)] = false;
+    if (!first) {
+      first = shot;
+      still.assign(shot->indices.size(), true);
+    }
+    for (size_t i = 0; i < still.size(); ++i)
+      if (shot->palette[shot->indices[i]] != first->palette[first->indices[i]]) still[i] = false;
   }
-  long stable = 0, wrong = 0, bars = 0;
-  for (int y = fy; y < fy + fh; ++y) {
-    for (int x = fx; x < fx + fw; ++x) {
-      const uint32_t shown = first->at(x, y);
-      const bool stood = still[index(x, y)];
-      if (x < px || x >= px + pw || y < py || y >= py + ph) {
-        if ((!stood || shown != 0) && bars++ < 5)
-          std::fprintf(stderr, "bar pixel (%d,%d) is %06x, not black\n", x, y, shown);
-        continue;
+  long bars = 0;
+  std::optional<Capture> reference;
+  std::vector<bool> capturedStill(static_cast<size_t>(fw) * fh, true);
+  auto index = [&](int x, int y) { return static_cast<size_t>(y - fy) * fw + (x - fx); };
+  for (const std::string& path : captures) {
+    auto capture = readXwd(path);
+    if (!capture || fx < 0 || fy < 0 || fx + fw > capture->width || fy + fh > capture->height) {
+      std::fprintf(stderr, "picture_capture_check: cannot read %s, or the frame is off it\n",
+                   path.c_str());
+      return 2;
+    }
+    for (int y = fy; y < fy + fh; ++y) {
+      for (int x = fx; x < fx + fw; ++x) {
+        const uint32_t shown = capture->at(x, y);
+        const bool inPicture = x >= px && x < px + pw && y >= py && y < py + ph;
+        if (!inPicture && shown != 0 && bars++ < 5)
+          std::fprintf(stderr, "%s: bar pixel (%d,%d) is %06x, not black\n", path.c_str(), x, y,
+                       shown);
+        if (reference && reference->at(x, y) != shown) capturedStill[index(x, y)] = false;
       }
-      if (!stood) continue;
+    }
+    if (!reference) reference = std::move(capture);
+  }
+  long stable = 0, wrong = 0;
+  for (int y = py; y < py + ph; ++y) {
+    for (int x = px; x < px + pw; ++x) {
+      const int sx = (x - px) * first->width / pw, sy = (y - py) * first->height / ph;
+      const size_t at = static_cast<size_t>(sy) * first->width + sx;
+      if (!still[at] || !capturedStill[index(x, y)]) continue;
       ++stable;
-      const int sx = (x - px) * headless->width / pw, sy = (y - py) * headless->height / ph;
-      const uint32_t want = headless->palette[static_cast<size_t>(headless->at(sx, sy))];
+      const uint32_t shown = reference->at(x, y), want = first->palette[first->indices[at]];
       if (shown != want && wrong++ < 5)
-        std::fprintf(stderr, "(%d,%d) shows %06x; the screenshot's (%d,%d) is %06x\n", x, y,
+        std::fprintf(stderr, "(%d,%d) shows %06x; the screenshots' (%d,%d) is %06x\n", x, y,
                      shown, sx, sy, want);
     }
   }
   const long area = static_cast<long>(pw) * ph;
-  std::printf("%ld of %ld picture pixels stood still, %ld of them wrong; %ld bar pixels not black\n",
-              stable, area, wrong, bars);
+  std::printf("%ld of %ld picture pixels stand still; %ld wrong, %ld bar pixels not black in %zu "
+              "captures\n",
+              stable, area, wrong, bars, captures.size());
   if (stable * 10 < area * 9) {
-    std::fprintf(stderr, "fewer than nine in ten of the picture's pixels stood still\n");
+    std::fprintf(stderr, "fewer than nine in ten of the picture's pixels stand still\n");
     return 1;
   }
   return wrong == 0 && bars == 0 ? 0 : 1;

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# debtclock.scr under Wine on Xvfb, as Windows runs a screen saver: /s
+# covers the screen with the picture at the largest whole multiple between
+# black bars, every pixel that stands still as in the headless build's
+# screenshots of the same figures; a second /s starts no other and ends at
+# once; a key ends it with status 0, as does a move of the pointer. /p HWND
+# draws the picture shrunk into a test program's window, as the Screen Saver
+# Settings dialog's little monitor, and ends with that window. /c, and no
+# argument, show the small window about the screen saver, which OK closes.
+#
+# usage: screen_saver_under_wine.sh NATIVE-DEBTCLOCK WINDOWS-BUILD
+#            PICTURE-CAPTURE-CHECK SEND-WM-DELETE
+set -u
+usage="usage: screen_saver_under_wine.sh NATIVE WINDOWS-BUILD PICTURE-CAPTURE-CHECK SEND-WM-DELETE"
+native=$(realpath "${1:?$usage}")
+WINDOWS_BUILD=$(cd "${2:?$usage}" && pwd)
+check=${3:?$usage}
+send_close=${4:?$usage}
+here=$(cd "$(dirname "$0")" && pwd)
+title="U.S. National Debt Clock"
+
+# shellcheck source=../e2e/xvfb_session.sh
+source "$here/../e2e/xvfb_session.sh"
+saver=$WINDOWS_BUILD/debtclock.scr
+[[ -f $saver ]] || fail "no screen saver at $saver (make windows)"
+need_tools Xvfb xdotool xwininfo
+start_xvfb_framebuffer 1024x768x24
+# shellcheck source=wine_session.sh
+source "$here/wine_session.sh"
+
+# The screen saver shows the user's own figures at the time of day: the
+# headless build shows the same from a copy of them, from a moment before
+# the captures to well after.
+data="$(winepath -u "$(wine cmd /c "echo %APPDATA%" | tr -d '\r')")/Debt Clock"
+mkdir -p "$work/data"
+[[ -f $data/KORVALDT.DAT ]] && cp "$data/KORVALDT.DAT" "$work/data/"
+shots_from_now() {
+  headless_screenshots "$native" "$(date -d '-2 seconds' '+%Y-%m-%d %H:%M:%S')" 12 "$work/data"
+}
+
+capture() {  # sets `captures` to $2 copies of the screen, a second apart, named $1-N
+  local i
+  captures=()
+  for ((i = 0; i < $2; i++)); do
+    ((i > 0)) && sleep 1
+    cp "$framebuffer" "$work/$1-$i.xwd"
+    captures+=("$work/$1-$i.xwd")
+  done
+}
+
+await_picture() {  # waits up to 10 s for ($1, $2) to show the figure box's light blue
+  local _
+  for _ in $(seq 100); do
+    [[ $(screen_pixel "$1" "$2") == "85 85 255" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start_saver() {  # /s in the background, the pointer in the screen's corner
+  xdotool mousemove 1023 767
+  (cd "$work" && exec wine "$saver" /s >"$work/stdout" 2>"$work/stderr") &
+  program_pid=$!
+  await_picture $((192 + 24)) $((144 + 60)) || fail "/s shows no picture: $(cat "$work/stderr")"
+}
+
+# --- /s: full screen ------------------------------------------------------------
+
+start_saver
+# 1024 x 768 holds the picture once, at (192, 144); the corner where the
+# pointer stays is left out.
+shots_from_now
+capture screen 5
+"$check" 0 0 1016 760 192 144 640 480 "${screenshots[@]}" -- "${captures[@]}" ||
+  fail "/s does not show the headless picture in the middle of black bars"
+echo "/s shows the picture full screen between black bars"
+
+(cd "$work" && exec timeout 10 wine "$saver" /s >/dev/null 2>&1)
+second=$?
+((second == 0)) || fail "a second /s ended with status $second"
+count=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | wc -l)
+((count == 1)) || fail "a second /s left $count screen savers' windows"
+running "$program_pid" || fail "a second /s ended the first"
+echo "a second /s starts no other and ends at once"
+
+first_ending=0
+for ending in "a key|xdotool key space" "a move of the pointer|xdotool mousemove 1000 740"; do
+  IFS='|' read -r name action <<<"$ending"
+  ((first_ending++)) && start_saver
+  sleep 1
+  eval "$action"
+  await_end "$program_pid"
+  program_pid=""
+  [[ $status == 0 ]] || fail "/s ended with status ${status:-none within 5 s} after $name"
+  echo "/s ends with status 0 on $name"
+done
+
+# --- /p HWND: the preview ---------------------------------------------------------
+
+coproc parent { exec wine "$WINDOWS_BUILD/preview_parent.exe" "$(windows_path "$saver")" 320 240 2>&1; }
+program_pid=$parent_PID
+window=$(timeout 10 xdotool search --sync --onlyvisible --name "^Preview parent\$" 2>/dev/null | head -1)
+[[ -n $window ]] || fail "the preview's parent window did not open"
+window_geometry "$window"
+[[ "$window_width x $window_height" == "320 x 240" ]] ||
+  fail "the preview's parent has a $window_width x $window_height client area"
+await_picture $((window_x + 12)) $((window_y + 30)) || fail "the preview shows no picture"
+shots_from_now
+capture preview 4
+"$check" "$window_x" "$window_y" 320 240 "$window_x" "$window_y" 320 240 "${screenshots[@]}" -- \
+  "${captures[@]}" || fail "the preview does not show the headless picture at half its size"
+"$send_close" "$window" || fail "cannot close the preview's parent"
+read -r -t 10 line <&"${parent[0]}"
+[[ $line == "preview status 0"* ]] || fail "the preview did not end with its window: ${line:-nothing}"
+program_pid=""
+echo "/p shows the picture shrunk into its window and ends with it"
+
+# --- /c and no argument: the settings window ----------------------------------------
+
+for arguments in /c ""; do
+  # shellcheck disable=SC2086 # no argument at all for ""
+  (cd "$work" && exec wine "$saver" $arguments >/dev/null 2>&1) &
+  program_pid=$!
+  box=$(timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
+  [[ -n $box ]] || fail "${arguments:-no argument} shows no window"
+  sleep 0.5
+  running "$program_pid" || fail "${arguments:-no argument} ended before its window was closed"
+  xdotool key --window "$box" Return
+  await_end "$program_pid"
+  program_pid=""
+  [[ $status == 0 ]] || fail "${arguments:-no argument} ended with status ${status:-none within 5 s}"
+  echo "${arguments:-no argument} shows its window, which OK closes"
+done
+echo "PASS"
