@@ -22,7 +22,7 @@ trap 'rm -rf "$work"' EXIT
 # --- what the programs need of Windows ----------------------------------------
 
 system_dlls="advapi32.dll gdi32.dll kernel32.dll msvcrt.dll shell32.dll user32.dll winmm.dll"
-for program in debtclock.exe debtclock.com; do
+for program in debtclock.exe debtclock.com debtclock.scr; do
   for dll in $(x86_64-w64-mingw32-objdump -p "$WINDOWS_BUILD/$program" |
     sed -n 's/^\tDLL Name: //p' | tr '[:upper:]' '[:lower:]'); do
     [[ " $system_dlls " == *" $dll "* ]] || fail "$program imports $dll, which Windows does not have"
@@ -30,7 +30,7 @@ for program in debtclock.exe debtclock.com; do
 done
 echo "the programs import Windows' own DLLs only"
 # Their version resource, which Explorer's properties show.
-for program in debtclock.exe debtclock.com; do
+for program in debtclock.exe debtclock.com debtclock.scr; do
   resources=$(strings -el "$WINDOWS_BUILD/$program" | tr '\n' '|')
   for pair in "FileDescription|U.S. National Debt Clock" "ProductVersion|1.0.0" \
     "OriginalFilename|$program"; do
@@ -55,7 +55,7 @@ echo "the programs and the installer ask for no administrator rights; the progra
 zip=$(ls "$WINDOWS_BUILD"/debtclock-*-windows.zip)
 contents=$(cd "$work" && cmake -E tar tf "$zip" | grep -v "/$" | sort | tr "\n" " ")
 folder=$(basename "$zip" .zip)
-[[ $contents == "$folder/LICENSE.txt $folder/README.txt $folder/debtclock.com $folder/debtclock.exe " ]] ||
+[[ $contents == "$folder/LICENSE.txt $folder/README.txt $folder/debtclock.com $folder/debtclock.exe $folder/debtclock.scr " ]] ||
   fail "the zip holds: $contents"
 echo "the zip holds the programs, the README and the licence"
 

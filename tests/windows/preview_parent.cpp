@@ -1,8 +1,9 @@
 // The window the Screen Saver Settings dialog shows a screen saver's preview
 // in, for the tests: a top-level window titled "Preview parent" whose
-// client area is WIDTH x HEIGHT; it runs `SCREEN-SAVER /p HWND` and prints
-// that program's exit status once its own window is closed, or once the
-// program ends.
+// client area is WIDTH x HEIGHT; it runs `SCREEN-SAVER /p HWND`, prints the
+// size of the child window that program puts in it ("child W x H", or "no
+// child" after 10 s), and that program's exit status once its own window is
+// closed, or once the program ends.
 //
 // usage: preview_parent SCREEN-SAVER WIDTH HEIGHT
 #include <windows.h>
@@ -47,9 +48,22 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "preview_parent: cannot run the screen saver\n");
     return 1;
   }
+  bool childTold = false;
+  const ULONGLONG started = ::GetTickCount64();
   for (;;) {
-    const DWORD woke =
-        ::MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT);
+    const DWORD woke = ::MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 100, QS_ALLINPUT);
+    if (!childTold) {
+      RECT client{};
+      if (HWND child = ::FindWindowExW(window, nullptr, nullptr, nullptr);
+          child != nullptr && ::GetClientRect(child, &client)) {
+        std::printf("child %ld x %ld\n", client.right, client.bottom);
+        childTold = true;
+      } else if (::GetTickCount64() - started > 10000) {
+        std::printf("no child\n");
+        childTold = true;
+      }
+      std::fflush(stdout);
+    }
     if (woke == WAIT_OBJECT_0) break;
     MSG message;
     bool quit = false;
@@ -64,5 +78,6 @@ int wmain(int argc, wchar_t** argv) {
   DWORD status = 0;
   ::GetExitCodeProcess(process.hProcess, &status);
   std::printf("preview status %lu\n", status);
+  std::fflush(stdout);
   return 0;
 }
