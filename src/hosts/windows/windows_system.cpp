@@ -17,12 +17,24 @@ namespace dc {
 
 namespace {
 
+// The name the installer and uninstaller look for: while any clock holds
+// it, its programs are in use and stay as they are.
+constexpr wchar_t runningMutexName[] = L"Local\\DebtClock.Running";
+
 class WindowsSystem final : public System {
  public:
+  WindowsSystem() : running_(::CreateMutexW(nullptr, FALSE, runningMutexName)) {}
+  ~WindowsSystem() override {
+    if (running_ != nullptr) ::CloseHandle(running_);
+  }
+  WindowsSystem(const WindowsSystem&) = delete;
+  WindowsSystem& operator=(const WindowsSystem&) = delete;
+
   Console& console() override { return console_; }
   FileSystem& files() override { return files_; }
 
  private:
+  HANDLE running_;
   WindowsFileSystem files_;  // ends after the console, whose message box shows as it ends
   WindowsConsole console_;
 };
