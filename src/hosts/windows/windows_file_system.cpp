@@ -108,7 +108,7 @@ HANDLE WindowsFileSystem::handleOf(FileHandle file) const {
 
 PathStatus WindowsFileSystem::status(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!::GetFileAttributesExW(widened(path).c_str(), GetFileExInfoStandard, &data))
+  if (!::GetFileAttributesExW(systemPath(path).c_str(), GetFileExInfoStandard, &data))
     return {lastError()};
   const PathKind kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Directory
                         : (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)  ? PathKind::Other
@@ -124,7 +124,7 @@ FileError WindowsFileSystem::saveTarget(const std::string& path, std::string& ta
 }
 
 FileError WindowsFileSystem::checkWritable(const std::string& path) {
-  const std::wstring name = widened(path);
+  const std::wstring name = systemPath(path);
   const DWORD attributes = ::GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
     return FileError::AccessDenied;
@@ -137,7 +137,7 @@ FileError WindowsFileSystem::checkWritable(const std::string& path) {
 }
 
 FileError WindowsFileSystem::openForReading(const std::string& path, FileHandle& file) {
-  const std::wstring name = widened(path);
+  const std::wstring name = systemPath(path);
   if (isDirectory(name)) return FileError::NotAFile;
   const HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -159,7 +159,7 @@ FileError WindowsFileSystem::openForReading(const std::string& path, FileHandle&
 FileError WindowsFileSystem::createTemporary(const std::string& target, std::optional<unsigned>,
                                              FileHandle& file, std::string& name) {
   // Ordinary attributes: the file keeps them when it takes the target's place.
-  const std::wstring stem = temporaryStem(widened(target));
+  const std::wstring stem = temporaryStem(systemPath(target));
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring candidate = stem + std::to_wstring(attempt);
     const HANDLE handle = ::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -182,7 +182,7 @@ FileError WindowsFileSystem::nameTemporary(FileHandle, const std::string&, std::
 }
 
 FileError WindowsFileSystem::openForOverwriting(const std::string& path, FileHandle& file) {
-  const HANDLE handle = ::CreateFileW(widened(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+  const HANDLE handle = ::CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError();
   if (::GetFileType(handle) != FILE_TYPE_DISK) {
@@ -203,7 +203,7 @@ FileError WindowsFileSystem::cutToLength(FileHandle file, size_t length) {
 }
 
 void WindowsFileSystem::removeLeftovers(const std::string& target) {
-  const std::wstring wideTarget = widened(target);
+  const std::wstring wideTarget = systemPath(target);
   const std::wstring folder = wideTarget.substr(0, nameStart(wideTarget));
   const std::string filename = narrowed(wideTarget.substr(nameStart(wideTarget)));
   WIN32_FIND_DATAW found{};
@@ -251,12 +251,12 @@ FileError WindowsFileSystem::close(FileHandle file) {
 }
 
 FileError WindowsFileSystem::replace(const std::string& from, const std::string& to) {
-  if (!::MoveFileExW(widened(from).c_str(), widened(to).c_str(),
+  if (!::MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return lastError();
   return FileError::None;
 }
 
-void WindowsFileSystem::remove(const std::string& path) { ::DeleteFileW(widened(path).c_str()); }
+void WindowsFileSystem::remove(const std::string& path) { ::DeleteFileW(systemPath(path).c_str()); }
 
 }  // namespace dc
