@@ -52,13 +52,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "debtclock: %s (see debtclock --help)\n", error.c_str());
     return 2;
   }
-  if (options->help) {
-    std::fputs(usageText, stdout);
-    return 0;
-  }
-  if (options->version) {
-    std::printf("debtclock %s\n", DEBTCLOCK_VERSION);
-    return 0;
+  if (options->help || options->version) {
+    if (options->help)
+      std::fputs(usageText, stdout);
+    else
+      std::printf("debtclock %s\n", DEBTCLOCK_VERSION);
+    // An answer that did not reach its output (a full disk, a closed one) is lost.
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 3;
   }
   // A pipe would hold the end of the run up, a device swallow the figures.
   if (options->statsPath && isOtherThanRegularFile(*options->statsPath)) {
