@@ -126,7 +126,8 @@ script=("0.5 text" "1 key h" "1.1 key u" "1.2 key enter" "1.3 key enter" "1.4 ke
   "1.5 type y" "1.6 key enter" "2 screenshot SHOT" "2.5 key q")
 printf '%s\n' "${script[@]/SHOT/$windows_long\\shot.png}" >"$long/save.txt"
 printf '%s\n' "${script[@]/SHOT/shot.png}" >"$work/long_native/save.txt"
-(cd "$work" && wine "$exe" --headless --clock "$clock" --data-dir "$windows_long" \
+# The data folder in the \\?\ form, which takes no '/'; the others as they are.
+(cd "$work" && wine "$exe" --headless --clock "$clock" --data-dir "\\\\?\\$windows_long" \
   --script "$windows_long\\save.txt" >"$work/dump.txt" 2>&1) ||
   fail "the run in a long folder ended with status $?: $(tail -3 "$work/dump.txt")"
 (cd "$work/long_native" && "$native" --headless --clock "$clock" --script save.txt \
@@ -141,16 +142,21 @@ echo "a folder of ${#windows_long} characters holds the data file, the script an
 # --- the user's data folder on a share ----------------------------------------
 
 # %APPDATA% on \\localhost\SHARE (a folder redirected to a server), Wine's
-# share of a folder here: the data folder is made there, and the figures saved.
+# share of a folder here, and the same in the \\?\UNC form: the data folder
+# is made there, below the share's name, and the figures saved.
 share=debtclock-test-$$
-mkdir -p "$work/share/Roaming" "$WINEPREFIX/dosdevices/unc/localhost"
+mkdir -p "$WINEPREFIX/dosdevices/unc/localhost"
 ln -s "$work/share" "$WINEPREFIX/dosdevices/unc/localhost/$share"
 trap 'umount "$work/full" 2>/dev/null; rm -f "$WINEPREFIX/dosdevices/unc/localhost/$share"; rm -rf "$work"' EXIT
-# Wine sets APPDATA itself for a program it starts; cmd passes it on.
-printf 'set APPDATA=\\\\localhost\\%s\\Roaming\r\n"%s" --headless --user-data --clock "%s" --script "%s"\r\n' \
-  "$share" "$(windows_path "$exe")" "$clock" "$(windows_path "$work/save.txt")" >"$work/share.bat"
-wine cmd /c "$(windows_path "$work/share.bat")" >"$work/dump.txt" 2>&1 ||
-  fail "the run with its data folder on a share ended with status $?: $(tail -3 "$work/dump.txt")"
-[[ $(cat "$work/share/Roaming/Debt Clock/KORVALDT.DAT" 2>/dev/null) == "$new_record" ]] ||
-  fail "no figures saved in the data folder on the share: $(tail -3 "$work/dump.txt")"
+for roaming in "\\\\localhost\\$share\\Roaming" "\\\\?\\UNC\\localhost\\$share\\Roaming"; do
+  rm -rf "$work/share"
+  mkdir -p "$work/share/Roaming"
+  # Wine sets APPDATA itself for a program it starts; cmd passes it on.
+  printf 'set APPDATA=%s\r\n"%s" --headless --user-data --clock "%s" --script "%s"\r\n' \
+    "$roaming" "$(windows_path "$exe")" "$clock" "$(windows_path "$work/save.txt")" >"$work/share.bat"
+  wine cmd /c "$(windows_path "$work/share.bat")" >"$work/dump.txt" 2>&1 ||
+    fail "the run with %APPDATA% at $roaming ended with status $?: $(tail -1 "$work/dump.txt")"
+  [[ $(cat "$work/share/Roaming/Debt Clock/KORVALDT.DAT" 2>/dev/null) == "$new_record" ]] ||
+    fail "no figures saved in the data folder under $roaming: $(tail -1 "$work/dump.txt")"
+done
 echo "PASS: killed saves, a read-only data file, a full disk, a Japanese folder, a long one and a share"
