@@ -70,6 +70,42 @@ grep -q "Could not save KORVALDT.DAT: access is refused. Press any key." "$work/
 chmod u+w "$work/data/KORVALDT.DAT"
 echo "a read-only data file stays, and the dialog says why"
 
+# --- two saves in place at once, and a read ------------------------------------
+
+# Where no new file can be made beside the data file, a save writes over it
+# in place; here (where root makes files anywhere) a probe of the program's
+# file system makes such saves. A long record is written and its cut held
+# up; a short one and a read come meanwhile: the short save waits for the
+# long one's cut, the read for the save before it, so the read gets one
+# whole record and the file holds the short one alone, where without the
+# lock the long save's cut would pad it out with zeros.
+probe=$WINDOWS_BUILD/file_lock_probe.exe
+long_record=600000000000,4300000000000,1.2E+08
+short_record=4000000,1,1
+mkdir "$work/in_place"
+printf '%s\r\n' "$old_record" >"$work/in_place/KORVALDT.DAT"
+file=$(windows_path "$work/in_place/KORVALDT.DAT")
+wine "$probe" save "$file" "$long_record" 1500 >"$work/long.txt" 2>&1 &
+long_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/long.txt ]] && break
+  sleep 0.05
+done
+[[ $(cat "$work/long.txt") == written ]] || fail "the long save in place: $(cat "$work/long.txt")"
+wine "$probe" save "$file" "$short_record" 0 >"$work/short.txt" 2>&1 &
+short_pid=$!
+wine "$probe" read "$file" >"$work/read.txt" 2>&1 &
+read_pid=$!
+for pid in $long_pid $short_pid $read_pid; do
+  wait "$pid" || fail "a save in place or the read beside it failed: $(cat "$work/short.txt" "$work/read.txt")"
+done
+[[ $(cat "$work/in_place/KORVALDT.DAT") == "$short_record"$'\r' ]] ||
+  fail "two saves in place left $(od -c "$work/in_place/KORVALDT.DAT" | head -3)"
+read=$(cat "$work/read.txt")
+[[ $read == "$long_record"$'\r' || $read == "$short_record"$'\r' ]] ||
+  fail "a read beside saves in place got $(od -c "$work/read.txt" | head -3)"
+echo "two saves in place one after the other, and a read between them, each whole"
+
 # --- a full disk ------------------------------------------------------------------
 
 # A file system of 4 KB, filled: the save cannot be made and the dialog says

@@ -83,6 +83,20 @@ bool isRunning(DWORD pid) {
 
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// Every byte the file has or may come to have: the range a save in place
+// holds alone from its write to its cut, and a reader shares while it reads.
+// Waits while another process holds it the other way; a lock the file's
+// system does not keep (a share of an old server) is done without.
+void lockWhole(HANDLE handle, DWORD flags) {
+  OVERLAPPED from{};
+  ::LockFileEx(handle, flags, 0, MAXDWORD, MAXDWORD, &from);
+}
+
+void unlockWhole(HANDLE handle) {
+  OVERLAPPED from{};
+  ::UnlockFileEx(handle, 0, MAXDWORD, MAXDWORD, &from);
+}
+
 }  // namespace
 
 WindowsFileSystem::~WindowsFileSystem() {
@@ -152,6 +166,8 @@ FileError WindowsFileSystem::openForReading(const std::string& path, FileHandle&
     ::CloseHandle(handle);
     return FileError::NotAFile;
   }
+  // After a save in place that is under way, never between its write and its cut.
+  lockWhole(handle, 0);
   file = adopt(handle);
   return FileError::None;
 }
@@ -181,14 +197,18 @@ FileError WindowsFileSystem::nameTemporary(FileHandle, const std::string&, std::
   return FileError::Unsupported;
 }
 
+// Shared, so that a second save in place opens too and waits on the lock for
+// its turn: each writes and cuts alone, and the file holds the later record.
 FileError WindowsFileSystem::openForOverwriting(const std::string& path, FileHandle& file) {
-  const HANDLE handle = ::CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      ::CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError();
   if (::GetFileType(handle) != FILE_TYPE_DISK) {
     ::CloseHandle(handle);
     return FileError::NotAFile;
   }
+  lockWhole(handle, LOCKFILE_EXCLUSIVE_LOCK);
   file = adopt(handle);
   return FileError::None;
 }
@@ -247,6 +267,8 @@ FileError WindowsFileSystem::close(FileHandle file) {
   const HANDLE handle = handleOf(file);
   if (handle == INVALID_HANDLE_VALUE) return FileError::Other;
   open_[static_cast<size_t>(file.id)] = nullptr;
+  // At once: a lock the handle takes with it may be let go of later.
+  unlockWhole(handle);
   return ::CloseHandle(handle) ? FileError::None : lastError();
 }
 
