@@ -99,10 +99,12 @@ read_pid=$!
 for pid in $long_pid $short_pid $read_pid; do
   wait "$pid" || fail "a save in place or the read beside it failed: $(cat "$work/short.txt" "$work/read.txt")"
 done
-[[ $(cat "$work/in_place/KORVALDT.DAT") == "$short_record"$'\r' ]] ||
+# Compared as files: a shell's $(...) would drop the zeros.
+printf '%s\r\n' "$long_record" >"$work/long_record"
+printf '%s\r\n' "$short_record" >"$work/short_record"
+cmp -s "$work/in_place/KORVALDT.DAT" "$work/short_record" ||
   fail "two saves in place left $(od -c "$work/in_place/KORVALDT.DAT" | head -3)"
-read=$(cat "$work/read.txt")
-[[ $read == "$long_record"$'\r' || $read == "$short_record"$'\r' ]] ||
+cmp -s "$work/read.txt" "$work/long_record" || cmp -s "$work/read.txt" "$work/short_record" ||
   fail "a read beside saves in place got $(od -c "$work/read.txt" | head -3)"
 echo "two saves in place one after the other, and a read between them, each whole"
 
