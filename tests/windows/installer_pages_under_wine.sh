@@ -5,12 +5,14 @@
 # the clock" starts the clock as the Start-menu entry does, so that the
 # figures it saves go into the user's data folder; while that clock runs, a
 # silent install or uninstall waits for it, then stops with status 2 and
-# changes nothing; the uninstaller, once the clock has ended, leaves nothing
+# changes nothing, and an install by hand asks for it to be closed and
+# carries on once it is; the uninstaller, once the clock has ended, leaves nothing
 # of the program but the user's data folder.
 #
-# usage: installer_pages_under_wine.sh WINDOWS-BUILD
+# usage: installer_pages_under_wine.sh WINDOWS-BUILD SEND-WM-DELETE
 set -u
-WINDOWS_BUILD=$(cd "${1:?usage: installer_pages_under_wine.sh WINDOWS-BUILD}" && pwd)
+WINDOWS_BUILD=$(cd "${1:?usage: installer_pages_under_wine.sh WINDOWS-BUILD SEND-WM-DELETE}" && pwd)
+send_close=${2:?usage: installer_pages_under_wine.sh WINDOWS-BUILD SEND-WM-DELETE}
 here=$(cd "$(dirname "$0")" && pwd)
 title="U.S. National Debt Clock"
 # shellcheck source=../e2e/xvfb_session.sh
@@ -93,12 +95,42 @@ done
 wine reg query "$key" >/dev/null 2>&1 || fail "a silent uninstall under a running clock removed the list-of-apps entry"
 echo "with the clock running, a silent install and a silent uninstall wait, then end with status 2, changing nothing"
 
-xdotool key --window "$window" q 2>/dev/null
-for _ in $(seq 50); do
-  [[ -z $(find_window) ]] && break
+# Installed again by hand: the installer asks for the clock to be closed,
+# and carries on once it is.
+(exec wine "$setup" >"$work/setup.log" 2>&1) &
+dialog=$(await_dialog "Debt Clock Setup")
+[[ -n $dialog ]] || fail "the installer shows no window: $(cat "$work/setup.log")"
+next_page "Debt Clock Setup" licence
+next_page "Debt Clock Setup" components
+next_page "Debt Clock Setup" folder
+sleep 1.5
+question=$(xdotool search --name "^Debt Clock Setup$" 2>/dev/null | grep -vx "$dialog" | head -1)
+[[ -n $question ]] || fail "an install over a running clock does not ask for it to be closed"
+[[ -z $(find "$programs" -newer "$work/installed") ]] || fail "the installer changed files before the clock was closed"
+end_clock() {  # closes the clock's window, as its close button does
+  "$send_close" "$window" || fail "cannot ask the clock's window to close"
+  for _ in $(seq 50); do
+    [[ -z $(find_window) ]] && break
+    sleep 0.1
+  done
+  [[ -z $(find_window) ]] || fail "the clock does not end when its window is closed"
+}
+end_clock
+xdotool windowfocus "$question" 2>/dev/null
+xdotool key --window "$question" Return 2>/dev/null  # Retry
+for _ in $(seq 100); do
+  [[ -n $(find "$programs" -name uninstall.exe -newer "$work/installed") ]] && break
   sleep 0.1
 done
-[[ -z $(find_window) ]] || fail "the clock does not end on Q"
+[[ -n $(find "$programs" -name uninstall.exe -newer "$work/installed") ]] ||
+  fail "the installer did not carry on once the clock was closed"
+sleep 1
+next_page "Debt Clock Setup" last
+window=$(await_window)
+[[ -n $window ]] || fail "the last page started no clock the second time"
+sleep 1
+end_clock
+echo "an install by hand over a running clock asks for it to be closed, then carries on"
 
 # --- uninstalling, page by page -----------------------------------------------
 

@@ -23,18 +23,10 @@ constexpr wchar_t runningMutexName[] = L"Local\\DebtClock.Running";
 
 class WindowsSystem final : public System {
  public:
-  WindowsSystem() : running_(::CreateMutexW(nullptr, FALSE, runningMutexName)) {}
-  ~WindowsSystem() override {
-    if (running_ != nullptr) ::CloseHandle(running_);
-  }
-  WindowsSystem(const WindowsSystem&) = delete;
-  WindowsSystem& operator=(const WindowsSystem&) = delete;
-
   Console& console() override { return console_; }
   FileSystem& files() override { return files_; }
 
  private:
-  HANDLE running_;
   WindowsFileSystem files_;  // ends after the console, whose message box shows as it ends
   WindowsConsole console_;
 };
@@ -57,6 +49,8 @@ void attachParentConsole() {
 }  // namespace
 
 std::unique_ptr<System> openSystem() {
+  // Held until the process has ended, by the system: never closed here.
+  ::CreateMutexW(nullptr, FALSE, runningMutexName);
   attachParentConsole();
   // Bytes as written: the text dumps and --help are the same files as on
   // every other system, and the report brings its own CR LF.
