@@ -45,17 +45,7 @@ std::string userDataFolder() {
   return (roaming.empty() ? absolutePath(".") : roaming) + "\\Debt Clock";
 }
 
-// Of any length: _wfullpath stops at 260 characters.
-std::string absolutePath(const std::string& path) {
-  const std::wstring wide = widened(path);
-  const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return path;
-  std::wstring full(size, L'\0');
-  const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) return path;
-  full.resize(length);
-  return narrowed(full);
-}
+std::string absolutePath(const std::string& path) { return narrowed(fullPath(widened(path))); }
 
 // Where the folders that can be made begin in `folder`, after its root: C:\,
 // \\SERVER\SHARE\ (a share's server and name are not folders), and the same

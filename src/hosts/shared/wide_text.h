@@ -17,4 +17,8 @@ std::string narrowed(std::wstring_view text);
 std::wstring systemPath(std::string_view path);
 std::wstring systemPath(std::wstring path);
 
+// `path` from the root, of any length (_wfullpath stops at 260 characters);
+// `path` itself where it cannot be made so.
+std::wstring fullPath(std::wstring path);
+
 }  // namespace dc
