@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "hosts/windows/windows_file_system.h"
+#include "hosts/system/windows/windows_file_system.h"
 
 namespace {
 
