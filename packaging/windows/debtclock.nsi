@@ -1,6 +1,6 @@
 ; The per-user installer of the clock: no administrator rights, everything
 ; under the user's own folders. makensis is given VERSION, PUBLISHER,
-; PROGRAMS (the folder of debtclock.exe and debtclock.com), DOCUMENTS (of
+; PROGRAMS (the folder of debtclock.exe, .com and .scr), DOCUMENTS (of
 ; README.txt and LICENSE.txt), ICON, PICTURE (the last page's) and OUTFILE.
 Unicode true
 Target amd64-unicode
@@ -13,6 +13,8 @@ ManifestDPIAware true
 
 !define NAME "Debt Clock"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\DebtClock"
+; Where Windows reads the user's screen saver.
+!define DESKTOP_KEY "Control Panel\Desktop"
 ; Held by every running clock, debtclock.exe or .com, from its start to its
 ; end: while it is, their files cannot be replaced or removed.
 !define RUNNING_MUTEX "Local\DebtClock.Running"
@@ -100,6 +102,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright 2026 The Debt Clock autho
 
 Function .onInit
   SetShellVarContext current
+  Call screenSaverFromCommandLine
 FunctionEnd
 
 Function un.onInit
@@ -116,6 +119,7 @@ Section "The clock" SectionClock
   SetOutPath "$INSTDIR"
   File "${PROGRAMS}\debtclock.exe"
   File "${PROGRAMS}\debtclock.com"
+  File "${PROGRAMS}\debtclock.scr"
   File "${DOCUMENTS}\README.txt"
   File "${DOCUMENTS}\LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -142,9 +146,34 @@ Section /o "A shortcut on the desktop" SectionDesktop
     "$INSTDIR\debtclock.exe" 0
 SectionEnd
 
+; The clock as the user's screen saver. The choice it replaces is kept in
+; the uninstall key, for the uninstaller to put back; an install over one
+; that made the clock the screen saver keeps the choice from before.
+Section /o "Make it my screen saver" SectionScreenSaver
+  ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  StrCmp $0 "$INSTDIR\debtclock.scr" chosen
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "ScreenSaverBefore" $0
+    ReadRegStr $0 HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "ScreenSaveActiveBefore" $0
+  chosen:
+  WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$INSTDIR\debtclock.scr"
+  WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
+SectionEnd
+
+; /SCREENSAVER on the command line chooses that, as for a silent install.
+Function screenSaverFromCommandLine
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/SCREENSAVER" $1
+  IfErrors +2
+    SectionSetFlags ${SectionScreenSaver} ${SF_SELECTED}
+FunctionEnd
+
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SectionClock} "The clock and its Start-menu entry."
   !insertmacro MUI_DESCRIPTION_TEXT ${SectionDesktop} "Start the clock from the desktop too."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SectionScreenSaver} \
+    "The running clock as your screen saver, in place of the one you have now."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 ; Everything but the user's data folder, made by the clock and its own.
@@ -155,6 +184,7 @@ Section "Uninstall"
   ClearErrors
   Delete "$INSTDIR\debtclock.exe"
   Delete "$INSTDIR\debtclock.com"
+  Delete "$INSTDIR\debtclock.scr"
   IfErrors 0 +2
     Abort "The programs in $INSTDIR cannot be removed: close what uses them, then try again."
   Delete "$SMPROGRAMS\${NAME}.lnk"
@@ -163,5 +193,20 @@ Section "Uninstall"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; The user's screen saver as it was before the clock was made it, unless
+  ; the user has chosen another since.
+  ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  StrCmp $0 "$INSTDIR\debtclock.scr" 0 restored
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "ScreenSaverBefore"
+    ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "ScreenSaveActiveBefore"
+    StrCmp $0 "" 0 +3
+      DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+      Goto +2
+      WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" $0
+    StrCmp $1 "" 0 +3
+      DeleteRegValue HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+      Goto +2
+      WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" $1
+  restored:
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

@@ -6,7 +6,9 @@
 # Start-menu entry (which starts the clock with --user-data, in the
 # programs' folder) and the entry of Windows' list of apps; the installed
 # clock, started so, makes its data folder and saves there; the uninstaller
-# removes all of it but the figures saved.
+# removes all of it but the figures saved. The user's screen saver is left
+# as it is, unless /SCREENSAVER (the option, off by default) makes it the
+# clock's: the uninstaller then gives back the user's own, or none.
 #
 # usage: installer_under_wine.sh WINDOWS-BUILD
 set -u
@@ -72,8 +74,31 @@ desktop="$(unix_path USERPROFILE)/Desktop/Debt Clock.lnk"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\DebtClock'
 rm -rf "$programs" "$data"
 
+# The user's screen saver, in the values Windows reads: "none" for a value
+# not there. Given back as it was at the end.
+desktop_key='HKCU\Control Panel\Desktop'
+saver_value() {
+  wine reg query "$desktop_key" /v "$1" 2>/dev/null | tr -d '\r' |
+    awk -v name="$1" '$1 == name && $2 == "REG_SZ" { sub(/^ *[^ ]+ +REG_SZ +/, ""); print; found = 1 }
+      END { if (!found) print "none" }'
+}
+set_saver_value() {  # set_saver_value NAME VALUE|none
+  if [[ $2 == none ]]; then
+    wine reg delete "$desktop_key" /v "$1" /f >/dev/null 2>&1
+  else
+    wine reg add "$desktop_key" /v "$1" /d "$2" /f >/dev/null 2>&1
+  fi
+}
+saver_values() { echo "$(saver_value SCRNSAVE.EXE)|$(saver_value ScreenSaveActive)"; }
+users_saver=$(saver_values)
+trap 'IFS="|" read -r a b <<<"$users_saver"; set_saver_value SCRNSAVE.EXE "$a";
+  set_saver_value ScreenSaveActive "$b"; rm -rf "$work"' EXIT
+own_saver='C:\windows\system32\scrnsave.scr|0'
+set_saver_value SCRNSAVE.EXE "${own_saver%|*}"
+set_saver_value ScreenSaveActive "${own_saver#*|}"
+
 wine "$setup" /S || fail "the installer ended with status $?"
-for file in debtclock.exe debtclock.com README.txt LICENSE.txt uninstall.exe; do
+for file in debtclock.exe debtclock.com debtclock.scr README.txt LICENSE.txt uninstall.exe; do
   [[ -f $programs/$file ]] || fail "the installer put no $file in $programs"
 done
 [[ -f $entry ]] || fail "the installer made no Start-menu entry"
@@ -93,6 +118,7 @@ for value in "DisplayName    REG_SZ    Debt Clock" "DisplayVersion    REG_SZ    
   "UninstallString    REG_SZ    \".*uninstall.exe\"" "EstimatedSize    REG_DWORD    0x"; do
   grep -q "^ *$value" <<<"$registry" || fail "the list of apps lacks $value: $registry"
 done
+[[ $(saver_values) == "$own_saver" ]] || fail "a plain install changed the screen saver: $(saver_values)"
 echo "the installer puts the programs, the Start-menu entry and the list-of-apps entry in place"
 
 # --- the installed clock, as the entry starts it --------------------------------
@@ -116,4 +142,28 @@ done
 ! wine reg query "$key" >/dev/null 2>&1 || fail "the uninstaller left the list-of-apps entry"
 [[ $(ls -A "$data") == KORVALDT.DAT ]] || fail "the uninstaller did not keep the figures alone"
 rm -rf "$data"
+
+# --- the option that makes the clock the screen saver ---------------------------
+
+await_uninstalled() {
+  for _ in $(seq 100); do
+    [[ -e $programs ]] || return 0
+    sleep 0.1
+  done
+  fail "the uninstaller left $(ls -A "$programs")"
+}
+for before in "$own_saver" "none|none"; do
+  set_saver_value SCRNSAVE.EXE "${before%|*}"
+  set_saver_value ScreenSaveActive "${before#*|}"
+  wine "$setup" /S /SCREENSAVER || fail "the installer with /SCREENSAVER ended with status $?"
+  chosen="$(windows_path "$programs")\debtclock.scr|1"
+  [[ $(saver_values) == "$chosen" ]] ||
+    fail "/SCREENSAVER over $before made the screen saver $(saver_values), not $chosen"
+  wine "$programs/uninstall.exe" /S || fail "the uninstaller ended with status $?"
+  await_uninstalled
+  [[ $(saver_values) == "$before" ]] ||
+    fail "the uninstaller gave back the screen saver $(saver_values), not $before"
+done
+rm -rf "$data"
+echo "/SCREENSAVER makes the clock the screen saver; the uninstaller gives back the user's own, or none"
 echo "PASS: the programs, the zip, the installer and the uninstaller"
