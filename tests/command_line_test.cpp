@@ -117,4 +117,36 @@ TEST(CommandLine, OptionsAndTheirErrors) {
 }
 
 }  // namespace
+// What Windows gives debtclock.scr: the letter with a slash or a dash, in
+// either case, and the window's number after a colon or as the next word.
+TEST(CommandLine, ScreenSaverArguments) {
+  struct Case {
+    std::vector<std::string> args;
+    WindowsSaver saver;
+    std::optional<unsigned long> window;
+  };
+  const Case good[] = {
+      {{}, WindowsSaver::Settings, std::nullopt},
+      {{"/c"}, WindowsSaver::Settings, std::nullopt},
+      {{"/c:4660"}, WindowsSaver::Settings, 4660},
+      {{"/s"}, WindowsSaver::FullScreen, std::nullopt},
+      {{"/S"}, WindowsSaver::FullScreen, std::nullopt},
+      {{"-s"}, WindowsSaver::FullScreen, std::nullopt},
+      {{"/p", "4660"}, WindowsSaver::Preview, 4660},
+      {{"/P:4660"}, WindowsSaver::Preview, 4660},
+  };
+  std::string error;
+  for (const Case& c : good) {
+    const auto options = parseScreenSaverArguments(c.args, error);
+    ASSERT_TRUE(options) << (c.args.empty() ? "none" : c.args[0]) << ": " << error;
+    EXPECT_EQ(options->windowsSaver, c.saver);
+    EXPECT_EQ(options->saverWindowId, c.window);
+    EXPECT_EQ(options->dataFolder, DataFolder::User) << "the user's own figures";
+    EXPECT_TRUE(options->isScreenSaver());
+  }
+  const std::vector<std::string> bad[] = {{"/p"}, {"/s", "4660"}, {"/x"}, {"/p", "window"},
+                                          {"/p", "-1"}, {"s"}, {"/sx"}};
+  for (const auto& args : bad) EXPECT_FALSE(parseScreenSaverArguments(args, error)) << args[0];
+}
+
 }  // namespace dc
