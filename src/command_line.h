@@ -28,7 +28,7 @@ struct CommandLine {
   std::optional<LocalTime> clockStart;
   int scale = 0;  // 0: the largest whole factor that fits the display
   bool fullscreen = false;
-  std::optional<bool> screenSaver;       // --screensaver allow (true) or block (false)
+  std::optional<bool> screenSaver;  // --screensaver allow (true) or block (false)
   // --xscreensaver-hack: the clock as XScreenSaver's hack, drawing into the
   // daemon's window (--root) or the one --window-id names.
   bool xscreensaverHack = false;

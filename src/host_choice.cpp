@@ -84,12 +84,11 @@ std::unique_ptr<RunHost> openHost(const CommandLine& options, RunOptions run,
     return std::make_unique<RunHost>(std::move(saver), parts, systemConsole, parts);
   }
   if (!options.terminal) {
-    auto window =
-        WindowHost::open({.run = run,
-                          .scale = options.scale,
-                          .fullscreen = options.fullscreen,
-                          .screenSaver = options.screenSaver},
-                         error);
+    auto window = WindowHost::open({.run = run,
+                                    .scale = options.scale,
+                                    .fullscreen = options.fullscreen,
+                                    .screenSaver = options.screenSaver},
+                                   error);
     if (window) {
       WindowHost& parts = *window;
       return std::make_unique<RunHost>(std::move(window), parts, systemConsole, parts);

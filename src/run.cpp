@@ -11,12 +11,12 @@
 #include "command_line.h"
 #include "folder_file_system.h"
 #include "host_choice.h"
-#include "read_only_file_system.h"
 #include "hosts/system/output_file.h"
 #include "hosts/system/stop_requests.h"
 #include "hosts/system/user_folders.h"
 #include "platform/machine.h"
 #include "platform/message_text.h"
+#include "read_only_file_system.h"
 
 #ifndef DEBTCLOCK_VERSION
 #define DEBTCLOCK_VERSION "dev"

@@ -9,11 +9,10 @@ namespace {
 // Windows build's, with neither, is held to its own under Wine).
 TEST(CommandLine, HelpNamesTheOptionsAndFoldersOfLinux) {
   const std::string help = usageText;
-  for (const char* line :
-       {"\n  --terminal          run in the terminal instead of a window\n",
-        "\n  --terminal-colours none|16|256|truecolor\n",
-        "$XDG_DATA_HOME/debtclock (~/.local/share/debtclock),\n",
-        "pictures folder (xdg-user-dir PICTURES).\n"})
+  for (const char* line : {"\n  --terminal          run in the terminal instead of a window\n",
+                           "\n  --terminal-colours none|16|256|truecolor\n",
+                           "$XDG_DATA_HOME/debtclock (~/.local/share/debtclock),\n",
+                           "pictures folder (xdg-user-dir PICTURES).\n"})
     EXPECT_NE(help.find(line), std::string::npos) << line;
   EXPECT_EQ(help.find("APPDATA"), std::string::npos);
 }
@@ -144,8 +143,8 @@ TEST(CommandLine, ScreenSaverArguments) {
     EXPECT_EQ(options->dataFolder, DataFolder::User) << "the user's own figures";
     EXPECT_TRUE(options->isScreenSaver());
   }
-  const std::vector<std::string> bad[] = {{"/p"}, {"/s", "4660"}, {"/x"}, {"/p", "window"},
-                                          {"/p", "-1"}, {"s"}, {"/sx"}};
+  const std::vector<std::string> bad[] = {{"/p"},       {"/s", "4660"}, {"/x"}, {"/p", "window"},
+                                          {"/p", "-1"}, {"s"},          {"/sx"}};
   for (const auto& args : bad) EXPECT_FALSE(parseScreenSaverArguments(args, error)) << args[0];
 }
 

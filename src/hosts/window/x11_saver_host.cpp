@@ -52,8 +52,7 @@ struct Xlib {
   decltype(XNextEvent)* nextEvent = get<decltype(XNextEvent)>("XNextEvent");
   decltype(XConnectionNumber)* connectionNumber =
       get<decltype(XConnectionNumber)>("XConnectionNumber");
-  decltype(XSetErrorHandler)* setErrorHandler =
-      get<decltype(XSetErrorHandler)>("XSetErrorHandler");
+  decltype(XSetErrorHandler)* setErrorHandler = get<decltype(XSetErrorHandler)>("XSetErrorHandler");
   decltype(XSetIOErrorHandler)* setIOErrorHandler =
       get<decltype(XSetIOErrorHandler)>("XSetIOErrorHandler");
 
@@ -149,14 +148,14 @@ struct X11SaverHost::Impl {
                               static_cast<unsigned>(edges.area.width),
                               static_cast<unsigned>(edges.area.height), 32, 0);
     if (image == nullptr) return false;
-    image->data = static_cast<char*>(
-        std::calloc(static_cast<size_t>(image->bytes_per_line), static_cast<size_t>(image->height)));
+    image->data = static_cast<char*>(std::calloc(static_cast<size_t>(image->bytes_per_line),
+                                                 static_cast<size_t>(image->height)));
     if (image->data == nullptr) {
       dropImage();
       return false;
     }
-    fastPixels = image->bits_per_pixel == 32 &&
-                 (image->byte_order == LSBFirst) == nativeLittleEndian();
+    fastPixels =
+        image->bits_per_pixel == 32 && (image->byte_order == LSBFirst) == nativeLittleEndian();
     redrawAll = true;
     return true;
   }
@@ -189,9 +188,8 @@ struct X11SaverHost::Impl {
 
   void send(const WindowArea& area) {
     if (area.width <= 0 || area.height <= 0) return;
-    xlib->putImage(display, window, gc, image, area.x - edges.area.x, area.y - edges.area.y,
-                   area.x, area.y, static_cast<unsigned>(area.width),
-                   static_cast<unsigned>(area.height));
+    xlib->putImage(display, window, gc, image, area.x - edges.area.x, area.y - edges.area.y, area.x,
+                   area.y, static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
   }
 
   void show(Screen& screen) {
@@ -233,8 +231,8 @@ struct X11SaverHost::Impl {
   void waitForDisplay(int milliseconds) {
     xlib->flush(display);
     if (xlib->pending(display) > 0) return;
-    std::array<pollfd, 2> fds{{{xlib->connectionNumber(display), POLLIN, 0},
-                               {stopRequestFd(), POLLIN, 0}}};
+    std::array<pollfd, 2> fds{
+        {{xlib->connectionNumber(display), POLLIN, 0}, {stopRequestFd(), POLLIN, 0}}};
     ::poll(fds.data(), fds[1].fd < 0 ? 1 : 2, milliseconds);
   }
 };

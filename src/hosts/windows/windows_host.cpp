@@ -312,8 +312,7 @@ struct WindowsHost::Impl {
   }
 
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (saver() && saverInput(message, lParam))
-      return message == WM_SETCURSOR ? TRUE : 0;
+    if (saver() && saverInput(message, lParam)) return message == WM_SETCURSOR ? TRUE : 0;
     switch (message) {
       case WM_NCDESTROY: {  // a preview's window goes with the dialog it is in
         const LRESULT result = ::DefWindowProcW(window, message, wParam, lParam);
@@ -442,7 +441,6 @@ void WindowsHost::showScreenSaverSettings(uintptr_t owner) {
 // over the whole client area of the preview's window.
 bool WindowsHost::Impl::openScreenSaver(const DesktopWindowOptions& options, HINSTANCE instance,
                                         std::string& error) {
-  Impl& impl = *this;
   HWND parent = nullptr;
   DWORD style = WS_POPUP | WS_VISIBLE;
   DWORD extended = WS_EX_TOPMOST;
@@ -458,18 +456,18 @@ bool WindowsHost::Impl::openScreenSaver(const DesktopWindowOptions& options, HIN
     style = WS_CHILD | WS_VISIBLE;
     extended = 0;
   } else {
-    impl.saverMutex = ::CreateMutexW(nullptr, TRUE, screenSaverMutex);
-    impl.monitors = monitorsFrom({area.left, area.top});
-    impl.fullScreen = true;
+    saverMutex = ::CreateMutexW(nullptr, TRUE, screenSaverMutex);
+    monitors = monitorsFrom({area.left, area.top});
+    fullScreen = true;
   }
   if (::CreateWindowExW(extended, windowClass, widened(WindowTitle::own).c_str(), style, area.left,
                         area.top, area.right - area.left, area.bottom - area.top, parent, nullptr,
-                        instance, &impl) == nullptr) {
+                        instance, this) == nullptr) {
     error = "cannot open the screen saver's window: error " + std::to_string(::GetLastError());
     return false;
   }
-  impl.applyScreenSaver();
-  if (options.role == WindowRole::ScreenSaver) ::SetForegroundWindow(impl.window);
+  applyScreenSaver();
+  if (options.role == WindowRole::ScreenSaver) ::SetForegroundWindow(window);
   return true;
 }
 

@@ -88,8 +88,9 @@ int main(int argc, char** argv) {
   }
   if (!captures.empty()) captures.erase(captures.begin());
   if (argc < 12 || screenshots.empty() || captures.empty()) {
-    std::fprintf(stderr, "usage: picture_capture_check FRAME-X FRAME-Y FRAME-W FRAME-H PICTURE-X "
-                         "PICTURE-Y PICTURE-W PICTURE-H SCREENSHOT.png... -- CAPTURE.xwd...\n");
+    std::fprintf(stderr,
+                 "usage: picture_capture_check FRAME-X FRAME-Y FRAME-W FRAME-H PICTURE-X "
+                 "PICTURE-Y PICTURE-W PICTURE-H SCREENSHOT.png... -- CAPTURE.xwd...\n");
     return 2;
   }
   const int fx = n[0], fy = n[1], fw = n[2], fh = n[3], px = n[4], py = n[5], pw = n[6], ph = n[7];
@@ -142,14 +143,15 @@ int main(int argc, char** argv) {
       ++stable;
       const uint32_t shown = reference->at(x, y), want = first->palette[first->indices[at]];
       if (shown != want && wrong++ < 5)
-        std::fprintf(stderr, "(%d,%d) shows %06x; the screenshots' (%d,%d) is %06x\n", x, y,
-                     shown, sx, sy, want);
+        std::fprintf(stderr, "(%d,%d) shows %06x; the screenshots' (%d,%d) is %06x\n", x, y, shown,
+                     sx, sy, want);
     }
   }
   const long area = static_cast<long>(pw) * ph;
-  std::printf("%ld of %ld picture pixels stand still; %ld wrong, %ld bar pixels not black in %zu "
-              "captures\n",
-              stable, area, wrong, bars, captures.size());
+  std::printf(
+      "%ld of %ld picture pixels stand still; %ld wrong, %ld bar pixels not black in %zu "
+      "captures\n",
+      stable, area, wrong, bars, captures.size());
   if (stable * 10 < area * 9) {
     std::fprintf(stderr, "fewer than nine in ten of the picture's pixels stand still\n");
     return 1;
