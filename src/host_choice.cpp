@@ -56,6 +56,12 @@ std::unique_ptr<RunHost> openHost(const CommandLine& options, RunOptions run,
     HeadlessHost& parts = *headless;
     return std::make_unique<RunHost>(std::move(headless), parts, systemConsole, parts);
   }
+#if !DEBTCLOCK_HAS_WINDOW
+  if (options.xscreensaverHack) {
+    error = "this build has no XScreenSaver hack";
+    return nullptr;
+  }
+#endif
 #if DEBTCLOCK_HAS_WINDOWS
   if (!options.terminal) {
     DesktopWindowOptions window{.run = run,
