@@ -28,9 +28,13 @@ int main(int argc, char** argv) {
     }
   }
   BrowserFileSystem files;
+  bool first = true;  // the page read the folder as it loaded
   for (;;) {
     // Both on the heap: the stack is kept small.
     const auto host = std::make_unique<BrowserHost>(start);
+    // Another tab may have saved since this one last read the folder.
+    if (!first) files.readBack();
+    first = false;
     {
       auto machine = std::make_unique<Machine>(*host, *host, files);
       startUp(*machine);
