@@ -7,7 +7,7 @@
 
 #include "hosts/shared/real_clock.h"
 #include "platform/keyboard.h"
-#include "platform/screen_text.h"
+#include "platform/placed_glyphs.h"
 #include "platform/text_output.h"
 
 // The page's side of the host (index.html): Module.page shows pixels on the
@@ -161,7 +161,7 @@ void BrowserHost::clicked() { clickedSinceWait_ = true; }
 std::string BrowserHost::screenText() const {
   std::string text;
   if (lastPresented_ == nullptr) return text;
-  for (const std::string& row : readScreenText(*lastPresented_)) text += row + '\n';
+  for (const std::string& row : readScreenTextWithPlacedGlyphs(*lastPresented_)) text += row + '\n';
   return text;
 }
 
