@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,11 +9,11 @@
 #include "command_line.h"
 #include "host_choice.h"
 #include "hosts/shared/folder_file_system.h"
-#include "hosts/shared/message_text.h"
-#include "hosts/shared/output_file.h"
-#include "hosts/shared/stop_requests.h"
-#include "hosts/shared/system.h"
-#include "hosts/shared/user_folders.h"
+#include "platform/message_text.h"
+#include "hosts/system/output_file.h"
+#include "hosts/system/stop_requests.h"
+#include "hosts/system/system.h"
+#include "hosts/system/user_folders.h"
 #include "platform/machine.h"
 
 #ifndef DEBTCLOCK_VERSION
@@ -40,11 +42,22 @@ bool dataFolderOf(const dc::CommandLine& options, std::string& folder, std::stri
   return false;
 }
 
+// Writes the --help or --version text; the status of the ending, 3 with a
+// line on stderr when it did not reach standard output (a full disk, a
+// closed output).
+int printedStatus(const std::string& text) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "debtclock: standard output cannot be written: %s\n",
+               std::strerror(errno != 0 ? errno : EIO));
+  return 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace dc;
-  RealTimeOptions realTime;  // its launch time first, for the time to the first frame
+  RunOptions realTime;  // its launch time first, for the time to the first frame
   const auto system = openSystem();
   std::string error;
   const auto options = parseCommandLine(commandLineArguments(argc, argv), error);
@@ -52,14 +65,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "debtclock: %s (see debtclock --help)\n", error.c_str());
     return 2;
   }
-  if (options->help) {
-    std::fputs(usageText, stdout);
-    return 0;
-  }
-  if (options->version) {
-    std::printf("debtclock %s\n", DEBTCLOCK_VERSION);
-    return 0;
-  }
+  if (options->help) return printedStatus(usageText);
+  if (options->version) return printedStatus("debtclock " DEBTCLOCK_VERSION "\n");
   // A pipe would hold the end of the run up, a device swallow the figures.
   if (options->statsPath && isOtherThanRegularFile(*options->statsPath)) {
     std::fprintf(stderr, "debtclock: --stats %s is not a regular file\n",
@@ -72,6 +79,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   realTime.clockStart = options->clockStart;
+  realTime.stopRequested = [] { return StopRequests::requested(); };
   if (options->scriptPath) {
     // A pipe opens once its writer comes, which may be never: a stop signal
     // meanwhile ends the run as Q does.
@@ -94,7 +102,7 @@ int main(int argc, char** argv) {
   const auto machine = std::make_unique<Machine>(run->host(), run->console(), files);
   const RunEnd end = startUp(*machine);
   bool outputFailed = run->outcome().outputFailed;
-  if (options->statsPath && !writeRunFigures(*options->statsPath, run->figures(end.ticks), error)) {
+  if (options->statsPath && !writeRunStats(*options->statsPath, run->stats(end.ticks), error)) {
     std::fprintf(stderr, "debtclock: --stats %s\n", error.c_str());
     outputFailed = true;
   }
