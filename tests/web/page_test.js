@@ -125,7 +125,14 @@ test("the canvas fits every window: whole multiples where they fill, never cropp
       await page.setViewport({ width, height, deviceScaleFactor });
       const fit = await page.waitForFunction(async (w, d) => {
         if (innerWidth !== w || devicePixelRatio !== d) return null;
-        // Two frames on, the page has fitted the canvas to the new size.
+        // Two frames after the program's next step shown, the page has
+        // fitted the canvas to the new size: a ratio changed alone, as this
+        // chromium's emulation changes it, tells the page nothing sooner.
+        const step = Module.page.step;
+        await new Promise((resolve) => {
+          const shown = () => (Module.page.step !== step ? resolve() : setTimeout(shown, 5));
+          shown();
+        });
         await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
         const canvas = document.getElementById("screen").getBoundingClientRect();
         const stage = document.getElementById("stage").getBoundingClientRect();
