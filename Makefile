@@ -51,11 +51,10 @@ program: run-deps
 run: program
 	build/debtclock $(ARGS)
 
+# The two trees' workflows (CMakePresets.json): configure, build and test each.
 test: build web windows
-	ctest --preset default -j $(JOBS)
-	cmake --preset sanitize >/dev/null
-	cmake --build --preset sanitize -j $(JOBS)
-	ctest --preset sanitize -j $(JOBS)
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) CTEST_PARALLEL_LEVEL=$(JOBS) cmake --workflow --preset default
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) CTEST_PARALLEL_LEVEL=$(JOBS) cmake --workflow --preset sanitize
 
 bench: build web windows pi
 	WEB_SITE=build-web/site WINDOWS_BUILD=build-windows bench/run_all.sh build
@@ -76,12 +75,15 @@ package:
 endif
 
 # The committed pictures, made again: the icons from their drawing, the
-# README's pictures from the program as it is.
+# README's pictures from the program as it is, and the Windows installer's
+# from those.
 icons: deps
 	tools/make_icons.sh tools/debtclock_icon.txt packaging/icons src/hosts/window/window_icon.cpp
 
 screenshots: build
 	tools/make_screenshots.sh build/debtclock docs
+	tools/make_installer_picture.sh packaging/icons/128x128/debtclock.png docs/main-screen.png \
+	  packaging/windows/finish-page.bmp
 
 clean:
 	rm -rf build build-sanitize build-web build-windows build-fuzz build-arm64 build-armhf

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "hosts/shared/real_time_core.h"
-#include "hosts/shared/run_stats.h"
+#include "hosts/shared/run_report.h"
 #include "platform/clock_steps.h"
 #include "platform/console.h"
 #include "platform/host.h"
@@ -25,7 +25,7 @@ namespace dc {
 // a key.
 // It is also the console: the fatal report goes to the terminal after the
 // clock's screen has been left, so it stays readable afterwards.
-class TerminalHost final : public Host, public Console {
+class TerminalHost final : public Host, public Console, public RunReport {
  public:
   // Takes over the terminal on standard input and output, shown as the
   // locale, TERM, COLORTERM, NO_COLOR and terminfo say it takes, or in the
@@ -68,8 +68,8 @@ class TerminalHost final : public Host, public Console {
   void endKeyWait() override {}
 
   // The steps read and what the terminal was sent.
-  RunStats stats(int64_t ticks) const;
-  const ScriptOutcome& outcome() const;
+  RunStats stats(int64_t ticks) const override;
+  const ScriptOutcome& outcome() const override;
 
  private:
   struct Impl;
