@@ -85,9 +85,11 @@ running "$program_pid" || fail "a second /s ended the first"
 echo "a second /s starts no other and ends at once"
 
 first_ending=0
-for ending in "a key|xdotool key space" "a move of the pointer|xdotool mousemove 1000 740"; do
+for ending in "a key|xdotool key --window \"\$saver_window\" space" \
+  "a move of the pointer|xdotool mousemove 1000 740"; do
   IFS='|' read -r name action <<<"$ending"
   ((first_ending++)) && start_saver
+  saver_window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
   sleep 1
   eval "$action"
   await_end "$program_pid"
