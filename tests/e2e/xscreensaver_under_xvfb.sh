@@ -57,28 +57,6 @@ programs: "Debt clock" $binary --xscreensaver-hack --data-dir $work/data --clock
 EOF
 own "$work/home"
 
-# Sets `captures` to $2 XWD copies of the screen, a second apart, named $1-N.
-capture() {
-  local i
-  captures=()
-  for ((i = 0; i < $2; i++)); do
-    ((i > 0)) && sleep 1
-    cp "$framebuffer" "$work/$1-$i.xwd"
-    captures+=("$work/$1-$i.xwd")
-  done
-}
-
-# Waits up to 10 s for the screen pixel ($1, $2) to turn the upper figure
-# box's light blue.
-await_picture() {
-  local _
-  for _ in $(seq 100); do
-    [[ $(screen_pixel "$1" "$2") == "85 85 255" ]] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # --- the daemon's hack, full screen -----------------------------------------
 
 "${as_user[@]}" xscreensaver -no-splash >"$work/daemon.log" 2>&1 &
@@ -90,10 +68,10 @@ done
 "${as_user[@]}" xscreensaver-command -activate >/dev/null || fail "xscreensaver-command -activate failed"
 
 # At 1400 x 1000 the largest whole multiple is 2: 1280 x 960 at (60, 20).
-await_picture $((60 + 24 * 2)) $((20 + 60 * 2)) ||
+await_figure_box $((60 + 24 * 2)) $((20 + 60 * 2)) ||
   fail "the daemon's hack shows no picture at twice the size: $(cat "$work/daemon.log")"
 echo "the daemon's hack shows the picture"
-capture screen 21
+capture_screens screen 21
 "$check" 0 0 1400 1000 60 20 1280 960 "${screenshots[@]}" -- "${captures[@]}" ||
   fail "the screen saver's picture is not the headless build's at twice the size"
 
@@ -115,9 +93,9 @@ coproc preview { exec "$plain_window" 320 240; }
 read -r window <&"${preview[0]}" || fail "plain_window made no window"
 "${as_user[@]}" "${hack[@]}" -window-id "$window" 2>"$work/preview.err" &
 program_pid=$!
-await_picture $((100 + 24 / 2)) $((100 + 60 / 2)) ||
+await_figure_box $((100 + 24 / 2)) $((100 + 60 / 2)) ||
   fail "the preview shows no picture: $(cat "$work/preview.err")"
-capture preview 5
+capture_screens preview 5
 "$check" 100 100 320 240 100 100 320 240 "${screenshots[@]}" -- "${captures[@]}" ||
   fail "the preview's picture is not the headless build's at half the size"
 kill -TERM "$program_pid"

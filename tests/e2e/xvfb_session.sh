@@ -152,3 +152,26 @@ headless_screenshots() {
   "$1" --headless --clock "$2" --data-dir "$4" --script "$work/shots/script" >/dev/null ||
     fail "the headless run for the screenshots failed"
 }
+
+# Sets `captures` to $2 copies of the screen (XWD, as the framebuffer keeps
+# it), a second apart, named $1-N.
+capture_screens() {
+  local i
+  captures=()
+  for ((i = 0; i < $2; i++)); do
+    ((i > 0)) && sleep 1
+    cp "$framebuffer" "$work/$1-$i.xwd"
+    captures+=("$work/$1-$i.xwd")
+  done
+}
+
+# Waits up to 10 s for the screen pixel ($1, $2) to turn the light blue of
+# the main screen's upper figure box; false if it does not.
+await_figure_box() {
+  local _
+  for _ in $(seq 100); do
+    [[ $(screen_pixel "$1" "$2") == "85 85 255" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}

@@ -39,30 +39,11 @@ shots_from_now() {
   headless_screenshots "$native" "$(date -d '-2 seconds' '+%Y-%m-%d %H:%M:%S')" 12 "$work/data"
 }
 
-capture() {  # sets `captures` to $2 copies of the screen, a second apart, named $1-N
-  local i
-  captures=()
-  for ((i = 0; i < $2; i++)); do
-    ((i > 0)) && sleep 1
-    cp "$framebuffer" "$work/$1-$i.xwd"
-    captures+=("$work/$1-$i.xwd")
-  done
-}
-
-await_picture() {  # waits up to 10 s for ($1, $2) to show the figure box's light blue
-  local _
-  for _ in $(seq 100); do
-    [[ $(screen_pixel "$1" "$2") == "85 85 255" ]] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 start_saver() {  # /s in the background, the pointer in the screen's corner
   xdotool mousemove 1023 767
   (cd "$work" && exec wine "$saver" /s >"$work/stdout" 2>"$work/stderr") &
   program_pid=$!
-  await_picture $((192 + 24)) $((144 + 60)) || fail "/s shows no picture: $(cat "$work/stderr")"
+  await_figure_box $((192 + 24)) $((144 + 60)) || fail "/s shows no picture: $(cat "$work/stderr")"
 }
 
 # --- /s: full screen ------------------------------------------------------------
@@ -71,7 +52,7 @@ start_saver
 # 1024 x 768 holds the picture once, at (192, 144); the corner where the
 # pointer stays is left out.
 shots_from_now
-capture screen 5
+capture_screens screen 5
 "$check" 0 0 1016 760 192 144 640 480 "${screenshots[@]}" -- "${captures[@]}" ||
   fail "/s does not show the headless picture in the middle of black bars"
 echo "/s shows the picture full screen between black bars"
