@@ -190,7 +190,7 @@ TEST(TerminalCells, CharactersAndPicturesThatKeepThinFeatures) {
     setDisplayMode(screen);
     c.draw(screen);
     CellReader reader(c.kind);
-    reader.recountAll(screen);
+    reader.readAll(screen);
     const TerminalCell cell = reader.cell(screen, 3, 5);
     EXPECT_EQ(cell.code, c.expected.code) << c.what;
     EXPECT_EQ(int{cell.quarters}, int{c.expected.quarters}) << c.what;
@@ -206,7 +206,7 @@ TEST(TerminalCells, AGlyphOffTheGridLeavesTheCellItReachesIntoBlack) {
   print(screen, 3, 5, '8', 10);
   shiftDown(screen, 5, 6);  // its lowest rows of ink now in row 4
   CellReader reader(quarters);
-  reader.recountAll(screen);
+  reader.readAll(screen);
   EXPECT_EQ(reader.cell(screen, 3, 5).code, '8');
   EXPECT_EQ(reader.cell(screen, 4, 5), TerminalCell{});
 }

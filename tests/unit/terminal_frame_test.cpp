@@ -133,7 +133,7 @@ std::string colourName(ColourMode mode, uint8_t colour) {
                                        TerminalKind kind, int rowOffset = 0, int columnOffset = 0) {
   const ColourMode mode = kind.colours;
   CellReader reader(kind);
-  reader.recountAll(screen);
+  reader.readAll(screen);
   for (int row = 1; row <= textRows; ++row)
     for (int column = 1; column <= textColumns; ++column) {
       const TerminalCell want = reader.cell(screen, row, column);
