@@ -244,7 +244,7 @@ TEST(TerminalCells, CharactersAndPicturesThatKeepThinFeatures) {
 
 // Each screen cell over k x k of the terminal's: the quarters resolve a
 // finer picture, a line is a mark only while a quarter is thicker than it,
-// and text keeps its characters together.
+// and each word of text keeps its characters together.
 TEST(TerminalCells, AtAScaleTheCellsShareTheScreenCell) {
   auto owned = std::make_unique<Screen>();
   Screen& screen = *owned;
@@ -270,12 +270,13 @@ TEST(TerminalCells, AtAScaleTheCellsShareTheScreenCell) {
       {4, 9, 18, {' ', 0, 0, 8}},
       {4, 10, 18, {' ', 0, 0, 14}},
       {4, 11, 17, {line, 0, 10, 8, LineMark::across}},
-      // "AB C" at scale 2 in the middle of its 8 cells, on the upper row.
-      {2, 15, 4, {}},
-      {2, 15, 5, {'A', 0, 14, 0}},
-      {2, 15, 6, {'B', 0, 14, 0}},
-      {2, 15, 7, {}},
-      {2, 15, 8, {'C', 0, 14, 0}},
+      // "AB C" at scale 2: each word in the middle of its cells (3..6 and
+      // 9..10), on the upper row.
+      {2, 15, 3, {}},
+      {2, 15, 4, {'A', 0, 14, 0}},
+      {2, 15, 5, {'B', 0, 14, 0}},
+      {2, 15, 8, {}},
+      {2, 15, 9, {'C', 0, 14, 0}},
       {2, 16, 4, {}},
   };
   for (const Case& c : cases) {

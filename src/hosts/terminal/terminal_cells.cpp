@@ -181,6 +181,7 @@ struct ThinLine {
 
 // The cell's pixels, each colour's pixels by row and column.
 struct CellPixels {
+  int left = 0, top = 0;  // on the screen
   int width = 0, height = 0;
   std::array<std::array<uint8_t, cellWidth>, cellHeight> at{};
   std::array<int, 16> all{};
@@ -200,15 +201,33 @@ struct CellPixels {
 };
 
 // A colour whose pixels lie on one row, one column or one of each, thinner
-// than a quarter that way and at least two pixels long: a line of a grid or
-// a frame rather than an area.
-std::optional<ThinLine> thinLine(const CellPixels& cell, int colour) {
-  if (cell.all[colour] < 2) return std::nullopt;
+// than a quarter that way, and one pixel thick on the screen (not the edge
+// of an area that goes on in the next cell): a line of a grid or a frame.
+std::optional<ThinLine> thinLine(const Screen& screen, const CellPixels& cell, int colour) {
   int row = 0, column = 0;
   for (int y = 1; y < cell.height; ++y)
     if (cell.byRow[colour][y] > cell.byRow[colour][row]) row = y;
   for (int x = 1; x < cell.width; ++x)
     if (cell.byColumn[colour][x] > cell.byColumn[colour][column]) column = x;
+  const auto is = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < screenWidth && y < screenHeight &&
+           (screen.row(y)[x] & 0x0f) == colour;
+  };
+  // Most of an arm with no pixel of its colour beside it across the arm.
+  int lone = 0, arm = 0;
+  for (int x = 0; x < cell.width; ++x) {
+    if (cell.at[row][x] != colour) continue;
+    ++arm;
+    lone += !is(cell.left + x, cell.top + row - 1) && !is(cell.left + x, cell.top + row + 1);
+  }
+  const bool acrossLone = 2 * lone > arm;
+  lone = arm = 0;
+  for (int y = 0; y < cell.height; ++y) {
+    if (cell.at[y][column] != colour) continue;
+    ++arm;
+    lone += !is(cell.left + column - 1, cell.top + y) && !is(cell.left + column + 1, cell.top + y);
+  }
+  const bool downLone = 2 * lone > arm;
   ThinLine line{colour};
   line.acrossPixels = cell.byRow[colour][row];
   line.downPixels = cell.byColumn[colour][column];
@@ -216,19 +235,27 @@ std::optional<ThinLine> thinLine(const CellPixels& cell, int colour) {
   const bool downOnly = line.downPixels == cell.all[colour];
   const bool corner = line.acrossPixels + line.downPixels - (cell.at[row][column] == colour) ==
                       cell.all[colour];
-  // A quarter one pixel thick is the line itself: no mark is lighter.
+  // A quarter one pixel thick is the line itself: no mark is lighter. A
+  // line runs at least half across the cell, or it is the corner of an area.
   const bool acrossThin = cell.height / 2 > 1, downThin = cell.width / 2 > 1;
-  if (acrossOnly && line.acrossPixels >= 2 && acrossThin) {
+  const bool acrossLong = 2 * line.acrossPixels >= cell.width;
+  const bool downLong = 2 * line.downPixels >= cell.height;
+  if (acrossOnly && acrossLong && acrossThin && acrossLone) {
     line.row = row;
-  } else if (downOnly && line.downPixels >= 2 && downThin) {
+  } else if (downOnly && downLong && downThin && downLone) {
     line.column = column;
-  } else if (corner && !acrossOnly && !downOnly && acrossThin && downThin) {
+  } else if (corner && !acrossOnly && !downOnly && (acrossLong || downLong) && acrossThin &&
+             downThin && acrossLone && downLone) {
     line.row = row;
     line.column = column;
+    // An arm across the whole cell goes on both ways, wherever the other
+    // crosses it.
     for (int x = 0; x < cell.width; ++x)
       if (cell.at[row][x] == colour && x != column) line.arms |= x < column ? 1 : 2;
     for (int y = 0; y < cell.height; ++y)
       if (cell.at[y][column] == colour && y != row) line.arms |= y < row ? 4 : 8;
+    if (line.acrossPixels == cell.width) line.arms |= 1 | 2;
+    if (line.downPixels == cell.height) line.arms |= 4 | 8;
   } else {
     return std::nullopt;
   }
@@ -300,14 +327,15 @@ CellReader::TextChange CellReader::readText(const Screen& screen, int row) {
       cell = {ScreenCell::offGrid, static_cast<int16_t>(placed->top), placed->code, placed->colour};
     }
   }
-  // Each run of text in the middle of the terminal cells it covers, on the
-  // middle row of the row's terminal rows; an off-grid run on the row its
-  // middle is in.
+  // Each word of the text in the middle of the terminal cells it covers, on
+  // the middle row of the row's terminal rows, so that the words keep their
+  // places in the picture (a year under its bar); an off-grid word on the
+  // row its middle is in.
   std::vector<Placed> placed(static_cast<size_t>(scale_ * columns()));
-  const auto isInk = [&](int c, ScreenCell::Kind kind, int top) {
+  const auto inWord = [&](int c, const ScreenCell& first) {
     if (c > textColumns) return false;
     const ScreenCell& cell = cells[static_cast<size_t>(c - 1)];
-    return cell.kind == kind && cell.code != ' ' && (kind == ScreenCell::text || cell.glyphTop == top);
+    return cell.kind == first.kind && cell.code != ' ' && cell.glyphTop == first.glyphTop;
   };
   for (int start = 1; start <= textColumns;) {
     const ScreenCell& first = cells[static_cast<size_t>(start - 1)];
@@ -315,12 +343,8 @@ CellReader::TextChange CellReader::readText(const Screen& screen, int row) {
       ++start;
       continue;
     }
-    int end = start + 1;  // past the run
-    while (isInk(end, first.kind, first.glyphTop) ||
-           (first.kind == ScreenCell::text && end < textColumns &&
-            cells[static_cast<size_t>(end - 1)].kind == ScreenCell::text &&
-            isInk(end + 1, first.kind, first.glyphTop)))
-      ++end;
+    int end = start + 1;  // past the word
+    while (inWord(end, first)) ++end;
     int line = (scale_ - 1) / 2;
     if (first.kind == ScreenCell::offGrid)
       line = std::clamp((first.glyphTop + cellHeight / 2) * scale_ / cellHeight -
@@ -405,6 +429,8 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
     masks[side][1] = near.glyphTop + cellHeight;
   }
   CellPixels cell;
+  cell.left = box.left;
+  cell.top = box.top;
   cell.width = box.width;
   cell.height = box.height;
   const int middleX = box.width / 2, middleY = box.height / 2;
@@ -433,7 +459,7 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
   if (colours > 1)
     for (int c = 0; c < 16; ++c) {
       if (all[c] == 0) continue;
-      const auto thin = thinLine(cell, c);
+      const auto thin = thinLine(screen, cell, c);
       if (!thin) continue;
       isLine[c] = true;
       if (!line || all[c] > all[line->colour]) line = thin;

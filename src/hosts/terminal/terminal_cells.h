@@ -52,10 +52,10 @@ struct TerminalCell {
 
 // Reads the screen as a terminal of one kind shows it, each 8 x 16 cell of
 // the screen over `scale` x `scale` cells of the terminal. Text keeps its
-// characters: each run of a row's text (words a blank apart) is written
-// together in the middle of the cells it covers, so that it reads as in the
-// window at any scale; glyphs of the font drawn off the cell grid (the
-// chart's axis numbers) are characters in the row their middle is in.
+// characters: each word is written together in the middle of the cells it
+// covers, so that it reads as in the window at any scale; glyphs of the
+// font drawn off the cell grid (the chart's axis numbers) are characters in
+// the row their middle is in.
 // Elsewhere each cell shows at most two colours, chosen so that a thin
 // feature (a bar's top, a wheel, a star) wins over the area it lies in: of
 // the colours in the cell, the two with the most pixels in the cell for the
