@@ -1,8 +1,9 @@
 // Holds what a terminal shows (tmux's capture-pane -p -e of a pane of 80 x
 // 30, or of 80 k x 30 k with --scale k, in 24-bit colour) against the
 // window's picture of the same moment (a screenshot PNG): every feature of
-// the picture, a connected area of one colour other than black of at least
-// 8 pixels, has to show in the terminal as that colour in a quarter, a line
+// the picture, a connected area of one colour of at least 8 pixels (of black
+// at most 4000, which leaves out the background, and no straight line one
+// pixel thick), has to show in the terminal as that colour in a quarter, a line
 // character or a character overlapping it (the characters of a run of text
 // standing for the cells the run covers). Prints each feature lost and ends
 // with status 1 when one is. An upright block of one colour (a bar of the
@@ -197,7 +198,7 @@ int main(int argc, char** argv) {
   int features = 0, lost = 0, countedFeatures = 0, countedLost = 0, blocks = 0, blocksOff = 0;
   for (int start = 0; start < screenWidth * screenHeight; ++start) {
     const int colour = image->indices[static_cast<size_t>(start)];
-    if (colour == 0 || seen[static_cast<size_t>(start)]) continue;
+    if (seen[static_cast<size_t>(start)]) continue;
     std::vector<int> stack{start}, pixels;
     seen[static_cast<size_t>(start)] = 1;
     while (!stack.empty()) {
@@ -215,7 +216,7 @@ int main(int argc, char** argv) {
           stack.push_back(q);
         }
     }
-    if (pixels.size() < 8) continue;
+    if (pixels.size() < 8 || (colour == 0 && pixels.size() > 4000)) continue;
     Rect box{screenWidth, screenHeight, 0, 0};
     bool kept = false, inCounted = true, inMarker = true;
     for (int p : pixels) {
@@ -227,8 +228,9 @@ int main(int argc, char** argv) {
       inCounted = inCounted && inside;
       inMarker = inMarker && yearMarker.holds(x, y);
     }
-    if (inMarker) continue;
     const int width = box.x1 - box.x0 + 1, height = box.y1 - box.y0 + 1;
+    // A black line one pixel thick across an area gives way to it.
+    if (inMarker || (colour == 0 && (width == 1 || height == 1))) continue;
     if (!inCounted && static_cast<int>(pixels.size()) == width * height && height > cellHeight &&
         width <= cellWidth) {
       // Its top and bottom as the terminal shows them, in whole quarters,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -414,6 +415,54 @@ TerminalCell CellReader::cell(const Screen& screen, int row, int column) const {
   return pictureCell(screen, row, column);
 }
 
+std::array<int, 16> CellReader::featurePixels(const Screen& screen, int row, int column) const {
+  const Box cell = boxOf(row, column, scale_);
+  const Box first = boxOf(std::max(1, row - reach), std::max(1, column - reach), scale_);
+  const Box last = boxOf(std::min(rows(), row + reach), std::min(columns(), column + reach), scale_);
+  const int left = first.left, top = first.top;
+  const int width = last.left + last.width - left, height = last.top + last.height - top;
+  constexpr int largest = (2 * reach + 1) * cellWidth * (2 * reach + 1) * cellHeight;
+  // The window's pixels, -1 where text stands: text is no part of a picture.
+  std::array<int8_t, largest> colours;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* p = screen.row(top + y) + left;
+    for (int x = 0; x < width; ++x) {
+      const bool text =
+          screenCell((top + y) / cellHeight + 1, (left + x) / cellWidth + 1).kind !=
+          ScreenCell::picture;
+      colours[static_cast<size_t>(y * width + x)] = text ? int8_t{-1} : static_cast<int8_t>(p[x] & 0x0f);
+    }
+  }
+  std::array<bool, largest> seen{};
+  std::array<int, largest> stack;
+  std::array<int, 16> pixels{};
+  for (int y = cell.top - top; y < cell.top - top + cell.height; ++y)
+    for (int x = cell.left - left; x < cell.left - left + cell.width; ++x) {
+      const int start = y * width + x;
+      const int colour = colours[static_cast<size_t>(start)];
+      if (seen[static_cast<size_t>(start)] || colour < 0) continue;
+      // The feature by its eight neighbours.
+      int size = 0, depth = 0;
+      stack[static_cast<size_t>(depth++)] = start;
+      seen[static_cast<size_t>(start)] = true;
+      while (depth > 0) {
+        const int at = stack[static_cast<size_t>(--depth)];
+        ++size;
+        const int ax = at % width, ay = at / width;
+        for (int ny = std::max(ay - 1, 0); ny <= std::min(ay + 1, height - 1); ++ny)
+          for (int nx = std::max(ax - 1, 0); nx <= std::min(ax + 1, width - 1); ++nx) {
+            const int next = ny * width + nx;
+            if (seen[static_cast<size_t>(next)] || colours[static_cast<size_t>(next)] != colour)
+              continue;
+            seen[static_cast<size_t>(next)] = true;
+            stack[static_cast<size_t>(depth++)] = next;
+          }
+      }
+      pixels[static_cast<size_t>(colour)] += size;
+    }
+  return pixels;
+}
+
 TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) const {
   const Box box = boxOf(row, column, scale_);
   const int screenRow = (row - 1) / scale_ + 1, screenColumn = (column - 1) / scale_ + 1;
@@ -492,18 +541,15 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
     return {' ', 0, 0, static_cast<uint8_t>(shown)};
   }
 
-  // Each area's weight: its pixels in the cell squared over its pixels in
-  // the cells around (this one among them). A background has many pixels
-  // around for those in the cell; a thin feature few.
-  std::array<int, 16> around{};
-  for (int r = std::max(1, row - reach); r <= std::min(rows(), row + reach); ++r)
-    for (int c = std::max(1, column - reach); c <= std::min(columns(), column + reach); ++c) {
-      const auto& counts = counts_[index(r, c)];
-      for (int colour = 0; colour < 16; ++colour) around[colour] += counts[colour];
-    }
+  // Each area's weight: its pixels in the cell squared over the pixels of
+  // the features it has in the cell (connected areas of its colour, as far
+  // as the cells around reach). A background has many pixels around for
+  // those in the cell; a thin line or a wheel few, though another feature of
+  // its colour lies beside it.
+  const std::array<int, 16> around = featurePixels(screen, row, column);
   auto heavier = [&](int a, int b) {  // a weighs more than b
-    const int64_t wa = int64_t{all[a]} * all[a] * std::max(around[b], 1);
-    const int64_t wb = int64_t{all[b]} * all[b] * std::max(around[a], 1);
+    const double wa = all[a] * std::sqrt(double(all[a])) * std::max(around[b], 1);
+    const double wb = all[b] * std::sqrt(double(all[b])) * std::max(around[a], 1);
     return wa > wb;
   };
   const auto lineOn = [&](int background, LineMark mark) {

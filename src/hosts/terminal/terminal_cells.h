@@ -59,8 +59,8 @@ struct TerminalCell {
 // Elsewhere each cell shows at most two colours, chosen so that a thin
 // feature (a bar's top, a wheel, a star) wins over the area it lies in: of
 // the colours in the cell, the two with the most pixels in the cell for the
-// pixels they have around it are shown, and each quarter shows the thinner
-// of the two wherever it has a pixel there. A line one pixel thick (a grid
+// pixels of their features (connected areas) around it are shown, and each
+// quarter shows the thinner of the two wherever it has a pixel there. A line one pixel thick (a grid
 // line, a frame) never outweighs an area: it is shown as its lightest mark
 // on the area it crosses, and gives way to a second area in the cell unless
 // it divides the two and the smaller goes on beyond it. A cell's picture
@@ -104,6 +104,9 @@ class CellReader {
     bool operator==(const Placed&) const = default;
   };
   TerminalCell pictureCell(const Screen& screen, int row, int column) const;
+  // The pixels of each colour's features in the cell, as far as the cells
+  // within reach.
+  std::array<int, 16> featurePixels(const Screen& screen, int row, int column) const;
   const ScreenCell& screenCell(int row, int column) const {
     return screenCells_[static_cast<size_t>((row - 1) * textColumns + column - 1)];
   }
