@@ -318,10 +318,15 @@ CellReader::CellReader(TerminalKind kind, int scale)
       placed_(static_cast<size_t>(rows() * columns())),
       counts_(static_cast<size_t>(rows() * columns())) {}
 
-CellReader::TextChange CellReader::readText(const Screen& screen, int row) {
+CellReader::TextChange CellReader::readText(const Screen& screen, int row,
+                                            const std::bitset<textColumns>& reread) {
+  auto own = screenCells_.begin() + (row - 1) * textColumns;
   std::array<ScreenCell, textColumns> cells{};
+  std::copy(own, own + textColumns, cells.begin());
   for (int column = 1; column <= textColumns; ++column) {
+    if (!reread.test(static_cast<size_t>(column - 1))) continue;
     ScreenCell& cell = cells[static_cast<size_t>(column - 1)];
+    cell = {};
     if (const auto glyph = cellGlyph(screen, row, column)) {
       cell = {ScreenCell::text, 0, glyph->code, glyph->colour};
     } else if (const auto placed = offGridGlyph(screen, row, column)) {
@@ -359,20 +364,20 @@ CellReader::TextChange CellReader::readText(const Screen& screen, int row) {
     }
     start = end;
   }
-  TextChange change = TextChange::none;
-  auto own = screenCells_.begin() + (row - 1) * textColumns;
-  if (!std::equal(cells.begin(), cells.end(), own)) {
-    change = TextChange::characters;
-    for (int column = 1; column <= textColumns; ++column)
-      if (cells[static_cast<size_t>(column - 1)].kind != own[column - 1].kind)
-        change = TextChange::cells;
-    std::copy(cells.begin(), cells.end(), own);
-  }
+  TextChange change;
   auto band = placed_.begin() + (row - 1) * scale_ * columns();
-  if (!std::equal(placed.begin(), placed.end(), band)) {
-    std::copy(placed.begin(), placed.end(), band);
-    if (change == TextChange::none) change = TextChange::characters;
+  for (int column = 1; column <= textColumns; ++column) {
+    const auto c = static_cast<size_t>(column - 1);
+    bool differs = cells[c] != own[column - 1];
+    for (int line = 0; line < scale_ && !differs; ++line) {
+      const auto at = static_cast<std::ptrdiff_t>(line * columns() + (column - 1) * scale_);
+      differs = !std::equal(placed.begin() + at, placed.begin() + at + scale_, band + at);
+    }
+    change.characters.set(c, differs);
+    change.cells.set(c, cells[c].kind != own[column - 1].kind);
   }
+  std::copy(cells.begin(), cells.end(), own);
+  std::copy(placed.begin(), placed.end(), band);
   return change;
 }
 
@@ -541,15 +546,16 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
     return {' ', 0, 0, static_cast<uint8_t>(shown)};
   }
 
-  // Each area's weight: its pixels in the cell squared over the pixels of
-  // the features it has in the cell (connected areas of its colour, as far
-  // as the cells around reach). A background has many pixels around for
-  // those in the cell; a thin line or a wheel few, though another feature of
-  // its colour lies beside it.
-  const std::array<int, 16> around = featurePixels(screen, row, column);
+  // Each area's weight, where more than two compete: its pixels in the
+  // cell to the power 1.5 over the pixels of the features it has in the cell
+  // (connected areas of its colour, as far as the cells around reach). A
+  // background has many pixels around for those in the cell; a thin line or
+  // a wheel few, though another feature of its colour lies beside it.
+  std::optional<std::array<int, 16>> around;
   auto heavier = [&](int a, int b) {  // a weighs more than b
-    const double wa = all[a] * std::sqrt(double(all[a])) * std::max(around[b], 1);
-    const double wb = all[b] * std::sqrt(double(all[b])) * std::max(around[a], 1);
+    if (!around) around = featurePixels(screen, row, column);
+    const double wa = all[a] * std::sqrt(double(all[a])) * std::max((*around)[b], 1);
+    const double wb = all[b] * std::sqrt(double(all[b])) * std::max((*around)[a], 1);
     return wa > wb;
   };
   const auto lineOn = [&](int background, LineMark mark) {
@@ -594,10 +600,13 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
     }
   }
   // The two heaviest areas, then the thinner of them.
-  int first = -1, second = -1;
+  int first = -1, second = -1, areas = 0;
+  for (int c = 0; c < 16; ++c) areas += isArea[c];
   for (int c = 0; c < 16; ++c) {
     if (!isArea[c]) continue;
-    if (first < 0 || heavier(c, first)) {
+    if (areas <= 2) {
+      (first < 0 ? first : second) = c;
+    } else if (first < 0 || heavier(c, first)) {
       second = first;
       first = c;
     } else if (second < 0 || heavier(c, second)) {

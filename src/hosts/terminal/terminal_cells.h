@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -75,11 +76,16 @@ class CellReader {
   int rows() const { return textRows * scale_; }
   int columns() const { return textColumns * scale_; }
 
-  // What changed in a row of the screen's text.
-  enum class TextChange { none, characters, cells };
-  // Reads the text of the screen's row (from 1) again: `cells` when a cell
-  // became or stopped being text, which changes the pictures around it.
-  TextChange readText(const Screen& screen, int row);
+  // What changed in a row of the screen's text, by the screen's columns:
+  // the cells that show other characters, and those that became or stopped
+  // being text, which changes the pictures around them.
+  struct TextChange {
+    std::bitset<textColumns> characters, cells;
+  };
+  // Reads the text of the screen's row (from 1) again, in the columns given
+  // (those whose pixels or whose neighbours' above and below changed).
+  TextChange readText(const Screen& screen, int row,
+                      const std::bitset<textColumns>& reread = std::bitset<textColumns>().set());
   // Takes the counts of the pixels of a screen cell's terminal cells again
   // after they changed; true when they differ, so that the cells around
   // them may read differently. The row's text is read first.

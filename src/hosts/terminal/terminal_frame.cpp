@@ -63,8 +63,8 @@ void TerminalFrame::update(const Screen& screen, DirtyBand band, std::string& ou
   const int lastRow = std::min(band.bottom, screenHeight - 1) / cellHeight + 1;
   // A cell's picture depends on the counts of the cells around it: every
   // cell within reach of one whose counts changed is read again. Text
-  // counts for nothing, so a figure that changes is read alone; but a run
-  // of text stands in the middle of its cells, so its whole row is.
+  // counts for nothing, so a figure that changes is read alone (with the
+  // rest of its word, which stands in the middle of its cells).
   using Columns = std::bitset<textColumns>;
   std::array<Columns, textRows + 1> changedCells{}, near{};
   bool changed = false;
@@ -82,9 +82,15 @@ void TerminalFrame::update(const Screen& screen, DirtyBand band, std::string& ou
       near[static_cast<size_t>(r)] |= columns;
   };
   for (int row = std::max(1, firstRow - 1); row <= std::min(textRows, lastRow + 1); ++row) {
-    const CellReader::TextChange text = reader_.readText(screen, row);
-    if (text == CellReader::TextChange::characters) near[static_cast<size_t>(row)].set();
-    if (text == CellReader::TextChange::cells) spreadRows(row, CellReader::reach, Columns().set());
+    Columns reread;
+    for (int r = std::max(1, row - 1); r <= std::min(textRows, row + 1); ++r)
+      reread |= changedCells[static_cast<size_t>(r)];
+    const CellReader::TextChange text = reader_.readText(screen, row, reread);
+    near[static_cast<size_t>(row)] |= text.characters;
+    Columns spread = text.cells;
+    for (int step = 1; step <= CellReader::reach; ++step)
+      spread |= (text.cells << step) | (text.cells >> step);
+    spreadRows(row, CellReader::reach, spread);
   }
   for (int row = firstRow; row <= lastRow; ++row) {
     const Columns& cells = changedCells[static_cast<size_t>(row)];
