@@ -233,20 +233,19 @@ int main(int argc, char** argv) {
     if (inMarker || (colour == 0 && (width == 1 || height == 1))) continue;
     if (!inCounted && static_cast<int>(pixels.size()) == width * height && height > cellHeight &&
         width <= cellWidth) {
-      // Its top and bottom as the terminal shows them, in whole quarters,
-      // from a cell above it to a cell below.
-      const int quarter = std::max(cellHeight / 2 / scale, 1);
+      // Its top and bottom as the terminal shows them, from a cell above it
+      // to a cell below, within half a terminal cell.
       int shownTop = screenHeight, shownBottom = -1;
       const int last = std::min(screenHeight - 1, box.y1 + cellHeight);
-      for (int y = std::max(0, box.y0 - cellHeight) / quarter * quarter; y <= last; y += quarter)
+      for (int y = std::max(0, box.y0 - cellHeight); y <= last; ++y)
         for (int x = box.x0; x <= box.x1; ++x)
           if (shows(x, y, colour)) {
             shownTop = std::min(shownTop, y);
-            shownBottom = std::max(shownBottom, y + quarter - 1);
+            shownBottom = std::max(shownBottom, y);
           }
       ++blocks;
-      if (std::abs(shownTop - box.y0) > cellHeight / 2 / scale ||
-          std::abs(shownBottom - box.y1) > cellHeight / 2 / scale) {
+      const double halfCell = cellHeight / 2.0 / scale;
+      if (std::abs(shownTop - box.y0) > halfCell || std::abs(shownBottom - box.y1) > halfCell) {
         ++blocksOff;
         std::printf("block of colour %d in (%d, %d)-(%d, %d) shown from y %d to %d\n", colour,
                     box.x0, box.y0, box.x1, box.y1, shownTop, shownBottom);
@@ -268,31 +267,40 @@ int main(int argc, char** argv) {
                  ? -1
                  : image->indices[static_cast<size_t>(y * screenWidth + x)];
     };
-    // Per terminal cell and colour: pixels, pixels of lines.
-    std::vector<std::array<int, 32>> tally(cells.size());
+    // Per terminal cell: each colour's pixels, its pixels of lines and the
+    // pixels its quarters show; the pixels of each quarter.
+    struct Tally {
+      std::array<int, 16> pixels{}, linePixels{}, shown{};
+      std::array<int, 4> quarterPixels{};
+    };
+    std::vector<Tally> tally(cells.size());
     for (int y = lines->y0; y <= lines->y1; ++y)
       for (int x = lines->x0; x <= lines->x1; ++x) {
+        const auto [i, quarter] = cellAt(x, y);
+        Tally& t = tally[static_cast<size_t>(i)];
+        ++t.quarterPixels[static_cast<size_t>(quarter)];
+        const int shown = cells[static_cast<size_t>(i)].quarters[static_cast<size_t>(quarter)];
+        if (shown >= 0) ++t.shown[static_cast<size_t>(shown)];
         const int colour = at(x, y);
-        if (colour <= 0) continue;
+        if (colour <= 0 || yearMarker.holds(x, y)) continue;
         const bool across = at(x, y - 1) != colour && at(x, y + 1) != colour;
         const bool down = at(x - 1, y) != colour && at(x + 1, y) != colour;
-        auto& t = tally[static_cast<size_t>(cellAt(x, y).first)];
-        ++t[static_cast<size_t>(colour)];
-        t[static_cast<size_t>(16 + colour)] += across || down;
+        ++t.pixels[static_cast<size_t>(colour)];
+        t.linePixels[static_cast<size_t>(colour)] += across || down;
       }
+    // Heavier than a quarter: more pixels shown than the larger of a
+    // quarter and the line itself.
     for (size_t i = 0; i < cells.size(); ++i)
       for (int colour = 1; colour < 16; ++colour) {
-        const auto& t = tally[i];
-        if (t[static_cast<size_t>(colour)] < 2 ||
-            t[static_cast<size_t>(16 + colour)] != t[static_cast<size_t>(colour)])
-          continue;
+        const Tally& t = tally[i];
+        const auto c = static_cast<size_t>(colour);
+        if (t.pixels[c] < 2 || t.linePixels[c] != t.pixels[c]) continue;
         ++lineCells;
-        const Shown& cell = cells[i];
-        const auto quarters = std::count(cell.quarters.begin(), cell.quarters.end(), colour);
-        if (cell.character >= 0 || quarters <= 1) continue;
+        const int quarter = *std::max_element(t.quarterPixels.begin(), t.quarterPixels.end());
+        if (cells[i].character >= 0 || t.shown[c] <= std::max(quarter, t.pixels[c])) continue;
         ++heavyCells;
-        std::printf("line of colour %d in %zu quarters of the cell at row %zu, column %zu\n",
-                    colour, static_cast<size_t>(quarters), i / columns + 1, i % columns + 1);
+        std::printf("line of colour %d shown in %d pixels of the cell at row %zu, column %zu\n",
+                    colour, t.shown[c], i / columns + 1, i % columns + 1);
       }
   }
   std::printf("%d of %d features kept", features - lost, features);
