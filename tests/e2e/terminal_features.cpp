@@ -25,8 +25,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/terminal/terminal_cells.h"
@@ -131,9 +131,8 @@ std::vector<int> textColours(const std::vector<Shown>& cells, int scale) {
         continue;
       }
       int end = start + 1;
-      while (isCharacter(row, end) ||
-             (isCharacter(row, end + 1) &&
-              cells[static_cast<size_t>(row * columns + end)].text == " "))
+      while (isCharacter(row, end) || (isCharacter(row, end + 1) &&
+                                       cells[static_cast<size_t>(row * columns + end)].text == " "))
         ++end;
       const int length = end - start, first = start - length * (scale - 1) / 2;
       for (int i = 0; i < length && first >= 0; ++i)
@@ -308,7 +307,9 @@ int main(int argc, char** argv) {
     std::printf("; in the areas only counted %d of %d", countedFeatures - countedLost,
                 countedFeatures);
   std::printf("; %d of %d upright blocks at their height", blocks - blocksOff, blocks);
-  if (lines) std::printf("; %d of %d cells of lines no heavier than a quarter", lineCells - heavyCells, lineCells);
+  if (lines)
+    std::printf("; %d of %d cells of lines no heavier than a quarter", lineCells - heavyCells,
+                lineCells);
   std::printf("\n");
   return lost == 0 && blocksOff == 0 && heavyCells == 0 ? 0 : 1;
 }

@@ -234,8 +234,8 @@ std::optional<ThinLine> thinLine(const Screen& screen, const CellPixels& cell, i
   line.downPixels = cell.byColumn[colour][column];
   const bool acrossOnly = line.acrossPixels == cell.all[colour];
   const bool downOnly = line.downPixels == cell.all[colour];
-  const bool corner = line.acrossPixels + line.downPixels - (cell.at[row][column] == colour) ==
-                      cell.all[colour];
+  const bool corner =
+      line.acrossPixels + line.downPixels - (cell.at[row][column] == colour) == cell.all[colour];
   // A quarter one pixel thick is the line itself: no mark is lighter. A
   // line runs at least half across the cell, or it is the corner of an area.
   const bool acrossThin = cell.height / 2 > 1, downThin = cell.width / 2 > 1;
@@ -353,9 +353,9 @@ CellReader::TextChange CellReader::readText(const Screen& screen, int row,
     while (inWord(end, first)) ++end;
     int line = (scale_ - 1) / 2;
     if (first.kind == ScreenCell::offGrid)
-      line = std::clamp((first.glyphTop + cellHeight / 2) * scale_ / cellHeight -
-                            (row - 1) * scale_,
-                        0, scale_ - 1);
+      line =
+          std::clamp((first.glyphTop + cellHeight / 2) * scale_ / cellHeight - (row - 1) * scale_,
+                     0, scale_ - 1);
     const int length = end - start;
     const int left = (start - 1) * scale_ + length * (scale_ - 1) / 2;
     for (int i = 0; i < length; ++i) {
@@ -423,7 +423,8 @@ TerminalCell CellReader::cell(const Screen& screen, int row, int column) const {
 std::array<int, 16> CellReader::featurePixels(const Screen& screen, int row, int column) const {
   const Box cell = boxOf(row, column, scale_);
   const Box first = boxOf(std::max(1, row - reach), std::max(1, column - reach), scale_);
-  const Box last = boxOf(std::min(rows(), row + reach), std::min(columns(), column + reach), scale_);
+  const Box last =
+      boxOf(std::min(rows(), row + reach), std::min(columns(), column + reach), scale_);
   const int left = first.left, top = first.top;
   const int width = last.left + last.width - left, height = last.top + last.height - top;
   constexpr int largest = (2 * reach + 1) * cellWidth * (2 * reach + 1) * cellHeight;
@@ -432,10 +433,10 @@ std::array<int, 16> CellReader::featurePixels(const Screen& screen, int row, int
   for (int y = 0; y < height; ++y) {
     const uint8_t* p = screen.row(top + y) + left;
     for (int x = 0; x < width; ++x) {
-      const bool text =
-          screenCell((top + y) / cellHeight + 1, (left + x) / cellWidth + 1).kind !=
-          ScreenCell::picture;
-      colours[static_cast<size_t>(y * width + x)] = text ? int8_t{-1} : static_cast<int8_t>(p[x] & 0x0f);
+      const bool text = screenCell((top + y) / cellHeight + 1, (left + x) / cellWidth + 1).kind !=
+                        ScreenCell::picture;
+      colours[static_cast<size_t>(y * width + x)] =
+          text ? int8_t{-1} : static_cast<int8_t>(p[x] & 0x0f);
     }
   }
   std::array<bool, largest> seen{};
@@ -539,8 +540,8 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
     }
     if (line) {
       static constexpr char ascii[] = "-_||-|++++++++++";
-      return {ascii[static_cast<int>(markOf(*line))], 0,
-              static_cast<uint8_t>(line->colour), static_cast<uint8_t>(most)};
+      return {ascii[static_cast<int>(markOf(*line))], 0, static_cast<uint8_t>(line->colour),
+              static_cast<uint8_t>(most)};
     }
     const int shown = second >= 0 && all[second] >= asciiFeaturePixels ? second : most;
     return {' ', 0, 0, static_cast<uint8_t>(shown)};

@@ -28,10 +28,21 @@ struct TerminalKind {
 // its edge, or the box-drawing lines through its middle, by the arms they
 // have from the middle.
 enum class LineMark : uint8_t {
-  upperEighth, lowerEighth, leftEighth, rightEighth,
-  across, down,                                                 // ─ │
-  downRight, downLeft, upRight, upLeft,                         // ┌ ┐ └ ┘
-  upDownRight, upDownLeft, leftRightDown, leftRightUp, crossing,  // ├ ┤ ┬ ┴ ┼
+  upperEighth,    // ▔
+  lowerEighth,    // ▁
+  leftEighth,     // ▏
+  rightEighth,    // ▕
+  across,         // ─
+  down,           // │
+  downRight,      // ┌
+  downLeft,       // ┐
+  upRight,        // └
+  upLeft,         // ┘
+  upDownRight,    // ├
+  upDownLeft,     // ┤
+  leftRightDown,  // ┬
+  leftRightUp,    // ┴
+  crossing,       // ┼
 };
 
 // One cell of the terminal: a character in its colour on its background
@@ -57,15 +68,15 @@ struct TerminalCell {
 // covers, so that it reads as in the window at any scale; glyphs of the
 // font drawn off the cell grid (the chart's axis numbers) are characters in
 // the row their middle is in.
-// Elsewhere each cell shows at most two colours, chosen so that a thin
-// feature (a bar's top, a wheel, a star) wins over the area it lies in: of
-// the colours in the cell, the two with the most pixels in the cell for the
-// pixels of their features (connected areas) around it are shown, and each
-// quarter shows the thinner of the two wherever it has a pixel there. A line one pixel thick (a grid
-// line, a frame) never outweighs an area: it is shown as its lightest mark
-// on the area it crosses, and gives way to a second area in the cell unless
-// it divides the two and the smaller goes on beyond it. A cell's picture
-// thus depends on the cells up to `reach` away.
+// Elsewhere each cell shows at most two colours. A line one pixel thick (a
+// grid line, a frame) never outweighs an area: it is shown as its lightest
+// mark on the area it crosses, between two areas as the cell's edge on the
+// side it gives up, and beside two areas otherwise it gives way to them. Of
+// the areas, the two with the most pixels in the cell for the pixels of
+// their features (connected areas) around it are shown, so that a thin
+// feature (a bar's top, a tyre, a star) wins over the area it lies in, and
+// each quarter shows the thinner of the two wherever it has a pixel there.
+// A cell's picture thus depends on the cells up to `reach` away.
 class CellReader {
  public:
   static constexpr int reach = 2;  // in the terminal's cells, each way
@@ -104,7 +115,7 @@ class CellReader {
     uint8_t colour = 0;
     bool operator==(const ScreenCell&) const = default;
   };
-  struct Placed {  // a character of the text, where it stands
+  struct Placed {   // a character of the text, where it stands
     char code = 0;  // 0: none
     uint8_t colour = 0;
     bool operator==(const Placed&) const = default;

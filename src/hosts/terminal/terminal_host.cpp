@@ -254,8 +254,7 @@ RunStats TerminalHost::stats(int64_t ticks) const {
   stats.add("terminal_frame_bytes_median", median);
   stats.add("terminal_frame_bytes_max", sent.largestFrame);
   stats.add("terminal_bytes_per_tick",
-              ticks > 0 ? static_cast<double>(sent.frameBytes) / static_cast<double>(ticks) : 0.0,
-              1);
+            ticks > 0 ? static_cast<double>(sent.frameBytes) / static_cast<double>(ticks) : 0.0, 1);
   stats.add("terminal_whole_screens", sent.wholeScreens);
   stats.add("terminal_whole_screen_bytes", sent.wholeScreenBytes);
   return stats;

@@ -250,8 +250,8 @@ TEST(TerminalCells, AtAScaleTheCellsShareTheScreenCell) {
   Screen& screen = *owned;
   setDisplayMode(screen);
   fillBox(screen, 0, 0, 100, 100, colour(8));
-  fillBox(screen, left + 2, top + 4, left + 3, 100, colour(14));      // a bar two pixels wide
-  drawLine(screen, 0, top + 9, left + 1, top + 9, colour(10));          // a grid line to it
+  fillBox(screen, left + 2, top + 4, left + 3, 100, colour(14));  // a bar two pixels wide
+  drawLine(screen, 0, top + 9, left + 1, top + 9, colour(10));    // a grid line to it
   drawLine(screen, left + 6, top + 9, 100, top + 9, colour(10));
   print(screen, 8, 2, 'A', 14);
   print(screen, 8, 3, 'B', 14);
