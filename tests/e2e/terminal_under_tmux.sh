@@ -230,6 +230,9 @@ tm send-keys -t clock h && expectWords 3 "H" && expectFeatures help.png "160 x 6
 tm send-keys -t clock Escape && expectWords 5 "Esc"
 tm send-keys -t clock t && expectWords 20 "T" &&
   expectFeatures house.png "160 x 60, the house view" --scale 2 340,140,439,239 568,112,583,143
+# The scale follows the terminal's size both ways.
+tm resize-window -t clock -x 80 -y 30 && expectScreen 20 "160 x 60 made 80 x 30"
+tm resize-window -t clock -x 160 -y 60 && expectWords 20 "80 x 30 made 160 x 60 again"
 tm kill-session -t clock
 
 # Ctrl+C ends the run as Q does on the main screen, the help screen and the
