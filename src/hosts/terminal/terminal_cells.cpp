@@ -506,19 +506,17 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
   const std::array<int, 16>& all = cell.all;
   const auto& quarter = cell.quarter;
 
-  // The lines among the colours, the longest first; the rest are areas.
+  // The lines among the colours (the one with the most pixels shown); the
+  // rest are areas, and a cell of nothing but lines is all areas.
   std::optional<ThinLine> line;
   std::array<bool, 16> isLine{};
-  int colours = 0;
-  for (int c = 0; c < 16; ++c) colours += all[c] > 0;
-  if (colours > 1)
-    for (int c = 0; c < 16; ++c) {
-      if (all[c] == 0) continue;
-      const auto thin = thinLine(screen, cell, c);
-      if (!thin) continue;
-      isLine[c] = true;
-      if (!line || all[c] > all[line->colour]) line = thin;
-    }
+  for (int c = 0; c < 16; ++c) {
+    if (all[c] == 0) continue;
+    const auto thin = thinLine(screen, cell, c);
+    if (!thin) continue;
+    isLine[c] = true;
+    if (!line || all[c] > all[line->colour]) line = thin;
+  }
   bool allLines = true;
   for (int c = 0; c < 16; ++c) allLines = allLines && (all[c] == 0 || isLine[c]);
   if (allLines) {
