@@ -310,6 +310,39 @@ std::optional<Division> divisionBy(const ThinLine& line, const CellPixels& cell,
   return division;
 }
 
+// A line's corner (one arm across, one down) with one area wholly in the
+// quarter of the cell its arms enclose and one wholly outside it: the corner
+// of a frame between the outside and what it frames.
+struct Corner {
+  bool right, below;  // where the arms go from the corner
+  int inside, outside;
+};
+std::optional<Corner> cornerBetween(const ThinLine& line, const CellPixels& cell,
+                                    const std::array<bool, 16>& isArea) {
+  const int across = line.arms & 3, down = line.arms & 12;
+  if (line.row < 0 || line.column < 0 || (across != 1 && across != 2) || (down != 4 && down != 8))
+    return std::nullopt;
+  Corner corner{across == 2, down == 8, -1, -1};
+  std::array<int, 16> in{}, out{};
+  for (int y = 0; y < cell.height; ++y)
+    for (int x = 0; x < cell.width; ++x) {
+      const int colour = cell.at[y][x];
+      if (!isArea[colour]) continue;
+      const bool inX = corner.right ? x > line.column : x < line.column;
+      const bool inY = corner.below ? y > line.row : y < line.row;
+      ++(inX && inY ? in : out)[colour];
+    }
+  for (int c = 0; c < 16; ++c) {
+    if (!isArea[c]) continue;
+    if (in[c] > 0 && out[c] > 0) return std::nullopt;
+    int& side = in[c] > 0 ? corner.inside : corner.outside;
+    if (side >= 0) return std::nullopt;
+    side = c;
+  }
+  if (corner.inside < 0 || corner.outside < 0) return std::nullopt;
+  return corner;
+}
+
 }  // namespace
 
 CellReader::CellReader(TerminalKind kind, int scale)
@@ -596,6 +629,21 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
       if (goesOn)
         for (int colour = 0; colour < 16; ++colour)
           if (isArea[colour] && division->side[colour] == droppedSide) isArea[colour] = false;
+    } else if (const auto corner = cornerBetween(*line, cell, isArea)) {
+      // So does a frame's corner between two areas: given up inside, the
+      // corner on the outside; given up outside, the longer arm at the edge.
+      const bool insideDropped = all[corner->inside] < all[corner->outside];
+      const int dropped = insideDropped ? corner->inside : corner->outside;
+      const int r = row + (corner->below == insideDropped ? 1 : -1);
+      const int c = column + (corner->right == insideDropped ? 1 : -1);
+      const bool goesOn =
+          dropped == 0 || (r >= 1 && r <= rows() && counts_[index(r, column)][dropped] > 0) ||
+          (c >= 1 && c <= columns() && counts_[index(row, c)][dropped] > 0);
+      if (goesOn && insideDropped) return lineOn(corner->outside, markOf(*line));
+      if (goesOn && line->acrossPixels >= line->downPixels)
+        return lineOn(corner->inside, corner->below ? LineMark::upperEighth : LineMark::lowerEighth);
+      if (goesOn)
+        return lineOn(corner->inside, corner->right ? LineMark::leftEighth : LineMark::rightEighth);
     }
   }
   // The two heaviest areas, then the thinner of them.

@@ -153,6 +153,14 @@ TEST(TerminalCells, CharactersAndPicturesThatKeepThinFeatures) {
          }
        },
        {line, 0, 10, 0, LineMark::rightEighth}},
+      {"a frame's corner between the outside and a smaller area inside it is its corner",
+       quarters,
+       [&](Screen& s) {
+         fillBox(s, left + 4, top + 4, 100, 100, colour(8));
+         drawLine(s, left + 4, top + 4, 100, top + 4, colour(10));
+         drawLine(s, left + 4, top + 4, left + 4, 100, colour(10));
+       },
+       {line, 0, 10, 0, LineMark::downRight}},
       {"a frame's bottom edge over black is the cell's lowest eighth below the area",
        quarters,
        [&](Screen& s) {
