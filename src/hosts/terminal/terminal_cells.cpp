@@ -237,10 +237,15 @@ std::optional<ThinLine> thinLine(const Screen& screen, const CellPixels& cell, i
   const bool corner =
       line.acrossPixels + line.downPixels - (cell.at[row][column] == colour) == cell.all[colour];
   // A quarter one pixel thick is the line itself: no mark is lighter. A
-  // line runs at least half across the cell, or it is the corner of an area.
+  // line runs at least half across the cell or on beyond it (a grid line's
+  // end beside a bar); a speck is no line.
   const bool acrossThin = cell.height / 2 > 1, downThin = cell.width / 2 > 1;
-  const bool acrossLong = 2 * line.acrossPixels >= cell.width;
-  const bool downLong = 2 * line.downPixels >= cell.height;
+  const bool acrossLong = 2 * line.acrossPixels >= cell.width ||
+                          is(cell.left - 1, cell.top + row) ||
+                          is(cell.left + cell.width, cell.top + row);
+  const bool downLong = 2 * line.downPixels >= cell.height ||
+                        is(cell.left + column, cell.top - 1) ||
+                        is(cell.left + column, cell.top + cell.height);
   if (acrossOnly && acrossLong && acrossThin && acrossLone) {
     line.row = row;
   } else if (downOnly && downLong && downThin && downLone) {
