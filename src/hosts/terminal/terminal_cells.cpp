@@ -14,7 +14,6 @@ namespace dc {
 
 namespace {
 
-constexpr int quarterHeight = cellHeight / 2;
 // An ASCII cell shows one colour: the second most common where it has at
 // least this many pixels (a line through the cell), else the most common.
 constexpr int asciiFeaturePixels = 4;
