@@ -1,0 +1,259 @@
+#include "hosts/window/wayland_buffers.h"
+
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client-core.h>
+#include <wayland-client-protocol.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace dc {
+
+namespace {
+
+// Compositors hold one buffer while the next is drawn; a third covers one
+// that is slow to give a buffer back.
+constexpr size_t mostBuffers = 3;
+
+template <typename Function>
+Function* loaded(void* handle, const char* name) {
+  return handle == nullptr ? nullptr : reinterpret_cast<Function*>(dlsym(handle, name));
+}
+
+Rect joined(const Rect& a, const Rect& b) {
+  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+}  // namespace
+
+// The few calls of libwayland-client the buffers make, from the copy SDL has
+// loaded already; the requests themselves are marshalled by number.
+struct WaylandBuffers::Client {
+  void* library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
+  decltype(wl_proxy_marshal_flags)* marshal =
+      loaded<decltype(wl_proxy_marshal_flags)>(library, "wl_proxy_marshal_flags");
+  decltype(wl_proxy_add_listener)* addListener =
+      loaded<decltype(wl_proxy_add_listener)>(library, "wl_proxy_add_listener");
+  decltype(wl_proxy_get_version)* version =
+      loaded<decltype(wl_proxy_get_version)>(library, "wl_proxy_get_version");
+  decltype(wl_proxy_create_wrapper)* wrap =
+      loaded<decltype(wl_proxy_create_wrapper)>(library, "wl_proxy_create_wrapper");
+  decltype(wl_proxy_wrapper_destroy)* unwrap =
+      loaded<decltype(wl_proxy_wrapper_destroy)>(library, "wl_proxy_wrapper_destroy");
+  decltype(wl_proxy_set_queue)* setQueue =
+      loaded<decltype(wl_proxy_set_queue)>(library, "wl_proxy_set_queue");
+  decltype(wl_proxy_destroy)* destroy =
+      loaded<decltype(wl_proxy_destroy)>(library, "wl_proxy_destroy");
+  decltype(wl_display_create_queue)* createQueue =
+      loaded<decltype(wl_display_create_queue)>(library, "wl_display_create_queue");
+  decltype(wl_event_queue_destroy)* destroyQueue =
+      loaded<decltype(wl_event_queue_destroy)>(library, "wl_event_queue_destroy");
+  decltype(wl_display_roundtrip_queue)* roundtrip =
+      loaded<decltype(wl_display_roundtrip_queue)>(library, "wl_display_roundtrip_queue");
+  decltype(wl_display_dispatch_queue_pending)* dispatchPending =
+      loaded<decltype(wl_display_dispatch_queue_pending)>(library,
+                                                          "wl_display_dispatch_queue_pending");
+  decltype(wl_display_flush)* flush = loaded<decltype(wl_display_flush)>(library, "wl_display_flush");
+  const wl_interface* registryInterface = loaded<const wl_interface>(library, "wl_registry_interface");
+  const wl_interface* shmInterface = loaded<const wl_interface>(library, "wl_shm_interface");
+  const wl_interface* poolInterface = loaded<const wl_interface>(library, "wl_shm_pool_interface");
+  const wl_interface* bufferInterface = loaded<const wl_interface>(library, "wl_buffer_interface");
+
+  bool complete() const {
+    return marshal && addListener && version && wrap && unwrap && setQueue && destroy &&
+           createQueue && destroyQueue && roundtrip && dispatchPending && flush &&
+           registryInterface && shmInterface && poolInterface && bufferInterface;
+  }
+
+  // A request that makes no object; `flags` may end the proxy.
+  template <typename... Arguments>
+  void request(void* proxy, uint32_t opcode, uint32_t flags, Arguments... arguments) const {
+    auto* object = static_cast<wl_proxy*>(proxy);
+    marshal(object, opcode, nullptr, version(object), flags, arguments...);
+  }
+  // A request that makes an object of `type`.
+  template <typename... Arguments>
+  void* make(void* proxy, uint32_t opcode, const wl_interface* type,
+             Arguments... arguments) const {
+    auto* object = static_cast<wl_proxy*>(proxy);
+    return marshal(object, opcode, type, version(object), 0, nullptr, arguments...);
+  }
+};
+
+// One shared-memory buffer, in its own pool, and the surface SDL paints
+// through.
+struct WaylandBuffers::Buffer {
+  const Client* client = nullptr;
+  const SdlLibrary* sdl = nullptr;
+  void* buffer = nullptr;  // wl_buffer
+  void* pixels = MAP_FAILED;
+  size_t bytes = 0;
+  SDL_Surface* surface = nullptr;
+  bool busy = false;   // the compositor reads it
+  bool whole = true;   // never drawn yet
+  std::optional<Rect> missed;
+
+  ~Buffer() {
+    if (surface != nullptr) sdl->FreeSurface(surface);
+    if (buffer != nullptr) client->request(buffer, WL_BUFFER_DESTROY, WL_MARSHAL_FLAG_DESTROY);
+    if (pixels != MAP_FAILED) munmap(pixels, bytes);
+  }
+
+  static void released(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
+};
+
+namespace {
+
+constexpr wl_buffer_listener bufferListener{&WaylandBuffers::Buffer::released};
+
+struct Registry {
+  const WaylandBuffers::Client* client;
+  void* shm = nullptr;
+};
+
+void announced(void* data, wl_registry* registry, uint32_t name, const char* interface,
+               uint32_t) {
+  auto* found = static_cast<Registry*>(data);
+  if (found->shm != nullptr || std::strcmp(interface, "wl_shm") != 0) return;
+  const WaylandBuffers::Client& client = *found->client;
+  // A bind names the interface and its version before the new object.
+  constexpr uint32_t shmVersion = 1;
+  found->shm = client.marshal(reinterpret_cast<wl_proxy*>(registry), WL_REGISTRY_BIND,
+                              client.shmInterface, shmVersion, 0, name, client.shmInterface->name,
+                              shmVersion, nullptr);
+}
+
+void withdrawn(void*, wl_registry*, uint32_t) {}
+
+constexpr wl_registry_listener registryListener{&announced, &withdrawn};
+
+}  // namespace
+
+std::unique_ptr<WaylandBuffers> WaylandBuffers::of(SDL_Window* window, const SdlLibrary& sdl) {
+  const auto wmInfo = loaded<decltype(SDL_GetWindowWMInfo)>(
+      dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD), "SDL_GetWindowWMInfo");
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (wmInfo == nullptr || wmInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_WAYLAND)
+    return nullptr;
+  static const Client client;
+  if (!client.complete()) return nullptr;
+  std::unique_ptr<WaylandBuffers> buffers(
+      new WaylandBuffers(client, sdl, info.info.wl.display, info.info.wl.surface));
+  if (buffers->shm_ == nullptr) return nullptr;
+  return buffers;
+}
+
+// The compositor's shared memory is looked up on a queue of our own, so that
+// none of SDL's events are handled here.
+WaylandBuffers::WaylandBuffers(const Client& client, const SdlLibrary& sdl, void* display,
+                               void* surface)
+    : client_(client), sdl_(sdl), display_(display), surface_(surface) {
+  auto* wlDisplay = static_cast<wl_display*>(display_);
+  wl_event_queue* queue = client_.createQueue(wlDisplay);
+  if (queue == nullptr) return;
+  queue_ = queue;
+  void* wrapper = client_.wrap(wlDisplay);
+  if (wrapper == nullptr) return;
+  client_.setQueue(static_cast<wl_proxy*>(wrapper), queue);
+  void* registry = client_.make(wrapper, WL_DISPLAY_GET_REGISTRY, client_.registryInterface);
+  client_.unwrap(wrapper);
+  if (registry == nullptr) return;
+  Registry found{&client_};
+  client_.addListener(static_cast<wl_proxy*>(registry),
+                      reinterpret_cast<void (**)(void)>(const_cast<wl_registry_listener*>(
+                          &registryListener)),
+                      &found);
+  client_.roundtrip(wlDisplay, queue);
+  client_.destroy(static_cast<wl_proxy*>(registry));
+  shm_ = found.shm;
+}
+
+WaylandBuffers::~WaylandBuffers() {
+  buffers_.clear();
+  if (shm_ != nullptr) client_.destroy(static_cast<wl_proxy*>(shm_));
+  if (queue_ != nullptr) client_.destroyQueue(static_cast<wl_event_queue*>(queue_));
+}
+
+void WaylandBuffers::releaseAll() {
+  buffers_.clear();
+  drawing_ = nullptr;
+}
+
+WaylandBuffers::Buffer* WaylandBuffers::freeBuffer() {
+  client_.dispatchPending(static_cast<wl_display*>(display_),
+                          static_cast<wl_event_queue*>(queue_));
+  for (const auto& buffer : buffers_)
+    if (!buffer->busy) return buffer.get();
+  if (buffers_.size() >= mostBuffers) return nullptr;
+
+  auto buffer = std::make_unique<Buffer>();
+  buffer->client = &client_;
+  buffer->sdl = &sdl_;
+  const int stride = width_ * 4;
+  buffer->bytes = static_cast<size_t>(stride) * static_cast<size_t>(height_);
+  const int fd = memfd_create("debtclock-window", MFD_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (ftruncate(fd, static_cast<off_t>(buffer->bytes)) == 0)
+    buffer->pixels = mmap(nullptr, buffer->bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  void* pool = nullptr;
+  if (buffer->pixels != MAP_FAILED)
+    pool = client_.make(shm_, WL_SHM_CREATE_POOL, client_.poolInterface, fd,
+                        static_cast<int32_t>(buffer->bytes));
+  close(fd);  // the pool holds its own copy
+  if (pool == nullptr) return nullptr;
+  buffer->buffer = client_.make(pool, WL_SHM_POOL_CREATE_BUFFER, client_.bufferInterface, 0,
+                                width_, height_, stride, uint32_t{WL_SHM_FORMAT_XRGB8888});
+  client_.request(pool, WL_SHM_POOL_DESTROY, WL_MARSHAL_FLAG_DESTROY);
+  if (buffer->buffer == nullptr) return nullptr;
+  client_.addListener(static_cast<wl_proxy*>(buffer->buffer),
+                      reinterpret_cast<void (**)(void)>(const_cast<wl_buffer_listener*>(
+                          &bufferListener)),
+                      buffer.get());
+  buffer->surface = sdl_.CreateRGBSurfaceWithFormatFrom(buffer->pixels, width_, height_, 32,
+                                                        stride, SDL_PIXELFORMAT_RGB888);
+  if (buffer->surface == nullptr) return nullptr;
+  buffers_.push_back(std::move(buffer));
+  return buffers_.back().get();
+}
+
+WaylandBuffers::Frame WaylandBuffers::next(int width, int height) {
+  if (width != width_ || height != height_) {
+    releaseAll();
+    width_ = width;
+    height_ = height;
+  }
+  drawing_ = width > 0 && height > 0 ? freeBuffer() : nullptr;
+  if (drawing_ == nullptr) return {};
+  return {drawing_->surface, drawing_->whole, drawing_->missed};
+}
+
+void WaylandBuffers::present(bool whole, const std::vector<SDL_Rect>& changed,
+                             const std::vector<Rect>& blocks) {
+  if (drawing_ == nullptr) return;
+  Buffer& drawn = *drawing_;
+  drawing_ = nullptr;
+  drawn.whole = false;
+  drawn.missed.reset();
+  drawn.busy = true;
+  for (const auto& other : buffers_) {
+    if (other.get() == &drawn) continue;
+    for (const Rect& block : blocks)
+      other->missed = other->missed ? joined(*other->missed, block) : block;
+  }
+  client_.request(surface_, WL_SURFACE_ATTACH, 0, static_cast<wl_buffer*>(drawn.buffer), 0, 0);
+  if (whole) {
+    client_.request(surface_, WL_SURFACE_DAMAGE, 0, 0, 0, width_, height_);
+  } else {
+    for (const SDL_Rect& rect : changed)
+      client_.request(surface_, WL_SURFACE_DAMAGE, 0, rect.x, rect.y, rect.w, rect.h);
+  }
+  client_.request(surface_, WL_SURFACE_COMMIT, 0);
+  client_.flush(static_cast<wl_display*>(display_));
+}
+
+}  // namespace dc

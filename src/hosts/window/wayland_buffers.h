@@ -1,0 +1,65 @@
+#pragma once
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "hosts/window/sdl_library.h"
+#include "platform/rect.h"
+
+namespace dc {
+
+// The window's pixels on Wayland. SDL's Wayland driver has no surface of its
+// own to draw into, only OpenGL, which would draw the whole window again
+// for every change; here the picture goes into shared-memory buffers that
+// are handed to the compositor with just the rectangles that changed, as
+// SDL's X11 surface does.
+//
+// A buffer the compositor still reads is not drawn into: the next frame
+// takes another, which first catches up on the blocks it missed.
+class WaylandBuffers {
+ public:
+  // Nothing for a window that is not on Wayland, or where the compositor
+  // offers no shared memory.
+  static std::unique_ptr<WaylandBuffers> of(SDL_Window* window, const SdlLibrary& sdl);
+  ~WaylandBuffers();
+  WaylandBuffers(const WaylandBuffers&) = delete;
+  WaylandBuffers& operator=(const WaylandBuffers&) = delete;
+
+  // A buffer of `width` x `height` to draw the next frame into, as a
+  // surface; null when every buffer is still with the compositor or none
+  // can be made. A buffer new since the last frame must be drawn whole.
+  struct Frame {
+    SDL_Surface* surface = nullptr;
+    bool whole = false;
+    // The screen's block that changed since this buffer was last shown.
+    std::optional<Rect> missed;
+  };
+  Frame next(int width, int height);
+  // Hands the frame's buffer to the compositor: `changed` are the window
+  // rectangles drawn (all of it when `whole`), `blocks` the screen's blocks
+  // they show, which the other buffers now lack.
+  void present(bool whole, const std::vector<SDL_Rect>& changed, const std::vector<Rect>& blocks);
+
+  struct Client;  // libwayland-client's functions
+  struct Buffer;
+
+ private:
+  WaylandBuffers(const Client& client, const SdlLibrary& sdl, void* display, void* surface);
+  void releaseAll();
+  Buffer* freeBuffer();
+
+  const Client& client_;
+  const SdlLibrary& sdl_;
+  void* display_;
+  void* surface_;
+  void* queue_ = nullptr;
+  void* shm_ = nullptr;
+  int width_ = 0, height_ = 0;
+  std::vector<std::unique_ptr<Buffer>> buffers_;
+  Buffer* drawing_ = nullptr;
+};
+
+}  // namespace dc
