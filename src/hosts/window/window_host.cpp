@@ -16,7 +16,7 @@
 #include "hosts/window/screenshot_file.h"
 #include "hosts/window/sdl_bell.h"
 #include "hosts/window/sdl_library.h"
-#include "hosts/window/wayland_buffers.h"
+#include "hosts/window/wayland_window.h"
 #include "hosts/window/window_icon.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_surface.h"
@@ -136,7 +136,7 @@ struct WindowHost::Impl {
   bool redrawAll = true;
   WindowKeys keys;
   WindowSurface surface{*sdl};
-  std::unique_ptr<WaylandBuffers> wayland;  // the window's pixels on Wayland
+  std::unique_ptr<WaylandWindow> wayland;  // the window's pixels on Wayland
   ShownScreen shown;              // what the window shows now
   std::vector<SDL_Rect> changed;  // kept to spare an allocation per frame
   std::vector<Rect> blocks;       // the screen's blocks behind `changed`
@@ -189,7 +189,7 @@ struct WindowHost::Impl {
   void showOnWayland(Screen& screen) {
     int width = 0, height = 0;
     sdl->GetWindowSize(window, &width, &height);
-    const WaylandBuffers::Frame frame = wayland->next(width, height);
+    const WaylandWindow::Frame frame = wayland->next(width, height);
     if (frame.surface == nullptr) return;  // the rows stay dirty for the next try
     if (!surface.fits(frame.surface)) surface.fitTo(frame.surface);
     if (frame.whole) redrawAll = true;
@@ -208,7 +208,9 @@ struct WindowHost::Impl {
   }
 
   void applyScreenSaver() {
-    if (screenSaverAllowed(screenSaver, fullScreen()))
+    const bool allowed = screenSaverAllowed(screenSaver, fullScreen());
+    if (wayland) return wayland->holdScreenAwake(!allowed);
+    if (allowed)
       sdl->EnableScreenSaver();
     else
       sdl->DisableScreenSaver();
@@ -406,8 +408,8 @@ std::unique_ptr<WindowHost> WindowHost::open(DesktopWindowOptions options, std::
                                             screenWidth * scale.scale, screenHeight * scale.scale};
   SDL_Window* window = sdl->CreateWindow(std::string(WindowTitle::own).c_str(), place.x, place.y,
                                          place.width, place.height, flags);
-  std::unique_ptr<WaylandBuffers> wayland;
-  if (window != nullptr) wayland = WaylandBuffers::of(window, *sdl);
+  std::unique_ptr<WaylandWindow> wayland;
+  if (window != nullptr) wayland = WaylandWindow::of(window, *sdl);
   if (window == nullptr || (!wayland && sdl->GetWindowSurface(window) == nullptr)) {
     error = "cannot open a window: " + noWindowReason(window != nullptr, sdl->GetError());
     if (window != nullptr) sdl->DestroyWindow(window);

@@ -11,7 +11,10 @@
 
 namespace dc {
 
-// The window's pixels on Wayland. SDL's Wayland driver has no surface of its
+// What SDL does not do well for a window on Wayland: its pixels, and
+// holding the screen saver off.
+//
+// SDL's Wayland driver has no surface of its
 // own to draw into, only OpenGL, which would draw the whole window again
 // for every change; here the picture goes into shared-memory buffers that
 // are handed to the compositor with just the rectangles that changed, as
@@ -19,14 +22,14 @@ namespace dc {
 //
 // A buffer the compositor still reads is not drawn into: the next frame
 // takes another, which first catches up on the blocks it missed.
-class WaylandBuffers {
+class WaylandWindow {
  public:
   // Nothing for a window that is not on Wayland, or where the compositor
   // offers no shared memory.
-  static std::unique_ptr<WaylandBuffers> of(SDL_Window* window, const SdlLibrary& sdl);
-  ~WaylandBuffers();
-  WaylandBuffers(const WaylandBuffers&) = delete;
-  WaylandBuffers& operator=(const WaylandBuffers&) = delete;
+  static std::unique_ptr<WaylandWindow> of(SDL_Window* window, const SdlLibrary& sdl);
+  ~WaylandWindow();
+  WaylandWindow(const WaylandWindow&) = delete;
+  WaylandWindow& operator=(const WaylandWindow&) = delete;
 
   // A buffer of `width` x `height` to draw the next frame into, as a
   // surface; null when every buffer is still with the compositor or none
@@ -43,11 +46,16 @@ class WaylandBuffers {
   // they show, which the other buffers now lack.
   void present(bool whole, const std::vector<SDL_Rect>& changed, const std::vector<Rect>& blocks);
 
+  // Whether the compositor is to keep the screen awake while the window
+  // shows. SDL's own inhibitor, once made, is never let go where the
+  // desktop has no screen saver on D-Bus, so the window keeps its own.
+  void holdScreenAwake(bool hold);
+
   struct Client;  // libwayland-client's functions
   struct Buffer;
 
  private:
-  WaylandBuffers(const Client& client, const SdlLibrary& sdl, void* display, void* surface);
+  WaylandWindow(const Client& client, const SdlLibrary& sdl, void* display, void* surface);
   void releaseAll();
   Buffer* freeBuffer();
 
@@ -57,6 +65,8 @@ class WaylandBuffers {
   void* surface_;
   void* queue_ = nullptr;
   void* shm_ = nullptr;
+  void* idleManager_ = nullptr;  // zwp_idle_inhibit_manager_v1, where offered
+  void* inhibitor_ = nullptr;
   int width_ = 0, height_ = 0;
   std::vector<std::unique_ptr<Buffer>> buffers_;
   Buffer* drawing_ = nullptr;

@@ -1,4 +1,4 @@
-#include "hosts/window/wayland_buffers.h"
+#include "hosts/window/wayland_window.h"
 
 #include <SDL_syswm.h>
 #include <dlfcn.h>
@@ -31,7 +31,7 @@ Rect joined(const Rect& a, const Rect& b) {
 
 // The few calls of libwayland-client the buffers make, from the copy SDL has
 // loaded already; the requests themselves are marshalled by number.
-struct WaylandBuffers::Client {
+struct WaylandWindow::Client {
   void* library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
   decltype(wl_proxy_marshal_flags)* marshal =
       loaded<decltype(wl_proxy_marshal_flags)>(library, "wl_proxy_marshal_flags");
@@ -85,7 +85,7 @@ struct WaylandBuffers::Client {
 
 // One shared-memory buffer, in its own pool, and the surface SDL paints
 // through.
-struct WaylandBuffers::Buffer {
+struct WaylandWindow::Buffer {
   const Client* client = nullptr;
   const SdlLibrary* sdl = nullptr;
   void* buffer = nullptr;  // wl_buffer
@@ -107,23 +107,43 @@ struct WaylandBuffers::Buffer {
 
 namespace {
 
-constexpr wl_buffer_listener bufferListener{&WaylandBuffers::Buffer::released};
+constexpr wl_buffer_listener bufferListener{&WaylandWindow::Buffer::released};
+
+// The idle-inhibit protocol's two interfaces, version 1: the manager makes
+// an inhibitor for a surface; either is ended by its request 0.
+constexpr uint32_t destroyRequest = 0;
+constexpr uint32_t createInhibitorRequest = 1;
+const wl_message inhibitorRequests[] = {{"destroy", "", nullptr}};
+const wl_interface inhibitorInterface{"zwp_idle_inhibitor_v1", 1, 1, inhibitorRequests, 0,
+                                      nullptr};
+const wl_interface* createInhibitorTypes[] = {&inhibitorInterface, nullptr};
+const wl_message idleManagerRequests[] = {{"destroy", "", nullptr},
+                                          {"create_inhibitor", "no", createInhibitorTypes}};
+const wl_interface idleManagerInterface{"zwp_idle_inhibit_manager_v1", 1, 2, idleManagerRequests,
+                                        0, nullptr};
 
 struct Registry {
-  const WaylandBuffers::Client* client;
+  const WaylandWindow::Client* client;
   void* shm = nullptr;
+  void* idleManager = nullptr;
 };
+
+// A bind names the interface and its version before the new object.
+void* bind(const WaylandWindow::Client& client, wl_registry* registry, uint32_t name,
+           const wl_interface* interface) {
+  constexpr uint32_t version = 1;
+  return client.marshal(reinterpret_cast<wl_proxy*>(registry), WL_REGISTRY_BIND, interface,
+                        version, 0, name, interface->name, version, nullptr);
+}
 
 void announced(void* data, wl_registry* registry, uint32_t name, const char* interface,
                uint32_t) {
   auto* found = static_cast<Registry*>(data);
-  if (found->shm != nullptr || std::strcmp(interface, "wl_shm") != 0) return;
-  const WaylandBuffers::Client& client = *found->client;
-  // A bind names the interface and its version before the new object.
-  constexpr uint32_t shmVersion = 1;
-  found->shm = client.marshal(reinterpret_cast<wl_proxy*>(registry), WL_REGISTRY_BIND,
-                              client.shmInterface, shmVersion, 0, name, client.shmInterface->name,
-                              shmVersion, nullptr);
+  const WaylandWindow::Client& client = *found->client;
+  if (found->shm == nullptr && std::strcmp(interface, "wl_shm") == 0)
+    found->shm = bind(client, registry, name, client.shmInterface);
+  if (found->idleManager == nullptr && std::strcmp(interface, idleManagerInterface.name) == 0)
+    found->idleManager = bind(client, registry, name, &idleManagerInterface);
 }
 
 void withdrawn(void*, wl_registry*, uint32_t) {}
@@ -132,7 +152,7 @@ constexpr wl_registry_listener registryListener{&announced, &withdrawn};
 
 }  // namespace
 
-std::unique_ptr<WaylandBuffers> WaylandBuffers::of(SDL_Window* window, const SdlLibrary& sdl) {
+std::unique_ptr<WaylandWindow> WaylandWindow::of(SDL_Window* window, const SdlLibrary& sdl) {
   const auto wmInfo = loaded<decltype(SDL_GetWindowWMInfo)>(
       dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD), "SDL_GetWindowWMInfo");
   SDL_SysWMinfo info;
@@ -142,15 +162,15 @@ std::unique_ptr<WaylandBuffers> WaylandBuffers::of(SDL_Window* window, const Sdl
     return nullptr;
   static const Client client;
   if (!client.complete()) return nullptr;
-  std::unique_ptr<WaylandBuffers> buffers(
-      new WaylandBuffers(client, sdl, info.info.wl.display, info.info.wl.surface));
+  std::unique_ptr<WaylandWindow> buffers(
+      new WaylandWindow(client, sdl, info.info.wl.display, info.info.wl.surface));
   if (buffers->shm_ == nullptr) return nullptr;
   return buffers;
 }
 
 // The compositor's shared memory is looked up on a queue of our own, so that
 // none of SDL's events are handled here.
-WaylandBuffers::WaylandBuffers(const Client& client, const SdlLibrary& sdl, void* display,
+WaylandWindow::WaylandWindow(const Client& client, const SdlLibrary& sdl, void* display,
                                void* surface)
     : client_(client), sdl_(sdl), display_(display), surface_(surface) {
   auto* wlDisplay = static_cast<wl_display*>(display_);
@@ -171,20 +191,37 @@ WaylandBuffers::WaylandBuffers(const Client& client, const SdlLibrary& sdl, void
   client_.roundtrip(wlDisplay, queue);
   client_.destroy(static_cast<wl_proxy*>(registry));
   shm_ = found.shm;
+  idleManager_ = found.idleManager;
 }
 
-WaylandBuffers::~WaylandBuffers() {
+WaylandWindow::~WaylandWindow() {
   buffers_.clear();
+  holdScreenAwake(false);
+  if (idleManager_ != nullptr)
+    client_.request(idleManager_, destroyRequest, WL_MARSHAL_FLAG_DESTROY);
   if (shm_ != nullptr) client_.destroy(static_cast<wl_proxy*>(shm_));
   if (queue_ != nullptr) client_.destroyQueue(static_cast<wl_event_queue*>(queue_));
 }
 
-void WaylandBuffers::releaseAll() {
+void WaylandWindow::holdScreenAwake(bool hold) {
+  if (idleManager_ == nullptr || hold == (inhibitor_ != nullptr)) return;
+  if (hold) {
+    auto* manager = static_cast<wl_proxy*>(idleManager_);
+    inhibitor_ = client_.marshal(manager, createInhibitorRequest, &inhibitorInterface,
+                                 client_.version(manager), 0, nullptr, surface_);
+  } else {
+    client_.request(inhibitor_, destroyRequest, WL_MARSHAL_FLAG_DESTROY);
+    inhibitor_ = nullptr;
+  }
+  client_.flush(static_cast<wl_display*>(display_));
+}
+
+void WaylandWindow::releaseAll() {
   buffers_.clear();
   drawing_ = nullptr;
 }
 
-WaylandBuffers::Buffer* WaylandBuffers::freeBuffer() {
+WaylandWindow::Buffer* WaylandWindow::freeBuffer() {
   client_.dispatchPending(static_cast<wl_display*>(display_),
                           static_cast<wl_event_queue*>(queue_));
   for (const auto& buffer : buffers_)
@@ -221,7 +258,7 @@ WaylandBuffers::Buffer* WaylandBuffers::freeBuffer() {
   return buffers_.back().get();
 }
 
-WaylandBuffers::Frame WaylandBuffers::next(int width, int height) {
+WaylandWindow::Frame WaylandWindow::next(int width, int height) {
   if (width != width_ || height != height_) {
     releaseAll();
     width_ = width;
@@ -232,7 +269,7 @@ WaylandBuffers::Frame WaylandBuffers::next(int width, int height) {
   return {drawing_->surface, drawing_->whole, drawing_->missed};
 }
 
-void WaylandBuffers::present(bool whole, const std::vector<SDL_Rect>& changed,
+void WaylandWindow::present(bool whole, const std::vector<SDL_Rect>& changed,
                              const std::vector<Rect>& blocks) {
   if (drawing_ == nullptr) return;
   Buffer& drawn = *drawing_;
