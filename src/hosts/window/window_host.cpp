@@ -111,6 +111,7 @@ struct WindowHost::Impl {
   ~Impl() {
     bell.reset();  // its audio goes before SDL does
     if (sdl->GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) sdl->SetWindowFullscreen(window, 0);
+    wayland.reset();  // its buffers and queue go before SDL's connection does
     sdl->DestroyWindow(window);
     sdl->Quit();
   }
@@ -412,6 +413,7 @@ std::unique_ptr<WindowHost> WindowHost::open(DesktopWindowOptions options, std::
   if (window != nullptr) wayland = WaylandWindow::of(window, *sdl);
   if (window == nullptr || (!wayland && sdl->GetWindowSurface(window) == nullptr)) {
     error = "cannot open a window: " + noWindowReason(window != nullptr, sdl->GetError());
+    wayland.reset();
     if (window != nullptr) sdl->DestroyWindow(window);
     sdl->Quit();
     return nullptr;
