@@ -51,11 +51,10 @@ program: run-deps
 run: program
 	build/debtclock $(ARGS)
 
+# The two trees' workflows (CMakePresets.json): configure, build and test each.
 test: build web windows
-	ctest --preset default -j $(JOBS)
-	cmake --preset sanitize >/dev/null
-	cmake --build --preset sanitize -j $(JOBS)
-	ctest --preset sanitize -j $(JOBS)
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) CTEST_PARALLEL_LEVEL=$(JOBS) cmake --workflow --preset default
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) CTEST_PARALLEL_LEVEL=$(JOBS) cmake --workflow --preset sanitize
 
 bench: build web windows pi
 	WEB_SITE=build-web/site WINDOWS_BUILD=build-windows bench/run_all.sh build

@@ -17,6 +17,9 @@ struct CommandLine {
   // --terminal-colours: "none", "16", "256" or "truecolor" in place of what
   // the terminal's name and terminfo say.
   std::optional<std::string> terminalColours;
+  // --terminal-picture: "cells", "sixel", "kitty" or "auto" (the terminal's
+  // answers decide).
+  std::optional<std::string> terminalPicture;
   std::optional<std::string> scriptPath;
   std::optional<LocalTime> clockStart;
   int scale = 0;  // 0: the largest whole factor that fits the display
@@ -32,7 +35,8 @@ struct CommandLine {
 // Nothing, with a one-line `error`, for a bad option or value.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
-// "YYYY-MM-DD HH:MM:SS", a real date and time of day.
+// "YYYY-MM-DD HH:MM:SS", a real date and time of day, or "YYYY-MM-DD", a
+// real date at its midnight.
 std::optional<LocalTime> parseClockText(const std::string& text);
 
 extern const char* const usageText;

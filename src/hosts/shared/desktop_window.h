@@ -29,8 +29,6 @@ struct DesktopWindowOptions {
   // without a choice they may in a window and are held off in full screen,
   // as a wall display wants.
   std::optional<bool> screenSaver;
-  // Where PrintScreen puts its pictures, where the window takes that key.
-  std::string picturesFolder = ".";
 };
 
 // A rectangle of window pixels: its top left corner and its size.

@@ -12,6 +12,7 @@
 #include "hosts/shared/real_clock.h"
 #include "hosts/system/posix/posix_stop_requests.h"
 #include "hosts/system/stop_requests.h"
+#include "hosts/system/user_folders.h"
 #include "hosts/window/library_messages.h"
 #include "hosts/window/screenshot_file.h"
 #include "hosts/window/sdl_bell.h"
@@ -105,8 +106,7 @@ struct WindowHost::Impl {
   Impl(SDL_Window* window, DesktopWindowOptions& options)
       : window(window),
         core(std::move(options.run), std::cout, std::cerr),
-        screenSaver(options.screenSaver),
-        picturesFolder(std::move(options.picturesFolder)) {}
+        screenSaver(options.screenSaver) {}
 
   ~Impl() {
     bell.reset();  // its audio goes before SDL does
@@ -121,7 +121,6 @@ struct WindowHost::Impl {
   RealTimeCore core;
   std::unique_ptr<SdlBell> bell = std::make_unique<SdlBell>(*sdl);
   std::optional<bool> screenSaver;  // the user's choice, if any
-  std::string picturesFolder;       // where PrintScreen's pictures go
   // Without a window manager full screen is the window covering the display
   // itself, border-less; `windowed` is where it was before.
   std::optional<X11Display> x11;
@@ -303,7 +302,8 @@ struct WindowHost::Impl {
     if (!screenshotAsked) return;
     screenshotAsked = false;
     std::string path, error;
-    if (writeScreenshot(screen, localMomentNow(), picturesFolder, path, error)) {
+    // The folder as it is now, looked up only when asked for.
+    if (writeScreenshot(screen, localMomentNow(), userPicturesFolder(), path, error)) {
       sdl->SetWindowTitle(window, title.screenshotSaved(path, now).c_str());
       return;
     }

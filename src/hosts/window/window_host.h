@@ -6,7 +6,7 @@
 #include "hosts/shared/bell_console.h"
 #include "hosts/shared/desktop_window.h"
 #include "hosts/shared/real_time_core.h"
-#include "hosts/shared/run_stats.h"
+#include "hosts/shared/run_report.h"
 #include "platform/clock_steps.h"
 #include "platform/host.h"
 
@@ -19,9 +19,9 @@ namespace dc {
 // The window keeps the picture's 4:3 in whole multiples between black bars.
 // Alt+Enter and F11 switch full screen, where the pointer hides after two
 // seconds without moving; PrintScreen writes the screen as a PNG into the
-// pictures folder and says where in the title. None of those keys reaches
-// the program.
-class WindowHost final : public Host, public Bell {
+// pictures folder, looked up as it is pressed, and says where in the title.
+// None of those keys reaches the program.
+class WindowHost final : public Host, public Bell, public RunReport {
  public:
   // Opens the window. Returns null when no window can be opened, with the
   // reason in `error`; nothing is left open then.
@@ -52,8 +52,8 @@ class WindowHost final : public Host, public Bell {
   void ring() override;
 
   // The steps read, how well they were kept and the time to the first frame.
-  RunStats stats(int64_t ticks) const;
-  const ScriptOutcome& outcome() const;
+  RunStats stats(int64_t ticks) const override;
+  const ScriptOutcome& outcome() const override;
 
  private:
   struct Impl;
