@@ -37,8 +37,11 @@ copy_program() {  # $1: the program
 # sets WAYLAND_DISPLAY.
 start_compositor() {
   local _ socket
-  (cd "$work/home" && as_nobody "$@" >"$work/compositor.log" 2>&1) &
+  # Started from nobody's home; no subshell, so that the pid is its own.
+  cd "$work/home" || fail "no home for nobody"
+  as_nobody "$@" >"$work/compositor.log" 2>&1 &
   compositor_pid=$!
+  cd - >/dev/null || fail "cannot go back to $OLDPWD"
   for _ in $(seq 100); do
     socket=$(find "$work/runtime" -maxdepth 1 -name 'wayland-*' -type s -printf '%f\n' | head -1)
     [[ -n $socket ]] && break

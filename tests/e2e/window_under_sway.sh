@@ -66,9 +66,10 @@ window_state() {
 }
 
 started=$(date +%s%N)
-(cd "$work/home" && as_nobody "$work/debtclock" --clock "$clock" --scale 1 \
-  2>"$work/home/stderr") &
+cd "$work/home" || fail "no home for nobody"
+as_nobody "$work/debtclock" --clock "$clock" --scale 1 2>"$work/home/stderr" &
 program_pid=$!
+cd - >/dev/null || fail "cannot go back to $OLDPWD"
 state=""
 for _ in $(seq 50); do
   state=$(window_state) && break
@@ -129,8 +130,9 @@ main_shots=("$work/help21.png" "$work/help23.png")
 same_as_headless help.png 0 0 1 --rows 330 460
 echo "H: the help screen"
 
+# Any key leaves the help screen.
 as_nobody wtype -k space
-sleep 0.5
+sleep 1
 as_nobody wtype q
 status=""
 for _ in $(seq 50); do
