@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The kiosk's command under cage, headless (a 1280 x 720 output), with no X
-# display: the picture full screen, at the largest whole multiple between
-# black bars, showing the headless host's pixels (every pixel that does not
-# change from 2 s to 8 s).
+# The kiosk's command under cage, with no X display: the picture full
+# screen, at the largest whole multiple between black bars, showing the
+# headless host's pixels (every pixel that does not change from 2 s to 8 s).
+# Debian's cage draws nothing past its first frame on wlroots' headless
+# backend, so cage runs as a window filling sway's headless 1920 x 1080
+# output, through wlroots' Wayland backend, and grim captures sway's output.
 #
 # usage: kiosk_under_cage.sh PATH-TO-DEBTCLOCK PATH-TO-STEADY_PIXELS PATH-TO-UNIT
 set -u
@@ -14,7 +16,7 @@ unit=${3:?$usage}
 clock="1993-03-15 12:00:00"
 # shellcheck source-path=SCRIPTDIR source=wayland_session.sh
 source "$(dirname "$0")/wayland_session.sh"
-need_tools cage grim setpriv
+need_tools sway cage grim setpriv
 copy_program "$binary"
 
 # The unit's own command line: cage's options, then the clock's.
@@ -32,13 +34,20 @@ for tenths in $(seq 20 5 80); do
 done
 headless_shots "$binary" "${script}8 end"
 
-start_compositor cage "${cage_options[@]:1}" -- "$work/debtclock" "${clock_options[@]}" \
-  --clock "$clock"
+printf 'output HEADLESS-1 resolution 1920x1080\ndefault_border none\n' >"$work/sway.conf"
+chmod 0644 "$work/sway.conf"
+start_compositor sway -c "$work/sway.conf"
+cd "$work/home" || fail "no home for nobody"
+as_nobody env WLR_BACKENDS=wayland "${cage_options[@]}" -- "$work/debtclock" \
+  "${clock_options[@]}" --clock "$clock" >"$work/cage.log" 2>&1 &
+program_pid=$!
+cd - >/dev/null || fail "cannot go back to $OLDPWD"
 sleep 5
 capture kiosk.png
-"$steady_pixels" "$work/home/kiosk.png" 320 120 1 "${shots[@]}" >"$work/compared.txt" ||
+# Scale 2 in 1920 x 1080: 1280 x 960, centred.
+"$steady_pixels" "$work/home/kiosk.png" 320 60 2 "${shots[@]}" >"$work/compared.txt" ||
   fail "the kiosk's screen differs from the headless host's: $(cat "$work/compared.txt")
-$(tail -5 "$work/compositor.log")"
+$(tail -5 "$work/cage.log")"
 cat "$work/compared.txt"
 [[ -e $work/home/.local/share/debtclock ]] ||
   fail "--user-data kept no data folder in the user's home"
