@@ -37,11 +37,9 @@ headless_shots "$binary" "${script}8 end"
 printf 'output HEADLESS-1 resolution 1920x1080\ndefault_border none\n' >"$work/sway.conf"
 chmod 0644 "$work/sway.conf"
 start_compositor sway -c "$work/sway.conf"
-cd "$work/home" || fail "no home for nobody"
-as_nobody env WLR_BACKENDS=wayland "${cage_options[@]}" -- "$work/debtclock" \
+exec_as_nobody env WLR_BACKENDS=wayland "${cage_options[@]}" -- "$work/debtclock" \
   "${clock_options[@]}" --clock "$clock" >"$work/cage.log" 2>&1 &
 program_pid=$!
-cd - >/dev/null || fail "cannot go back to $OLDPWD"
 sleep 5
 capture kiosk.png
 # Scale 2 in 1920 x 1080: 1280 x 960, centred.

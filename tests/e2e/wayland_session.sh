@@ -1,10 +1,10 @@
-# shellcheck shell=bash disable=SC2034 # sets variables its scripts read
+# shellcheck shell=bash disable=SC2034,SC2154 # sets variables its scripts read, reads their clock
 # A headless Wayland compositor (sway or cage) for the window's tests. Both
 # refuse to run as root, so the compositor, the clock and the tools that
 # talk to them run as the user "nobody", in a runtime folder of its own.
 # Sourced; it makes work and ends what it started however the script exits.
 
-# shellcheck source=../support/shell_checks.sh
+# shellcheck source-path=SCRIPTDIR source=../support/shell_checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/shell_checks.sh"
 
 work=$(mktemp -d)
@@ -18,13 +18,18 @@ trap '[[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null
       [[ -n $compositor_pid ]] && kill "$compositor_pid" 2>/dev/null
       wait 2>/dev/null; rm -rf "$work"' EXIT
 
-# Runs a command as nobody with the session's environment and no X display.
-as_nobody() {
-  env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+# Becomes the command, run as nobody with the session's environment and no
+# X display: started with & it keeps the pid $! names.
+exec_as_nobody() {
+  cd "$work/home" || exit 1
+  exec env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
     WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} ${SWAYSOCK:+SWAYSOCK=$SWAYSOCK} \
     setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
 }
+
+# Runs a command as nobody, as above, and waits for it.
+as_nobody() { (exec_as_nobody "$@"); }
 
 # nobody may not reach the checkout (under /root, say): the program is
 # copied where it may.
@@ -37,11 +42,8 @@ copy_program() {  # $1: the program
 # sets WAYLAND_DISPLAY.
 start_compositor() {
   local _ socket
-  # Started from nobody's home; no subshell, so that the pid is its own.
-  cd "$work/home" || fail "no home for nobody"
-  as_nobody "$@" >"$work/compositor.log" 2>&1 &
+  exec_as_nobody "$@" >"$work/compositor.log" 2>&1 &
   compositor_pid=$!
-  cd - >/dev/null || fail "cannot go back to $OLDPWD"
   for _ in $(seq 100); do
     socket=$(find "$work/runtime" -maxdepth 1 -name 'wayland-*' -type s -printf '%f\n' | head -1)
     [[ -n $socket ]] && break

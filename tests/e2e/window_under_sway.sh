@@ -66,10 +66,8 @@ window_state() {
 }
 
 started=$(date +%s%N)
-cd "$work/home" || fail "no home for nobody"
-as_nobody "$work/debtclock" --clock "$clock" --scale 1 2>"$work/home/stderr" &
+exec_as_nobody "$work/debtclock" --clock "$clock" --scale 1 2>"$work/home/stderr" &
 program_pid=$!
-cd - >/dev/null || fail "cannot go back to $OLDPWD"
 state=""
 for _ in $(seq 50); do
   state=$(window_state) && break
@@ -80,6 +78,10 @@ read -r shell full x y w h <<<"$state"
 [[ $shell == xdg_shell && $full == 0 && $w == 640 && $h == 480 ]] ||
   fail "the window is not a native 640 x 480 xdg-shell window: $state"
 echo "a native xdg-shell window, app id debtclock"
+
+# Each wtype is a new virtual keyboard; a pause lets its keymap reach the
+# window before the keys do.
+type_keys() { as_nobody wtype -s 200 "$@"; }
 
 sleep_until() {  # $1: seconds since the clock started
   local now
@@ -96,7 +98,7 @@ capture window3.png "$x,$y ${w}x$h"
 same_as_headless window3.png 0 0 1
 echo "the window at scale 1 shows the headless pixels"
 
-as_nobody wtype -M alt -k Return -m alt
+type_keys -M alt -k Return -m alt
 for _ in $(seq 30); do
   read -r _ full _ _ w h < <(window_state)
   [[ $full == 1 && $w == 1920 ]] && break
@@ -109,7 +111,7 @@ capture full.png
 same_as_headless full.png 320 60 2
 echo "full screen: scale 2 between black bars"
 
-as_nobody wtype -M alt -k Return -m alt
+type_keys -M alt -k Return -m alt
 for _ in $(seq 30); do
   read -r _ full x y w h < <(window_state)
   [[ $full == 0 && $w == 640 ]] && break
@@ -122,18 +124,21 @@ same_as_headless window18.png 0 0 1
 echo "back in the window, the same pixels"
 
 sleep_until 21
-as_nobody wtype h
-sleep 1.5
-capture help.png "$x,$y ${w}x$h"
-# The help's text, below the figure boxes.
+type_keys h
+# The help's text, below the figure boxes, within a few seconds.
 main_shots=("$work/help21.png" "$work/help23.png")
+for _ in $(seq 20); do
+  sleep 0.25
+  capture help.png "$x,$y ${w}x$h"
+  "$steady_pixels" --rows 330 460 "$work/home/help.png" 0 0 1 "${main_shots[@]}" >/dev/null && break
+done
 same_as_headless help.png 0 0 1 --rows 330 460
 echo "H: the help screen"
 
 # Any key leaves the help screen.
-as_nobody wtype -k space
+type_keys -k space
 sleep 1
-as_nobody wtype q
+type_keys q
 status=""
 for _ in $(seq 50); do
   if ! kill -0 "$program_pid" 2>/dev/null; then

@@ -56,8 +56,10 @@ struct WaylandWindow::Client {
   decltype(wl_display_dispatch_queue_pending)* dispatchPending =
       loaded<decltype(wl_display_dispatch_queue_pending)>(library,
                                                           "wl_display_dispatch_queue_pending");
-  decltype(wl_display_flush)* flush = loaded<decltype(wl_display_flush)>(library, "wl_display_flush");
-  const wl_interface* registryInterface = loaded<const wl_interface>(library, "wl_registry_interface");
+  decltype(wl_display_flush)* flush =
+      loaded<decltype(wl_display_flush)>(library, "wl_display_flush");
+  const wl_interface* registryInterface =
+      loaded<const wl_interface>(library, "wl_registry_interface");
   const wl_interface* shmInterface = loaded<const wl_interface>(library, "wl_shm_interface");
   const wl_interface* poolInterface = loaded<const wl_interface>(library, "wl_shm_pool_interface");
   const wl_interface* bufferInterface = loaded<const wl_interface>(library, "wl_buffer_interface");
@@ -76,8 +78,7 @@ struct WaylandWindow::Client {
   }
   // A request that makes an object of `type`.
   template <typename... Arguments>
-  void* make(void* proxy, uint32_t opcode, const wl_interface* type,
-             Arguments... arguments) const {
+  void* make(void* proxy, uint32_t opcode, const wl_interface* type, Arguments... arguments) const {
     auto* object = static_cast<wl_proxy*>(proxy);
     return marshal(object, opcode, type, version(object), 0, nullptr, arguments...);
   }
@@ -92,8 +93,8 @@ struct WaylandWindow::Buffer {
   void* pixels = MAP_FAILED;
   size_t bytes = 0;
   SDL_Surface* surface = nullptr;
-  bool busy = false;   // the compositor reads it
-  bool whole = true;   // never drawn yet
+  bool busy = false;  // the compositor reads it
+  bool whole = true;  // never drawn yet
   std::optional<Rect> missed;
 
   ~Buffer() {
@@ -114,13 +115,12 @@ constexpr wl_buffer_listener bufferListener{&WaylandWindow::Buffer::released};
 constexpr uint32_t destroyRequest = 0;
 constexpr uint32_t createInhibitorRequest = 1;
 const wl_message inhibitorRequests[] = {{"destroy", "", nullptr}};
-const wl_interface inhibitorInterface{"zwp_idle_inhibitor_v1", 1, 1, inhibitorRequests, 0,
-                                      nullptr};
+const wl_interface inhibitorInterface{"zwp_idle_inhibitor_v1", 1, 1, inhibitorRequests, 0, nullptr};
 const wl_interface* createInhibitorTypes[] = {&inhibitorInterface, nullptr};
 const wl_message idleManagerRequests[] = {{"destroy", "", nullptr},
                                           {"create_inhibitor", "no", createInhibitorTypes}};
-const wl_interface idleManagerInterface{"zwp_idle_inhibit_manager_v1", 1, 2, idleManagerRequests,
-                                        0, nullptr};
+const wl_interface idleManagerInterface{"zwp_idle_inhibit_manager_v1", 1, 2,
+                                        idleManagerRequests,           0, nullptr};
 
 struct Registry {
   const WaylandWindow::Client* client;
@@ -132,12 +132,11 @@ struct Registry {
 void* bind(const WaylandWindow::Client& client, wl_registry* registry, uint32_t name,
            const wl_interface* interface) {
   constexpr uint32_t version = 1;
-  return client.marshal(reinterpret_cast<wl_proxy*>(registry), WL_REGISTRY_BIND, interface,
-                        version, 0, name, interface->name, version, nullptr);
+  return client.marshal(reinterpret_cast<wl_proxy*>(registry), WL_REGISTRY_BIND, interface, version,
+                        0, name, interface->name, version, nullptr);
 }
 
-void announced(void* data, wl_registry* registry, uint32_t name, const char* interface,
-               uint32_t) {
+void announced(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
   auto* found = static_cast<Registry*>(data);
   const WaylandWindow::Client& client = *found->client;
   if (found->shm == nullptr && std::strcmp(interface, "wl_shm") == 0)
@@ -157,8 +156,7 @@ std::unique_ptr<WaylandWindow> WaylandWindow::of(SDL_Window* window, const SdlLi
       dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD), "SDL_GetWindowWMInfo");
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (wmInfo == nullptr || wmInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_WAYLAND)
+  if (wmInfo == nullptr || wmInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND)
     return nullptr;
   static const Client client;
   if (!client.complete()) return nullptr;
@@ -171,7 +169,7 @@ std::unique_ptr<WaylandWindow> WaylandWindow::of(SDL_Window* window, const SdlLi
 // The compositor's shared memory is looked up on a queue of our own, so that
 // none of SDL's events are handled here.
 WaylandWindow::WaylandWindow(const Client& client, const SdlLibrary& sdl, void* display,
-                               void* surface)
+                             void* surface)
     : client_(client), sdl_(sdl), display_(display), surface_(surface) {
   auto* wlDisplay = static_cast<wl_display*>(display_);
   wl_event_queue* queue = client_.createQueue(wlDisplay);
@@ -184,10 +182,10 @@ WaylandWindow::WaylandWindow(const Client& client, const SdlLibrary& sdl, void* 
   client_.unwrap(wrapper);
   if (registry == nullptr) return;
   Registry found{&client_};
-  client_.addListener(static_cast<wl_proxy*>(registry),
-                      reinterpret_cast<void (**)(void)>(const_cast<wl_registry_listener*>(
-                          &registryListener)),
-                      &found);
+  client_.addListener(
+      static_cast<wl_proxy*>(registry),
+      reinterpret_cast<void (**)(void)>(const_cast<wl_registry_listener*>(&registryListener)),
+      &found);
   client_.roundtrip(wlDisplay, queue);
   client_.destroy(static_cast<wl_proxy*>(registry));
   shm_ = found.shm;
@@ -222,8 +220,7 @@ void WaylandWindow::releaseAll() {
 }
 
 WaylandWindow::Buffer* WaylandWindow::freeBuffer() {
-  client_.dispatchPending(static_cast<wl_display*>(display_),
-                          static_cast<wl_event_queue*>(queue_));
+  client_.dispatchPending(static_cast<wl_display*>(display_), static_cast<wl_event_queue*>(queue_));
   for (const auto& buffer : buffers_)
     if (!buffer->busy) return buffer.get();
   if (buffers_.size() >= mostBuffers) return nullptr;
@@ -243,16 +240,16 @@ WaylandWindow::Buffer* WaylandWindow::freeBuffer() {
                         static_cast<int32_t>(buffer->bytes));
   close(fd);  // the pool holds its own copy
   if (pool == nullptr) return nullptr;
-  buffer->buffer = client_.make(pool, WL_SHM_POOL_CREATE_BUFFER, client_.bufferInterface, 0,
-                                width_, height_, stride, uint32_t{WL_SHM_FORMAT_XRGB8888});
+  buffer->buffer = client_.make(pool, WL_SHM_POOL_CREATE_BUFFER, client_.bufferInterface, 0, width_,
+                                height_, stride, uint32_t{WL_SHM_FORMAT_XRGB8888});
   client_.request(pool, WL_SHM_POOL_DESTROY, WL_MARSHAL_FLAG_DESTROY);
   if (buffer->buffer == nullptr) return nullptr;
-  client_.addListener(static_cast<wl_proxy*>(buffer->buffer),
-                      reinterpret_cast<void (**)(void)>(const_cast<wl_buffer_listener*>(
-                          &bufferListener)),
-                      buffer.get());
-  buffer->surface = sdl_.CreateRGBSurfaceWithFormatFrom(buffer->pixels, width_, height_, 32,
-                                                        stride, SDL_PIXELFORMAT_RGB888);
+  client_.addListener(
+      static_cast<wl_proxy*>(buffer->buffer),
+      reinterpret_cast<void (**)(void)>(const_cast<wl_buffer_listener*>(&bufferListener)),
+      buffer.get());
+  buffer->surface = sdl_.CreateRGBSurfaceWithFormatFrom(buffer->pixels, width_, height_, 32, stride,
+                                                        SDL_PIXELFORMAT_RGB888);
   if (buffer->surface == nullptr) return nullptr;
   buffers_.push_back(std::move(buffer));
   return buffers_.back().get();
@@ -270,7 +267,7 @@ WaylandWindow::Frame WaylandWindow::next(int width, int height) {
 }
 
 void WaylandWindow::present(bool whole, const std::vector<SDL_Rect>& changed,
-                             const std::vector<Rect>& blocks) {
+                            const std::vector<Rect>& blocks) {
   if (drawing_ == nullptr) return;
   Buffer& drawn = *drawing_;
   drawing_ = nullptr;

@@ -74,8 +74,8 @@ std::string noDisplayReason(bool driverNamed, const char* said) {
 
 // Why a started display gave no window to draw in.
 std::string noWindowReason(bool windowMade, const char* said) {
-  std::string reason = windowMade ? "the window has no pixels to draw into"
-                                  : "the display refused the window";
+  std::string reason =
+      windowMade ? "the window has no pixels to draw into" : "the display refused the window";
   const char* driver = sdl->GetCurrentVideoDriver();
   reason += " (video driver " + printable(driver != nullptr ? driver : "none");
   if (said != nullptr && *said != '\0') reason += "; " + printable(said);
@@ -137,9 +137,9 @@ struct WindowHost::Impl {
   WindowKeys keys;
   WindowSurface surface{*sdl};
   std::unique_ptr<WaylandWindow> wayland;  // the window's pixels on Wayland
-  ShownScreen shown;              // what the window shows now
-  std::vector<SDL_Rect> changed;  // kept to spare an allocation per frame
-  std::vector<Rect> blocks;       // the screen's blocks behind `changed`
+  ShownScreen shown;                       // what the window shows now
+  std::vector<SDL_Rect> changed;           // kept to spare an allocation per frame
+  std::vector<Rect> blocks;                // the screen's blocks behind `changed`
 
   // The band runs from the highest to the lowest row drawn since the last
   // time, which on the main screen is the debt's row down to the year

@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
   if (!rows)
     for (int y = 0; y < capture.height; ++y)
       for (int x = 0; x < capture.width; ++x) {
-        const bool inside = x >= left && x < left + width * scale && y >= top &&
-                            y < top + height * scale;
+        const bool inside =
+            x >= left && x < left + width * scale && y >= top && y < top + height * scale;
         if (!inside && capture.at(x, y) != 0) report(x, y, 0, capture.at(x, y));
       }
   std::printf("%ld steady pixels compared, %ld capture pixels wrong\n", steady, wrong);
