@@ -23,8 +23,13 @@ Function* loaded(void* handle, const char* name) {
   return handle == nullptr ? nullptr : reinterpret_cast<Function*>(dlsym(handle, name));
 }
 
-Rect joined(const Rect& a, const Rect& b) {
-  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+// Past this many rectangles a buffer's missed ones are kept as the one
+// that holds them all.
+constexpr size_t mostMissed = 32;
+
+SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
 }
 
 }  // namespace
@@ -95,7 +100,27 @@ struct WaylandWindow::Buffer {
   SDL_Surface* surface = nullptr;
   bool busy = false;  // the compositor reads it
   bool whole = true;  // never drawn yet
-  std::optional<Rect> missed;
+  // What the buffers shown since this one was last have drawn.
+  std::vector<SDL_Rect> missed;
+
+  void miss(const SDL_Rect& rect) {
+    if (missed.size() < mostMissed) return missed.push_back(rect);
+    SDL_Rect all = rect;
+    for (const SDL_Rect& other : missed) all = joined(all, other);
+    missed.assign(1, all);
+  }
+
+  // Copies what it missed from `newest`, the buffer shown last.
+  void catchUp(const Buffer& newest, int stride) {
+    for (const SDL_Rect& rect : missed)
+      for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        const size_t offset = static_cast<size_t>(y) * stride + static_cast<size_t>(rect.x) * 4;
+        std::memcpy(static_cast<uint8_t*>(pixels) + offset,
+                    static_cast<const uint8_t*>(newest.pixels) + offset,
+                    static_cast<size_t>(rect.w) * 4);
+      }
+    missed.clear();
+  }
 
   ~Buffer() {
     if (surface != nullptr) sdl->FreeSurface(surface);
@@ -217,6 +242,7 @@ void WaylandWindow::holdScreenAwake(bool hold) {
 void WaylandWindow::releaseAll() {
   buffers_.clear();
   drawing_ = nullptr;
+  shown_ = nullptr;
 }
 
 WaylandWindow::Buffer* WaylandWindow::freeBuffer() {
@@ -263,21 +289,25 @@ WaylandWindow::Frame WaylandWindow::next(int width, int height) {
   }
   drawing_ = width > 0 && height > 0 ? freeBuffer() : nullptr;
   if (drawing_ == nullptr) return {};
-  return {drawing_->surface, drawing_->whole, drawing_->missed};
+  if (!drawing_->whole && shown_ != nullptr && shown_ != drawing_)
+    drawing_->catchUp(*shown_, width_ * 4);
+  return {drawing_->surface, drawing_->whole};
 }
 
-void WaylandWindow::present(bool whole, const std::vector<SDL_Rect>& changed,
-                            const std::vector<Rect>& blocks) {
+void WaylandWindow::present(bool whole, const std::vector<SDL_Rect>& changed) {
   if (drawing_ == nullptr) return;
   Buffer& drawn = *drawing_;
   drawing_ = nullptr;
+  shown_ = &drawn;
   drawn.whole = false;
-  drawn.missed.reset();
+  drawn.missed.clear();
   drawn.busy = true;
   for (const auto& other : buffers_) {
     if (other.get() == &drawn) continue;
-    for (const Rect& block : blocks)
-      other->missed = other->missed ? joined(*other->missed, block) : block;
+    if (whole)
+      other->missed.assign(1, SDL_Rect{0, 0, width_, height_});
+    else
+      for (const SDL_Rect& rect : changed) other->miss(rect);
   }
   client_.request(surface_, WL_SURFACE_ATTACH, 0, static_cast<wl_buffer*>(drawn.buffer), 0, 0);
   if (whole) {

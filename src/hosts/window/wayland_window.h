@@ -3,11 +3,9 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "hosts/window/sdl_library.h"
-#include "platform/rect.h"
 
 namespace dc {
 
@@ -21,7 +19,7 @@ namespace dc {
 // SDL's X11 surface does.
 //
 // A buffer the compositor still reads is not drawn into: the next frame
-// takes another, which first catches up on the blocks it missed.
+// takes another, which first copies from the newest what it missed.
 class WaylandWindow {
  public:
   // Nothing for a window that is not on Wayland, or where the compositor
@@ -32,19 +30,18 @@ class WaylandWindow {
   WaylandWindow& operator=(const WaylandWindow&) = delete;
 
   // A buffer of `width` x `height` to draw the next frame into, as a
-  // surface; null when every buffer is still with the compositor or none
-  // can be made. A buffer new since the last frame must be drawn whole.
+  // surface, showing what the window shows now; null when every buffer is
+  // still with the compositor or none can be made. A buffer new since the
+  // last frame must be drawn whole.
   struct Frame {
     SDL_Surface* surface = nullptr;
     bool whole = false;
-    // The screen's block that changed since this buffer was last shown.
-    std::optional<Rect> missed;
   };
   Frame next(int width, int height);
   // Hands the frame's buffer to the compositor: `changed` are the window
-  // rectangles drawn (all of it when `whole`), `blocks` the screen's blocks
-  // they show, which the other buffers now lack.
-  void present(bool whole, const std::vector<SDL_Rect>& changed, const std::vector<Rect>& blocks);
+  // rectangles drawn (all of it when `whole`), which the other buffers now
+  // lack.
+  void present(bool whole, const std::vector<SDL_Rect>& changed);
 
   // Whether the compositor is to keep the screen awake while the window
   // shows. SDL's own inhibitor, once made, is never let go where the
@@ -70,6 +67,7 @@ class WaylandWindow {
   int width_ = 0, height_ = 0;
   std::vector<std::unique_ptr<Buffer>> buffers_;
   Buffer* drawing_ = nullptr;
+  Buffer* shown_ = nullptr;  // the newest buffer handed over
 };
 
 }  // namespace dc

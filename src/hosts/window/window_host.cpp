@@ -139,23 +139,18 @@ struct WindowHost::Impl {
   std::unique_ptr<WaylandWindow> wayland;  // the window's pixels on Wayland
   ShownScreen shown;                       // what the window shows now
   std::vector<SDL_Rect> changed;           // kept to spare an allocation per frame
-  std::vector<Rect> blocks;                // the screen's blocks behind `changed`
 
   // The band runs from the highest to the lowest row drawn since the last
   // time, which on the main screen is the debt's row down to the year
   // marker; only the rows that really changed are sent to the display.
   void paintChanged(const Screen& screen, const DirtyBand& band) {
     changed.clear();
-    blocks.clear();
     if (redrawAll) surface.clear();
     shown.take(screen, redrawAll ? DirtyBand{0, screenHeight - 1} : band, redrawAll,
                [&](const Rect& block) {
                  surface.paint(screen, block);
                  const SDL_Rect rect = surface.rectOf(block);
-                 if (rect.w > 0 && rect.h > 0) {
-                   changed.push_back(rect);
-                   blocks.push_back(block);
-                 }
+                 if (rect.w > 0 && rect.h > 0) changed.push_back(rect);
                });
   }
 
@@ -184,8 +179,8 @@ struct WindowHost::Impl {
     }
   }
 
-  // A buffer of the window's size that the compositor has given back; it
-  // first catches up on what changed while it was away.
+  // A buffer of the window's size that the compositor has given back, as
+  // the window shows now.
   void showOnWayland(Screen& screen) {
     int width = 0, height = 0;
     sdl->GetWindowSize(window, &width, &height);
@@ -195,10 +190,9 @@ struct WindowHost::Impl {
     if (frame.whole) redrawAll = true;
     const DirtyBand band = screen.takeDirty();
     if (!redrawAll && band.empty()) return;
-    if (!redrawAll && frame.missed) surface.paint(screen, *frame.missed);
     paintChanged(screen, band);
     if (!redrawAll && changed.empty()) return;
-    wayland->present(redrawAll, changed, blocks);
+    wayland->present(redrawAll, changed);
     if (redrawAll) core.noteFirstFrame();
     redrawAll = false;
   }
