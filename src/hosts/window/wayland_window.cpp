@@ -68,11 +68,22 @@ struct WaylandWindow::Client {
   const wl_interface* shmInterface = loaded<const wl_interface>(library, "wl_shm_interface");
   const wl_interface* poolInterface = loaded<const wl_interface>(library, "wl_shm_pool_interface");
   const wl_interface* bufferInterface = loaded<const wl_interface>(library, "wl_buffer_interface");
+  const wl_interface* compositorInterface =
+      loaded<const wl_interface>(library, "wl_compositor_interface");
+  const wl_interface* subcompositorInterface =
+      loaded<const wl_interface>(library, "wl_subcompositor_interface");
+  const wl_interface* surfaceInterface =
+      loaded<const wl_interface>(library, "wl_surface_interface");
+  const wl_interface* subsurfaceInterface =
+      loaded<const wl_interface>(library, "wl_subsurface_interface");
+  const wl_interface* regionInterface = loaded<const wl_interface>(library, "wl_region_interface");
 
   bool complete() const {
     return marshal && addListener && version && wrap && unwrap && setQueue && destroy &&
            createQueue && destroyQueue && roundtrip && dispatchPending && flush &&
-           registryInterface && shmInterface && poolInterface && bufferInterface;
+           registryInterface && shmInterface && poolInterface && bufferInterface &&
+           compositorInterface && subcompositorInterface && surfaceInterface &&
+           subsurfaceInterface && regionInterface;
   }
 
   // A request that makes no object; `flags` may end the proxy.
@@ -150,6 +161,8 @@ const wl_interface idleManagerInterface{"zwp_idle_inhibit_manager_v1", 1, 2,
 struct Registry {
   const WaylandWindow::Client* client;
   void* shm = nullptr;
+  void* compositor = nullptr;
+  void* subcompositor = nullptr;
   void* idleManager = nullptr;
 };
 
@@ -166,6 +179,10 @@ void announced(void* data, wl_registry* registry, uint32_t name, const char* int
   const WaylandWindow::Client& client = *found->client;
   if (found->shm == nullptr && std::strcmp(interface, "wl_shm") == 0)
     found->shm = bind(client, registry, name, client.shmInterface);
+  if (found->compositor == nullptr && std::strcmp(interface, "wl_compositor") == 0)
+    found->compositor = bind(client, registry, name, client.compositorInterface);
+  if (found->subcompositor == nullptr && std::strcmp(interface, "wl_subcompositor") == 0)
+    found->subcompositor = bind(client, registry, name, client.subcompositorInterface);
   if (found->idleManager == nullptr && std::strcmp(interface, idleManagerInterface.name) == 0)
     found->idleManager = bind(client, registry, name, &idleManagerInterface);
 }
@@ -187,7 +204,7 @@ std::unique_ptr<WaylandWindow> WaylandWindow::of(SDL_Window* window, const SdlLi
   if (!client.complete()) return nullptr;
   std::unique_ptr<WaylandWindow> buffers(
       new WaylandWindow(client, sdl, info.info.wl.display, info.info.wl.surface));
-  if (buffers->shm_ == nullptr) return nullptr;
+  if (buffers->picture_ == nullptr) return nullptr;
   return buffers;
 }
 
@@ -214,11 +231,32 @@ WaylandWindow::WaylandWindow(const Client& client, const SdlLibrary& sdl, void* 
   client_.roundtrip(wlDisplay, queue);
   client_.destroy(static_cast<wl_proxy*>(registry));
   shm_ = found.shm;
+  compositor_ = found.compositor;
+  subcompositor_ = found.subcompositor;
   idleManager_ = found.idleManager;
+  if (shm_ == nullptr || compositor_ == nullptr || subcompositor_ == nullptr) return;
+  // The picture is a surface of its own above SDL's, which holds only a
+  // black backdrop: SDL adds the whole window to the damage of every
+  // commit on its surface, which would have the compositor draw all of it
+  // again for every change.
+  picture_ = client_.make(compositor_, WL_COMPOSITOR_CREATE_SURFACE, client_.surfaceInterface);
+  subsurface_ = client_.make(subcompositor_, WL_SUBCOMPOSITOR_GET_SUBSURFACE,
+                             client_.subsurfaceInterface, picture_, surface_);
+  client_.request(subsurface_, WL_SUBSURFACE_SET_DESYNC, 0);
+  // Pointer and keys go to SDL's surface beneath.
+  void* nowhere = client_.make(compositor_, WL_COMPOSITOR_CREATE_REGION, client_.regionInterface);
+  client_.request(picture_, WL_SURFACE_SET_INPUT_REGION, 0, static_cast<wl_region*>(nowhere));
+  client_.request(nowhere, WL_REGION_DESTROY, WL_MARSHAL_FLAG_DESTROY);
 }
 
 WaylandWindow::~WaylandWindow() {
-  buffers_.clear();
+  releaseAll();
+  if (subsurface_ != nullptr)
+    client_.request(subsurface_, WL_SUBSURFACE_DESTROY, WL_MARSHAL_FLAG_DESTROY);
+  if (picture_ != nullptr) client_.request(picture_, WL_SURFACE_DESTROY, WL_MARSHAL_FLAG_DESTROY);
+  if (subcompositor_ != nullptr)
+    client_.request(subcompositor_, WL_SUBCOMPOSITOR_DESTROY, WL_MARSHAL_FLAG_DESTROY);
+  if (compositor_ != nullptr) client_.destroy(static_cast<wl_proxy*>(compositor_));
   holdScreenAwake(false);
   if (idleManager_ != nullptr)
     client_.request(idleManager_, destroyRequest, WL_MARSHAL_FLAG_DESTROY);
@@ -241,6 +279,7 @@ void WaylandWindow::holdScreenAwake(bool hold) {
 
 void WaylandWindow::releaseAll() {
   buffers_.clear();
+  backdrop_.reset();
   drawing_ = nullptr;
   shown_ = nullptr;
 }
@@ -250,7 +289,23 @@ WaylandWindow::Buffer* WaylandWindow::freeBuffer() {
   for (const auto& buffer : buffers_)
     if (!buffer->busy) return buffer.get();
   if (buffers_.size() >= mostBuffers) return nullptr;
+  std::unique_ptr<Buffer> buffer = makeBuffer();
+  if (buffer == nullptr) return nullptr;
+  buffers_.push_back(std::move(buffer));
+  return buffers_.back().get();
+}
 
+// SDL's surface, beneath the picture, black at the window's size: a new
+// memory file reads as zeros. Committing it also maps the window.
+void WaylandWindow::showBackdrop() {
+  backdrop_ = makeBuffer();
+  if (backdrop_ == nullptr) return;
+  client_.request(surface_, WL_SURFACE_ATTACH, 0, static_cast<wl_buffer*>(backdrop_->buffer), 0, 0);
+  client_.request(surface_, WL_SURFACE_DAMAGE, 0, 0, 0, width_, height_);
+  client_.request(surface_, WL_SURFACE_COMMIT, 0);
+}
+
+std::unique_ptr<WaylandWindow::Buffer> WaylandWindow::makeBuffer() {
   auto buffer = std::make_unique<Buffer>();
   buffer->client = &client_;
   buffer->sdl = &sdl_;
@@ -277,8 +332,7 @@ WaylandWindow::Buffer* WaylandWindow::freeBuffer() {
   buffer->surface = sdl_.CreateRGBSurfaceWithFormatFrom(buffer->pixels, width_, height_, 32, stride,
                                                         SDL_PIXELFORMAT_RGB888);
   if (buffer->surface == nullptr) return nullptr;
-  buffers_.push_back(std::move(buffer));
-  return buffers_.back().get();
+  return buffer;
 }
 
 WaylandWindow::Frame WaylandWindow::next(int width, int height) {
@@ -286,6 +340,7 @@ WaylandWindow::Frame WaylandWindow::next(int width, int height) {
     releaseAll();
     width_ = width;
     height_ = height;
+    if (width > 0 && height > 0) showBackdrop();
   }
   drawing_ = width > 0 && height > 0 ? freeBuffer() : nullptr;
   if (drawing_ == nullptr) return {};
@@ -309,14 +364,14 @@ void WaylandWindow::present(bool whole, const std::vector<SDL_Rect>& changed) {
     else
       for (const SDL_Rect& rect : changed) other->miss(rect);
   }
-  client_.request(surface_, WL_SURFACE_ATTACH, 0, static_cast<wl_buffer*>(drawn.buffer), 0, 0);
+  client_.request(picture_, WL_SURFACE_ATTACH, 0, static_cast<wl_buffer*>(drawn.buffer), 0, 0);
   if (whole) {
-    client_.request(surface_, WL_SURFACE_DAMAGE, 0, 0, 0, width_, height_);
+    client_.request(picture_, WL_SURFACE_DAMAGE, 0, 0, 0, width_, height_);
   } else {
     for (const SDL_Rect& rect : changed)
-      client_.request(surface_, WL_SURFACE_DAMAGE, 0, rect.x, rect.y, rect.w, rect.h);
+      client_.request(picture_, WL_SURFACE_DAMAGE, 0, rect.x, rect.y, rect.w, rect.h);
   }
-  client_.request(surface_, WL_SURFACE_COMMIT, 0);
+  client_.request(picture_, WL_SURFACE_COMMIT, 0);
   client_.flush(static_cast<wl_display*>(display_));
 }
 

@@ -55,17 +55,24 @@ class WaylandWindow {
   WaylandWindow(const Client& client, const SdlLibrary& sdl, void* display, void* surface);
   void releaseAll();
   Buffer* freeBuffer();
+  std::unique_ptr<Buffer> makeBuffer();
+  void showBackdrop();
 
   const Client& client_;
   const SdlLibrary& sdl_;
   void* display_;
-  void* surface_;
+  void* surface_;  // SDL's
   void* queue_ = nullptr;
   void* shm_ = nullptr;
+  void* compositor_ = nullptr;
+  void* subcompositor_ = nullptr;
+  void* picture_ = nullptr;  // the surface the buffers go to
+  void* subsurface_ = nullptr;
   void* idleManager_ = nullptr;  // zwp_idle_inhibit_manager_v1, where offered
   void* inhibitor_ = nullptr;
   int width_ = 0, height_ = 0;
   std::vector<std::unique_ptr<Buffer>> buffers_;
+  std::unique_ptr<Buffer> backdrop_;
   Buffer* drawing_ = nullptr;
   Buffer* shown_ = nullptr;  // the newest buffer handed over
 };
