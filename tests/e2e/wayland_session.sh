@@ -18,11 +18,18 @@ trap '[[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null
       [[ -n $compositor_pid ]] && kill "$compositor_pid" 2>/dev/null
       wait 2>/dev/null; rm -rf "$work"' EXIT
 
+# The sanitizers' options go along, but for the leak check: SDL's Wayland
+# driver and xkbcommon keep memory for the life of the process, and Mesa's,
+# loaded with every SDL window on Wayland, is unloaded before the check can
+# name it. The X11 window's tests and the headless ones check for leaks.
+[[ -n ${ASAN_OPTIONS:-} ]] && ASAN_OPTIONS+=":detect_leaks=0"
+
 # Becomes the command, run as nobody with the session's environment and no
 # X display: started with & it keeps the pid $! names.
 exec_as_nobody() {
   cd "$work/home" || exit 1
   exec env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+    ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS} \
     WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     ${WAYLAND_DISPLAY:+WAYLAND_DISPLAY=$WAYLAND_DISPLAY} ${SWAYSOCK:+SWAYSOCK=$SWAYSOCK} \
     setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
