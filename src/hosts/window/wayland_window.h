@@ -1,7 +1,6 @@
 #pragma once
 #include <SDL.h>
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -12,11 +11,11 @@ namespace dc {
 // What SDL does not do well for a window on Wayland: its pixels, and
 // holding the screen saver off.
 //
-// SDL's Wayland driver has no surface of its
-// own to draw into, only OpenGL, which would draw the whole window again
-// for every change; here the picture goes into shared-memory buffers that
-// are handed to the compositor with just the rectangles that changed, as
-// SDL's X11 surface does.
+// SDL's Wayland driver has no surface of its own to draw into, only OpenGL,
+// which would draw the whole window again for every change; here the
+// picture goes into shared-memory buffers on a surface above SDL's, handed
+// to the compositor with just the rectangles that changed, as SDL's X11
+// surface does.
 //
 // A buffer the compositor still reads is not drawn into: the next frame
 // takes another, which first copies from the newest what it missed.
