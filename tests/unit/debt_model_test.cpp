@@ -90,9 +90,9 @@ TEST(DebtModel, DatesEitherSideOfEachBoundary) {
   };
   for (const Case& c : cases) {
     const std::string d = c.date;
-    const Evaluation e = evaluateDebt(builtInFigures(), std::stoi(d.substr(0, 2)),
-                                      std::stoi(d.substr(6, 2)), std::stoi(d.substr(3, 2)),
-                                      c.seconds);
+    const Evaluation e =
+        evaluateDebt(builtInFigures(), std::stoi(d.substr(0, 2)), std::stoi(d.substr(6, 2)),
+                     std::stoi(d.substr(3, 2)), c.seconds);
     EXPECT_EQ(e.dayIndex, c.dayIndex) << d;
     EXPECT_EQ(cents(e.accrued), c.accrued) << d << " " << c.seconds << " s";
   }
