@@ -90,7 +90,7 @@ for entry in "${endings[@]}"; do
   window=$(await_window)
   if [[ -z $window ]]; then
     running "$program_pid" || fail "the program ended before opening its window: $(cat "$work/stderr")"
-    fail "no window titled \"$title\" within 10 s"
+    fail "no window titled \"$title\" within 30 s"
   fi
   window_geometry "$window"
   [[ "$window_width x $window_height" == "640 x 480" ]] ||
@@ -149,7 +149,7 @@ for entry in "${showings[@]}"; do
   "$binary" --clock "$clock" $options --script "$work/pictures/help.txt" >"$work/stdout" 2>"$work/stderr" &
   program_pid=$!
   window=$(await_window)
-  [[ -n $window ]] || fail "no window at $name within 10 s: $(cat "$work/stderr")"
+  [[ -n $window ]] || fail "no window at $name within 30 s: $(cat "$work/stderr")"
   # The pointer in a corner, off the window: no part of the picture.
   xdotool mousemove 1919 1079
   # Compared until it matches, for up to 10 s: the help screen comes at the
