@@ -41,11 +41,17 @@ program: run-deps
 run: program
 	build/debtclock $(ARGS)
 
+# Every tool the tests need is installed by now, so a group of tests whose
+# tool is missing fails (DEBTCLOCK_ALL_TESTS) rather than being left out;
+# what is still skipped (what needs root, say) is listed with its reason.
 test: build web windows
-	ctest --preset default -j $(JOBS)
+	cmake --preset default -DDEBTCLOCK_ALL_TESTS=ON >/dev/null
+	ctest --preset default -j $(JOBS) --output-junit tests.xml; status=$$?; \
+	  tests/support/skipped_tests.sh build/tests.xml; exit $$status
 	cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize -j $(JOBS)
-	ctest --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS) --output-junit tests.xml; status=$$?; \
+	  tests/support/skipped_tests.sh build-sanitize/tests.xml; exit $$status
 
 bench: build web windows
 	WEB_SITE=build-web/site WINDOWS_BUILD=build-windows bench/run_all.sh build
