@@ -5,8 +5,12 @@
 # (default), build-sanitize/, build-web/, build-windows/.
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+# make package ARCH=arm64 or ARCH=armhf: the package for a Raspberry Pi,
+# cross-built in build-ARCH/ by the preset of that name.
+NATIVE_ARCH := $(shell dpkg --print-architecture 2>/dev/null)
+ARCH ?= $(NATIVE_ARCH)
 
-.PHONY: all run-deps deps build program web windows run test bench clean install package icons screenshots
+.PHONY: all run-deps deps build program web windows pi run test bench clean install package icons screenshots
 
 all: build
 
@@ -32,6 +36,12 @@ windows: deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS)
 
+# The Raspberry Pi's programs and packages, cross-built: build-arm64/ and
+# build-armhf/. make test runs them under qemu-user.
+pi: deps
+	for arch in arm64 armhf; do cmake --preset $$arch >/dev/null && \
+	  cmake --build --preset $$arch -j $(JOBS) && (cd build-$$arch && cpack >/dev/null) || exit 1; done
+
 # The program alone, without the tests and their libraries: what running,
 # installing and packaging it need.
 program: run-deps
@@ -53,23 +63,31 @@ test: build web windows
 	ctest --preset sanitize -j $(JOBS) --output-junit tests.xml; status=$$?; \
 	  tests/support/skipped_tests.sh build-sanitize/tests.xml; exit $$status
 
-bench: build web windows
+bench: build web windows pi
 	WEB_SITE=build-web/site WINDOWS_BUILD=build-windows bench/run_all.sh build
 
 # DESTDIR, when given, is put before PREFIX, as packagers expect.
 install: program
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
+ifeq ($(ARCH),$(NATIVE_ARCH))
 package: program
 	cd build && cpack
+else
+package:
+	@scripts/install-deps.sh cross $(ARCH)
+	cmake --preset $(ARCH) >/dev/null
+	cmake --build --preset $(ARCH) -j $(JOBS) --target debtclock
+	cd build-$(ARCH) && cpack
+endif
 
 # The committed pictures, made again: the icons from their drawing, the
 # README's pictures from the program as it is.
 icons: deps
-	tools/make_icons.sh tools/debtclock_icon.txt packaging/icons src/hosts/shared/window_icon.cpp
+	tools/make_icons.sh tools/debtclock_icon.txt packaging/icons src/hosts/window/window_icon.cpp
 
 screenshots: build
 	tools/make_screenshots.sh build/debtclock docs
 
 clean:
-	rm -rf build build-sanitize build-web build-windows build-fuzz
+	rm -rf build build-sanitize build-web build-windows build-fuzz build-arm64 build-armhf

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The performance record: the benchmarks of the clock's own code, a virtual
 # hour and day headless, a virtual month of every screen, the real-time
-# window under Xvfb, the Windows window under Wine and the clock in a
-# terminal. Each measured figure is held
+# window under Xvfb, the Windows window under Wine, the clock in a
+# terminal and the Raspberry Pi's builds under qemu-user. Each measured figure is held
 # to its target with PASS or FAIL; the exit status is 1 when any target is
 # missed.
 set -uo pipefail
@@ -60,6 +60,11 @@ echo
 echo "== the web page in chromium, against a plain JavaScript debt clock"
 NODE_PATH="$here/../tests/web/node_modules" node "$here/web_page.js" "${WEB_SITE:-build-web/site}" ||
   failed+=("the web page")
+
+echo
+echo "== the Raspberry Pi's builds under qemu-user, beside the native one"
+"$here/arm_under_qemu.sh" "$build" "${ARM64_BUILD:-build-arm64}" "${ARMHF_BUILD:-build-armhf}" \
+  "${BENCH_SECONDS:-30}" || failed+=("the Raspberry Pi's builds")
 
 echo
 if ((${#failed[@]} > 0)); then

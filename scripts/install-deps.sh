@@ -4,10 +4,21 @@
 #   install-deps.sh test   that and everything the tests and the other builds
 #                          need, with the web tests' npm packages from their
 #                          committed lockfile (make test)
+#   install-deps.sh cross ARCH
+#                          building the program for another Debian
+#                          architecture, arm64 or armhf (make package ARCH=...)
 # Run as root it installs what is missing with apt-get; otherwise it prints the
 # one command that does it and stops.
 set -euo pipefail
 purpose=${1:-test}
+
+# The Raspberry Pi's architectures: Debian's cross compilers, and the
+# libraries of the architecture beside the machine's own (multiarch).
+cross_architectures=()
+case $purpose in
+  test) cross_architectures=(arm64 armhf) ;;
+  cross) cross_architectures=("${2:?usage: install-deps.sh cross arm64|armhf}") ;;
+esac
 
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
 if [ "$purpose" = test ]; then
@@ -20,9 +31,18 @@ if [ "$purpose" = test ]; then
     emscripten nodejs chromium
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis
   )
+  # The cross builds' tests run their programs under qemu-user.
+  packages+=(qemu-user)
   # Debian's nodejs comes without npm; a Node.js that brings its own keeps it.
   command -v npm >/dev/null || packages+=(npm)
 fi
+for architecture in "${cross_architectures[@]}"; do
+  packages+=("crossbuild-essential-$architecture" "libpng-dev:$architecture" "libsdl2-dev:$architecture")
+done
+new_architectures=()
+for architecture in "${cross_architectures[@]}"; do
+  dpkg --print-foreign-architectures | grep -qx "$architecture" || new_architectures+=("$architecture")
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -33,10 +53,14 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
+    for architecture in "${new_architectures[@]}"; do dpkg --add-architecture "$architecture"; done
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
   else
     echo "Missing packages: ${missing[*]}" >&2
+    if [ ${#new_architectures[@]} -gt 0 ]; then
+      echo "Add their architectures with:  for a in ${new_architectures[*]}; do sudo dpkg --add-architecture \$a; done; sudo apt-get update" >&2
+    fi
     echo "Install them with:  sudo apt-get install -y ${missing[*]}" >&2
     exit 1
   fi

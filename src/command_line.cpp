@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "hosts/shared/message_text.h"
+#include "platform/message_text.h"
 
 namespace dc {
 

@@ -5,7 +5,7 @@
 
 #include "hosts/headless/headless_host.h"
 #include "hosts/shared/bell_console.h"
-#include "hosts/shared/user_folders.h"
+#include "hosts/system/user_folders.h"
 #if DEBTCLOCK_HAS_TERMINAL
 #include "hosts/terminal/terminal_host.h"
 #endif
@@ -28,7 +28,7 @@ class WithBell final : public RunHost {
       : host_(std::move(host)), console_(systemConsole, *host_) {}
   Host& host() override { return *host_; }
   Console& console() override { return console_; }
-  RunFigures figures(int64_t ticks) const override { return host_->figures(ticks); }
+  RunStats stats(int64_t ticks) const override { return host_->stats(ticks); }
   const ScriptOutcome& outcome() const override { return host_->outcome(); }
 
  private:
@@ -43,7 +43,7 @@ class AsConsole final : public RunHost {
   explicit AsConsole(std::unique_ptr<AHost> host) : host_(std::move(host)) {}
   Host& host() override { return *host_; }
   Console& console() override { return *host_; }
-  RunFigures figures(int64_t ticks) const override { return host_->figures(ticks); }
+  RunStats stats(int64_t ticks) const override { return host_->stats(ticks); }
   const ScriptOutcome& outcome() const override { return host_->outcome(); }
 
  private:
@@ -51,7 +51,7 @@ class AsConsole final : public RunHost {
 };
 
 #if DEBTCLOCK_HAS_TERMINAL
-std::unique_ptr<RunHost> openTerminal(const CommandLine& options, RealTimeOptions realTime,
+std::unique_ptr<RunHost> openTerminal(const CommandLine& options, RunOptions realTime,
                                       std::string& error) {
   auto terminal = TerminalHost::open(std::move(realTime), options.terminalColours, error);
   if (!terminal) {
@@ -64,7 +64,7 @@ std::unique_ptr<RunHost> openTerminal(const CommandLine& options, RealTimeOption
 
 }  // namespace
 
-std::unique_ptr<RunHost> openHost(const CommandLine& options, RealTimeOptions realTime,
+std::unique_ptr<RunHost> openHost(const CommandLine& options, RunOptions realTime,
                                   Console& systemConsole, std::string& error) {
   if (options.headless)
     return std::make_unique<WithBell<HeadlessHost>>(

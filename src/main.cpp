@@ -7,11 +7,11 @@
 #include "command_line.h"
 #include "host_choice.h"
 #include "hosts/shared/folder_file_system.h"
-#include "hosts/shared/message_text.h"
-#include "hosts/shared/output_file.h"
-#include "hosts/shared/stop_requests.h"
-#include "hosts/shared/system.h"
-#include "hosts/shared/user_folders.h"
+#include "platform/message_text.h"
+#include "hosts/system/output_file.h"
+#include "hosts/system/stop_requests.h"
+#include "hosts/system/system.h"
+#include "hosts/system/user_folders.h"
 #include "platform/machine.h"
 
 #ifndef DEBTCLOCK_VERSION
@@ -44,7 +44,7 @@ bool dataFolderOf(const dc::CommandLine& options, std::string& folder, std::stri
 
 int main(int argc, char** argv) {
   using namespace dc;
-  RealTimeOptions realTime;  // its launch time first, for the time to the first frame
+  RunOptions realTime;  // its launch time first, for the time to the first frame
   const auto system = openSystem();
   std::string error;
   const auto options = parseCommandLine(commandLineArguments(argc, argv), error);
@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   realTime.clockStart = options->clockStart;
+  realTime.stopRequested = [] { return StopRequests::requested(); };
   if (options->scriptPath) {
     // A pipe opens once its writer comes, which may be never: a stop signal
     // meanwhile ends the run as Q does.
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
   const auto machine = std::make_unique<Machine>(run->host(), run->console(), files);
   const RunEnd end = startUp(*machine);
   bool outputFailed = run->outcome().outputFailed;
-  if (options->statsPath && !writeRunFigures(*options->statsPath, run->figures(end.ticks), error)) {
+  if (options->statsPath && !writeRunStats(*options->statsPath, run->stats(end.ticks), error)) {
     std::fprintf(stderr, "debtclock: --stats %s\n", error.c_str());
     outputFailed = true;
   }

@@ -4,7 +4,7 @@
 
 #include "app/start_up.h"
 #include "command_line.h"
-#include "hosts/shared/message_text.h"
+#include "platform/message_text.h"
 #include "hosts/web/browser_file_system.h"
 #include "hosts/web/browser_host.h"
 #include "platform/machine.h"

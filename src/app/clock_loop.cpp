@@ -6,7 +6,7 @@
 #include "platform/clock.h"
 #include "platform/error_trap.h"
 #include "platform/keyboard.h"
-#include "platform/program_end.h"
+#include "platform/control_flow.h"
 #include "platform/text_output.h"
 #include "program/program.h"
 #include "views/frames.h"

@@ -7,7 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/picture_format.h"
 #include "platform/text_output.h"
-#include "program/control_flow.h"
+#include "platform/control_flow.h"
 #include "program/debt_model.h"
 #include "program/program.h"
 #include "views/caption.h"

@@ -8,15 +8,6 @@ namespace dc {
 
 namespace {
 
-// Wide enough for months of steps times the timer rate.
-__extension__ typedef __int128 Wide;
-
-int64_t floorDivWide(Wide a, Wide b) { return static_cast<int64_t>(floorDiv(a, b)); }
-
-}  // namespace
-
-namespace {
-
 namespace cal = std::chrono;
 
 cal::year_month_day calendarDate(CivilDate date) {
@@ -39,17 +30,17 @@ CivilDate addDays(CivilDate date, int64_t count) {
 }
 
 int64_t stepsIn(int64_t microseconds) {
-  return floorDivWide(Wide{microseconds} * tickRate, stepTicks * 1'000'000);
+  return mulDivFloor(microseconds, timerCountsPerSecond, timerCountsPerStep * 1'000'000);
 }
 
 int64_t stepStartMicroseconds(int64_t steps) {
-  const Wide num = Wide{steps} * stepTicks * 1'000'000;
-  return -floorDivWide(-num, tickRate);
+  return -mulDivFloor(-steps, timerCountsPerStep * 1'000'000, timerCountsPerSecond);
 }
 
 LocalTime readingAfter(LocalTime anchor, int64_t steps) {
-  const int64_t total = anchor.hundredths + floorDivWide(Wide{steps} * stepTicks * 100, tickRate);
-  const int64_t days = floorDivWide(total, hundredthsPerDay);
+  const int64_t total =
+      anchor.hundredths + mulDivFloor(steps, timerCountsPerStep * 100, timerCountsPerSecond);
+  const int64_t days = floorDiv(total, hundredthsPerDay);
   return {addDays(anchor.date, days), static_cast<int32_t>(total - days * hundredthsPerDay)};
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/fatal_report.h"
 #include "platform/machine.h"
-#include "platform/program_end.h"
+#include "platform/control_flow.h"
 
 namespace dc {
 

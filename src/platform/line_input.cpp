@@ -6,7 +6,7 @@
 #include "platform/fatal_report.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/program_end.h"
+#include "platform/control_flow.h"
 #include "platform/run_time_error.h"
 #include "platform/text_output.h"
 

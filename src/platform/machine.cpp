@@ -1,6 +1,6 @@
 #include "platform/machine.h"
 
-#include "platform/program_end.h"
+#include "platform/control_flow.h"
 
 namespace dc {
 

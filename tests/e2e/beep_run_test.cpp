@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "e2e/run_clock.h"
+#include "support/run_clock.h"
 
 namespace dc::test {
 namespace {
@@ -11,10 +11,9 @@ namespace {
 // but the text dumps count it, and a dump before the first beep keeps the
 // head it always had.
 TEST(Beeps, RefusedKeysAreCountedInTheTextDumpHeads) {
-  const ClockRun run =
-      runClock(freshDirectory("beeps"), {"--headless", "--clock", "1993-03-15 12:00:00"},
-               "1 key h\n2 key u\n2.5 text\n3 key up\n3.5 key down\n4 text\n"
-               "4.5 key up\n5 text\n5 end\n");
+  const ClockRun run = runHeadless(freshDirectory("beeps"),
+                                   "1 key h\n2 key u\n2.5 text\n3 key up\n3.5 key down\n4 text\n"
+                                   "4.5 key up\n5 text\n5 end\n");
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(run.out.find("--- screen at 2.5\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("--- screen at 4, beeps 2\n"), std::string::npos) << run.out;

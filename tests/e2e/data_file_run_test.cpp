@@ -5,9 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "e2e/run_clock.h"
-#include "e2e/spawned_clock.h"
 #include "platform/picture_format.h"
+#include "support/run_clock.h"
+#include "support/spawned_clock.h"
 
 namespace dc::test {
 namespace {

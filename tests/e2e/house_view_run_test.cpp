@@ -2,47 +2,34 @@
 
 #include <string>
 
-#include "e2e/run_clock.h"
+#include "support/house_view_texts.h"
 #include "support/png_read.h"
+#include "support/run_clock.h"
 
 namespace dc::test {
 namespace {
 
 // T at one second; the animation is over well before seven; T again at
 // eight brings the parade back.
-TEST(HeadlessRun, TShowsTheHouseViewAndTAgainThePanelOfCars) {
+TEST(HouseViewRun, TShowsTheHouseViewAndTAgainThePanelOfCars) {
   const auto dir = freshDirectory("house");
-  const ClockRun run = runClock(dir, {"--headless", "--clock", "1993-03-15 12:00:00"},
-                                "1 key t\n"
-                                "7 text\n"
-                                "7 screenshot house.png\n"
-                                "8 key t\n"
-                                "9 text\n"
-                                "10 key q\n");
+  const ClockRun run = runHeadless(dir,
+                                   "1 key t\n"
+                                   "7 text\n"
+                                   "7 screenshot house.png\n"
+                                   "8 key t\n"
+                                   "9 text\n"
+                                   "10 key q\n");
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   const auto rows = run.screenAt("7");
   ASSERT_EQ(rows.size(), 30u) << run.out;
-  struct Text {
-    size_t row, column;
-    std::string text;
-  };
-  const Text texts[] = {
-      {3, 35, "   National Debt in House Equivalents"},
-      {10, 34, " 33"},  // rows end at their last character
-      {11, 34, "Times"},
-      {11, 64, " 44 Million"},
-      {12, 67, "Homes"},
-      {15, 57, "  840,716 miles"},
-      {21, 36, " 44 Million homes ($100,000.00 each)"},
-      {22, 37, "A line of homes extending:"},
-      {23, 37, "  840,716 miles, or"},
-      {24, 38, " 33 times around the earth."},
-      {26, 37, "At 55 mph, it would take 636 days"},
-      {27, 37, "to drive by all of these homes."},
-  };
-  for (const Text& t : texts) {
-    const std::string& row = rows[t.row - 1];
-    EXPECT_EQ(row.size() >= t.column ? row.substr(t.column - 1, t.text.size()) : "", t.text)
+  // Dumped rows end at their last character.
+  for (const HouseViewText& t : houseViewTexts) {
+    std::string text = t.text;
+    text.erase(text.find_last_not_of(' ') + 1);
+    const std::string& row = rows[static_cast<size_t>(t.row) - 1];
+    const size_t column = static_cast<size_t>(t.column);
+    EXPECT_EQ(row.size() >= column ? row.substr(column - 1, text.size()) : "", text)
         << "row " << t.row << ": " << row;
   }
   EXPECT_EQ(rows[24].find("Debt Burden per Capita"), std::string::npos) << rows[24];

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "e2e/run_clock.h"
+#include "support/run_clock.h"
 
 namespace dc::test {
 namespace {
@@ -14,8 +14,7 @@ TEST(HugeFigures, OverflowingStepsAreSkippedAndTheClockRunsOn) {
   const auto dir = freshDirectory("huge");
   std::ofstream(dir / "KORVALDT.DAT", std::ios::binary) << "1E20,1E17,100\r\n";
   const ClockRun run =
-      runClock(dir, {"--headless", "--clock", "1993-03-15 12:00:00"},
-               "1 key t\n7 text\n7 key h\n7.5 key b\n8 text\n8 key enter\n9 text\n");
+      runHeadless(dir, "1 key t\n7 text\n7 key h\n7.5 key b\n8 text\n8 key enter\n9 text\n");
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(run.out.find("Overflow"), std::string::npos) << run.out;
   const auto house = run.screenAt("7");

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "e2e/run_clock.h"
-#include "e2e/spawned_clock.h"
+#include "support/run_clock.h"
+#include "support/spawned_clock.h"
 
 namespace dc::test {
 namespace {
@@ -34,12 +34,12 @@ int longRunDays() {
 }
 
 // The PC clock: steps of 65536 / 1193180 s, read in whole hundredths.
-constexpr int64_t stepTicks = 65'536, tickRate = 1'193'180;
+constexpr int64_t timerCountsPerStep = 65'536, timerCountsPerSecond = 1'193'180;
 int64_t stepStartMicroseconds(int64_t step) {
-  return (step * stepTicks * 1'000'000 + tickRate - 1) / tickRate;
+  return (step * timerCountsPerStep * 1'000'000 + timerCountsPerSecond - 1) / timerCountsPerSecond;
 }
 int64_t firstStepFrom(int64_t microseconds) {
-  int64_t step = microseconds * tickRate / (stepTicks * 1'000'000);
+  int64_t step = microseconds * timerCountsPerSecond / (timerCountsPerStep * 1'000'000);
   while (stepStartMicroseconds(step) < microseconds) ++step;
   return step;
 }
@@ -55,7 +55,7 @@ struct Reading {
   int64_t hundredths;
 };
 Reading readingAt(int64_t step) {
-  const int64_t total = startHundredths + step * stepTicks * 100 / tickRate;
+  const int64_t total = startHundredths + step * timerCountsPerStep * 100 / timerCountsPerSecond;
   const int64_t days = total / (secondsPerDay * 100);
   return {year_month_day{sys_days{startDate} + std::chrono::days{days}},
           total % (secondsPerDay * 100)};

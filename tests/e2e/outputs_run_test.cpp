@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "e2e/run_clock.h"
-#include "e2e/spawned_clock.h"
+#include "support/run_clock.h"
+#include "support/spawned_clock.h"
 
 namespace dc::test {
 namespace {
@@ -77,10 +77,9 @@ TEST(OutputsRun, AnOutputCutShortByAFullDiskIsNotLeftBehind) {
   std::ofstream(dir / "script.txt") << "1 screenshot shot.png\n2 text\n";
   SpawnedClock::Options options;
   options.fileSizeLimit = 1000;  // the screenshot needs some 6 KB, the dump 2.5 KB
-  SpawnedClock clock(dir,
-                     {"--headless", "--clock", clockStart, "--script", "script.txt", "--stats",
-                      "stats.txt"},
-                     options);
+  SpawnedClock clock(
+      dir, {"--headless", "--clock", clockStart, "--script", "script.txt", "--stats", "stats.txt"},
+      options);
   ASSERT_TRUE(clock.waitForEnd(10s));
   EXPECT_EQ(clock.exitStatus, 3);
   EXPECT_EQ(clock.err(), "debtclock: screenshot at line 1: shot.png: File too large\n");

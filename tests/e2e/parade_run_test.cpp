@@ -2,24 +2,24 @@
 
 #include <string>
 
-#include "e2e/run_clock.h"
 #include "support/png_read.h"
+#include "support/run_clock.h"
 
 namespace dc::test {
 namespace {
 
-TEST(HeadlessRun, AFullParadeCyclePrintsItsStatistics) {
+TEST(ParadeScreenRun, AFullParadeCyclePrintsItsStatistics) {
   // With the built-in figures a car comes every ninth tick and a tick every
   // second clock step from step 1, so the twentieth car comes on tick 180 at
   // step 359: floor(359 * 65536 / 1193180 * 100) = 1971 hundredths after the
   // entry. 19.71 s: 19 whole seconds, 72,000 / 19.71 = 3,652.96 cars an hour.
   // The next cycle's first car is due at step 377 (20.7 s).
   const auto dir = freshDirectory("parade");
-  const ClockRun run = runClock(dir, {"--headless", "--clock", "1993-03-15 12:00:00"},
-                                "19.65 text\n"
-                                "19.8 text\n"
-                                "19.8 screenshot shot.png\n"
-                                "20 key q\n");
+  const ClockRun run = runHeadless(dir,
+                                   "19.65 text\n"
+                                   "19.8 text\n"
+                                   "19.8 screenshot shot.png\n"
+                                   "20 key q\n");
   EXPECT_EQ(run.exitStatus, 0) << run.err;
 
   const auto before = run.screenAt("19.65");

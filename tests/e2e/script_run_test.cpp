@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "e2e/run_clock.h"
-#include "e2e/spawned_clock.h"
+#include "support/run_clock.h"
+#include "support/spawned_clock.h"
 
 namespace dc::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e/run_clock.h"
-#include "e2e/spawned_clock.h"
+#include "support/run_clock.h"
+#include "support/spawned_clock.h"
 
 namespace dc::test {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/posix/posix_file_system.h"
+#include "hosts/system/posix/posix_file_system.h"
 #include "platform/conversions.h"
 #include "platform/entry_conversion.h"
 #include "platform/file_channels.h"

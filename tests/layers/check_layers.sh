@@ -4,8 +4,11 @@
 #   main -> app -> pages -> views -> program -> platform;  hosts -> platform.
 # A file may include its own layer and any layer below it in that line; a
 # header at the top of src/ belongs to main. Each host has a folder of its
-# own under hosts/ and includes no other host's folder: only the parts that
-# several hosts share (hosts/shared, and hosts/posix for the POSIX hosts).
+# own under hosts/ and includes no other host's folder: only what several
+# hosts share (hosts/shared) and the operating system's services
+# (hosts/system, implemented in hosts/system/posix and hosts/system/windows).
+# What the hosts share uses the services' interface alone, never an
+# implementation, and an implementation uses only the interface.
 # Own headers are included with quotes, so that no include slips past this
 # check with angle brackets. Only hosts meet the operating system: no other
 # file includes a system header (<unistd.h>, <sys/stat.h>).
@@ -21,23 +24,28 @@ find . -path ./CMakeLists.txt -prune -o -type f \( -name '*.cpp' -o -name '*.h' 
       rank["main"] = 99
       split(own_top, tops, " ")
       for (i in tops) top[tops[i]] = 1
-      # What each shared part of the hosts may use besides the platform.
-      sharedUses["hosts/shared"] = ""
-      sharedUses["hosts/posix"] = "hosts/shared"
+      # What each part under hosts/ that is no host may use besides the platform.
+      uses["hosts/system"] = ""
+      uses["hosts/system/posix"] = "hosts/system"
+      uses["hosts/system/windows"] = "hosts/system"
+      uses["hosts/shared"] = "hosts/system"
     }
-    # The layer of a path: its folder under src/, or hosts/NAME for a host.
+    # The layer of a path: its folder under src/, hosts/NAME for a host or
+    # what the hosts share, hosts/system/OS for the services of one system.
     function layerOf(path,    parts, n) {
       n = split(path, parts, "/")
       if (n == 1) return "main"
-      if (parts[1] == "hosts") return (n >= 3) ? "hosts/" parts[2] : "hosts"
-      return parts[1]
+      if (parts[1] != "hosts") return parts[1]
+      if (n < 3) return "hosts"
+      if (parts[2] == "system" && n >= 4) return "hosts/system/" parts[3]
+      return "hosts/" parts[2]
     }
     function allowed(from, to) {
       if (to == from || from == "main") return 1
       if (from ~ /^hosts\//) {
         if (to == "platform") return 1
-        if (from in sharedUses) return to == sharedUses[from]
-        return to == "hosts/shared" || to == "hosts/posix"
+        if (from in uses) return to == uses[from]
+        return to == "hosts/shared" || to ~ /^hosts\/system/
       }
       return (to in rank) && rank[to] < rank[from]
     }

@@ -14,7 +14,7 @@ source "$(dirname "$0")/packaging_checks.sh"
 # generator | what it makes them from | committed folder | committed table, if it makes one |
 # what regenerates them
 generated=(
-  "tools/make_icons.sh|$source_dir/tools/debtclock_icon.txt|packaging/icons|src/hosts/shared/window_icon.cpp|make icons"
+  "tools/make_icons.sh|$source_dir/tools/debtclock_icon.txt|packaging/icons|src/hosts/window/window_icon.cpp|make icons"
   "tools/make_screenshots.sh|$binary|docs||make screenshots"
 )
 for entry in "${generated[@]}"; do

@@ -9,7 +9,7 @@ build=${1:?usage: installed_tree_test.sh BUILD-DIR PATH-TO-BUILT-DEBTCLOCK}
 built=${2:?usage: installed_tree_test.sh BUILD-DIR PATH-TO-BUILT-DEBTCLOCK}
 # shellcheck source-path=SCRIPTDIR source=packaging_checks.sh
 source "$(dirname "$0")/packaging_checks.sh"
-need_tools cmake desktop-file-validate appstreamcli man od
+need_tools cmake desktop-file-validate appstreamcli man od systemd-analyze
 
 expected_files() {  # under prefix $1, without its leading slash
   local p=${1#/} size
@@ -18,6 +18,7 @@ expected_files() {  # under prefix $1, without its leading slash
   echo "$p/share/doc/debtclock/changelog.gz"
   echo "$p/share/doc/debtclock/copyright"
   echo "$p/share/doc/debtclock/examples/debtclock-autostart.desktop"
+  echo "$p/lib/systemd/system/debtclock-kiosk@.service"
   for size in 16 24 32 48 64 128 256 512; do
     echo "$p/share/icons/hicolor/${size}x${size}/apps/debtclock.png"
   done
@@ -123,6 +124,19 @@ for prefix in /usr /opt/debtclock; do
   grep -q '^X-GNOME-Autostart-enabled=true' "$share/doc/debtclock/examples/debtclock-autostart.desktop" ||
     fail "the autostart example would not start the clock once copied"
 
+  # The kiosk unit as systemd reads it, for a user: no fault, and the
+  # command it runs is the clock's full screen with the user's figures.
+  if [[ $prefix == /usr ]]; then
+    kiosk="$work/debtclock-kiosk@clock.service"
+    cp "$root$prefix/lib/systemd/system/debtclock-kiosk@.service" "$kiosk"
+    systemd-analyze verify --man=no "$kiosk" >"$work/verify.log" 2>&1 && [[ ! -s $work/verify.log ]] ||
+      fail "systemd-analyze verify finds fault with the kiosk unit: $(cat "$work/verify.log")"
+    grep -qx 'ExecStart=/usr/bin/cage -d -- /usr/bin/debtclock --user-data --fullscreen' "$kiosk" ||
+      fail "the kiosk unit runs: $(grep '^ExecStart=' "$kiosk")"
+    grep -q '^WantedBy=graphical.target' "$kiosk" && grep -q '^Restart=always' "$kiosk" ||
+      fail "the kiosk unit is not started at boot and again when it ends"
+    echo "the kiosk unit passes systemd-analyze verify"
+  fi
   metainfo="$share/metainfo/io.github.debtclock.debtclock.metainfo.xml"
   # Not even a pedantic note: those pass validation with status 0.
   if ! appstreamcli validate --pedantic --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||

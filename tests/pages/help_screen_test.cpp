@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/text_output.h"
-#include "program/control_flow.h"
+#include "platform/control_flow.h"
 #include "program/debt_model.h"
 #include "program/program.h"
 #include "support/temp_directory.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "hosts/posix/posix_file_system.h"
+#include "hosts/system/posix/posix_file_system.h"
 
 namespace dc::test {
 

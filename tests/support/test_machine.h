@@ -6,8 +6,8 @@
 #include <string>
 
 #include "hosts/headless/headless_host.h"
-#include "hosts/posix/posix_console.h"
-#include "hosts/posix/posix_file_system.h"
+#include "hosts/system/posix/posix_console.h"
+#include "hosts/system/posix/posix_file_system.h"
 #include "platform/machine.h"
 #include "platform/screen_text.h"
 

@@ -33,11 +33,11 @@ bool HeadlessHost::endRequested() const {
   return StopRequests::requested() || player_.endReached() || player_.finished();
 }
 
-RunFigures HeadlessHost::figures(int64_t ticks) const {
-  RunFigures figures;
-  figures.add("ticks", ticks);
-  figures.add("steps_seen", steps_);
-  return figures;
+RunStats HeadlessHost::stats(int64_t ticks) const {
+  RunStats stats;
+  stats.add("ticks", ticks);
+  stats.add("steps_seen", steps_);
+  return stats;
 }
 
 }  // namespace dc

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "hosts/shared/bell_console.h"
-#include "hosts/shared/run_figures.h"
+#include "hosts/shared/run_stats.h"
 #include "hosts/shared/script.h"
-#include "hosts/shared/stop_requests.h"
+#include "hosts/system/stop_requests.h"
 #include "platform/host.h"
 
 namespace dc {
@@ -41,7 +41,7 @@ class HeadlessHost final : public Host, public Bell {
 
   // Clock steps since the first reading.
   int64_t steps() const { return steps_; }
-  RunFigures figures(int64_t ticks) const;
+  RunStats stats(int64_t ticks) const;
   const ScriptOutcome& outcome() const { return player_.outcome(); }
 
  private:

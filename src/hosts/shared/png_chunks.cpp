@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hosts/shared/output_file.h"
+#include "hosts/system/output_file.h"
 
 namespace dc {
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "hosts/shared/output_file.h"
+#include "hosts/system/output_file.h"
 #include "platform/screen.h"
 
 namespace dc {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "hosts/shared/message_text.h"
-#include "hosts/shared/output_file.h"
+#include "platform/message_text.h"
+#include "hosts/system/output_file.h"
 #include "hosts/shared/png_chunks.h"
 #include "hosts/shared/png_file.h"
 

@@ -10,19 +10,11 @@ namespace dc {
 // The steady clock in microseconds, for measuring waits and lateness.
 int64_t steadyMicroseconds();
 
-struct ClockPosition {
-  LocalTime reading;
-  StepId id;
-  int64_t untilNextStep = 0;  // microseconds
-  int64_t stepBegan = 0;      // microseconds after the first reading, never negative
-  int64_t sinceFirst = 0;     // microseconds after the first reading, now
-};
-
 // Whole milliseconds, rounded up, so that a host waiting for the next step
 // wakes inside it rather than just before it, to wait again.
 int64_t millisecondsAfter(int64_t microseconds);
 // How long a wait for the next step should be: as above, and never 0.
-int millisecondsToNextStep(const ClockPosition& position);
+int millisecondsToNextStep(const StepPosition& position);
 
 // No step read yet: before every step of either count.
 inline constexpr StepId noStep{{0, 0, 0}, -1};
@@ -37,7 +29,7 @@ class RealClock {
 
   // Where the clock stands now; the first call fixes the moment it counts
   // from.
-  ClockPosition position();
+  StepPosition position();
 
  private:
   StepClock steps_;

@@ -2,24 +2,22 @@
 
 #include <algorithm>
 
-#include "hosts/shared/stop_requests.h"
-
 namespace dc {
 
-RealTimeCore::RealTimeCore(RealTimeOptions options, std::ostream& textOut, std::ostream& errorOut)
+RealTimeCore::RealTimeCore(RunOptions options, std::ostream& textOut, std::ostream& errorOut)
     : clock_(options.clockStart),
       script_(std::move(options.script), textOut, errorOut),
       launchedAt_(options.launchedAt) {
-  script_.stopReadingWhen([] { return StopRequests::requested(); });
+  script_.stopReadingWhen(std::move(options.stopRequested));
 }
 
 LocalTime RealTimeCore::now(const Screen& screen, KeyboardBuffer& keyboard) {
-  const ClockPosition position = clock_.position();
+  const StepPosition position = clock_.position();
   reach(position, screen, keyboard);
   return position.reading;
 }
 
-void RealTimeCore::reach(const ClockPosition& position, const Screen& screen,
+void RealTimeCore::reach(const StepPosition& position, const Screen& screen,
                          KeyboardBuffer& keyboard) {
   if (position.id == lastStep_) return;
   if (lastStep_.step >= 0) {
@@ -42,27 +40,27 @@ void RealTimeCore::noteFirstFrame() {
   if (firstFrameMicroseconds_ < 0) firstFrameMicroseconds_ = steadyMicroseconds() - launchedAt_;
 }
 
-void RealTimeCore::addStepsSeen(RunFigures& figures) const {
-  figures.add("steps_seen", stepsSeen_);
+void RealTimeCore::addStepsSeen(RunStats& stats) const {
+  stats.add("steps_seen", stepsSeen_);
 }
 
-void RealTimeCore::addTiming(RunFigures& figures) const {
-  figures.add("steps_skipped", stepsSkipped_);
-  figures.add("max_step_lateness_ms", static_cast<double>(maxLatenessMicroseconds_) / 1000.0, 2);
-  figures.add("run_seconds", static_cast<double>(runMicroseconds_) / 1e6, 2);
+void RealTimeCore::addTiming(RunStats& stats) const {
+  stats.add("steps_skipped", stepsSkipped_);
+  stats.add("max_step_lateness_ms", static_cast<double>(maxLatenessMicroseconds_) / 1000.0, 2);
+  stats.add("run_seconds", static_cast<double>(runMicroseconds_) / 1e6, 2);
 }
 
-void RealTimeCore::addFirstFrame(RunFigures& figures) const {
-  figures.add("first_frame_ms", static_cast<double>(firstFrameMicroseconds_) / 1000.0, 1);
+void RealTimeCore::addFirstFrame(RunStats& stats) const {
+  stats.add("first_frame_ms", static_cast<double>(firstFrameMicroseconds_) / 1000.0, 1);
 }
 
-RunFigures RealTimeCore::windowFigures(int64_t ticks) const {
-  RunFigures figures;
-  addFirstFrame(figures);
-  figures.add("ticks", ticks);
-  addStepsSeen(figures);
-  addTiming(figures);
-  return figures;
+RunStats RealTimeCore::windowStats(int64_t ticks) const {
+  RunStats stats;
+  addFirstFrame(stats);
+  stats.add("ticks", ticks);
+  addStepsSeen(stats);
+  addTiming(stats);
+  return stats;
 }
 
 }  // namespace dc

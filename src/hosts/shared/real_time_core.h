@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 
 #include "hosts/shared/real_clock.h"
-#include "hosts/shared/run_figures.h"
+#include "hosts/shared/run_stats.h"
 #include "hosts/shared/script.h"
 #include "platform/clock_steps.h"
 
@@ -13,15 +14,18 @@ namespace dc {
 class Screen;
 class KeyboardBuffer;
 
-// What a host in real time is opened with.
-struct RealTimeOptions {
+// What a run's host is opened with.
+struct RunOptions {
   // The first clock reading (--clock); without it the system's local time.
   std::optional<LocalTime> clockStart;
-  // Timed events in real seconds after the first reading; the run goes on
-  // after the last one. Text dumps go to standard output.
+  // Timed events in seconds after the first reading; in real time the run
+  // goes on after the last one. Text dumps go to standard output.
   Script script;
   // When the process started (steady microseconds), for the first frame.
   int64_t launchedAt = steadyMicroseconds();
+  // True once the system asked the run to stop (hosts/system/stop_requests.h):
+  // a script being read gives up waiting then.
+  std::function<bool()> stopRequested = [] { return false; };
 };
 
 // The part of every host in real time that is not about its platform: the
@@ -30,7 +34,7 @@ struct RealTimeOptions {
 // screen and how it waits for its input.
 class RealTimeCore {
  public:
-  RealTimeCore(RealTimeOptions options, std::ostream& textOut, std::ostream& errorOut);
+  RealTimeCore(RunOptions options, std::ostream& textOut, std::ostream& errorOut);
 
   // The reading of the current clock step. The first call fixes the moment
   // the clock (and the script's time) counts from; the first reading in a
@@ -45,7 +49,7 @@ class RealTimeCore {
   template <typename WaitForInput>
   void waitForStep(const Screen& screen, KeyboardBuffer& keyboard, WaitForInput&& waitForInput) {
     for (;;) {
-      const ClockPosition position = clock_.position();
+      const StepPosition position = clock_.position();
       if (!(position.id == lastStep_)) {
         reach(position, screen, keyboard);
         return;
@@ -70,18 +74,18 @@ class RealTimeCore {
   const ScriptOutcome& outcome() const { return script_.outcome(); }
 
   // The steps the program read.
-  void addStepsSeen(RunFigures& figures) const;
+  void addStepsSeen(RunStats& stats) const;
   // How well the run kept time: the steps that passed unread, the latest
   // first reading of a step after it began, the run's length.
-  void addTiming(RunFigures& figures) const;
+  void addTiming(RunStats& stats) const;
   // From the launch to the first frame.
-  void addFirstFrame(RunFigures& figures) const;
-  // A window's figures: the first frame, the ticks run, the steps read and
+  void addFirstFrame(RunStats& stats) const;
+  // A window's record: the first frame, the ticks run, the steps read and
   // how well they were kept.
-  RunFigures windowFigures(int64_t ticks) const;
+  RunStats windowStats(int64_t ticks) const;
 
  private:
-  void reach(const ClockPosition& position, const Screen& screen, KeyboardBuffer& keyboard);
+  void reach(const StepPosition& position, const Screen& screen, KeyboardBuffer& keyboard);
 
   RealClock clock_;
   ScriptPlayer script_;

@@ -9,10 +9,10 @@
 #include <ostream>
 #include <sstream>
 
-#include "hosts/shared/message_text.h"
-#include "hosts/shared/output_file.h"
+#include "platform/message_text.h"
+#include "hosts/system/output_file.h"
 #include "hosts/shared/png_file.h"
-#include "hosts/shared/script_file.h"
+#include "hosts/system/script_file.h"
 #include "hosts/shared/script_source.h"
 #include "platform/keyboard.h"
 #include "platform/pc_keys.h"

@@ -1,11 +1,9 @@
 #include "hosts/shared/script_source.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 
-#include "hosts/shared/script_file.h"
+#include "hosts/system/script_file.h"
 
 namespace dc {
 
@@ -18,7 +16,7 @@ ScriptSource::ScriptSource(std::string text) : buffer_(std::move(text)), ended_(
 ScriptSource::ScriptSource(int fd) : fd_(fd) {}
 
 ScriptSource::~ScriptSource() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) closeScriptFile(fd_);
 }
 
 ScriptSource::Result ScriptSource::nextLine(std::string& line, bool wait) {
@@ -49,7 +47,7 @@ ScriptSource::Result ScriptSource::fill(bool wait) {
   start_ = 0;
   std::array<char, blockSize> block;
   for (;;) {
-    const ssize_t n = ::read(fd_, block.data(), block.size());
+    const long n = readScriptFile(fd_, block.data(), block.size());
     if (n > 0) {
       buffer_.append(block.data(), static_cast<size_t>(n));
       return stop_ && stop_() ? Result::NotYet : Result::Line;
@@ -78,7 +76,7 @@ ScriptSource::Result ScriptSource::fill(bool wait) {
 
 bool ScriptSource::rewind() {
   if (fd_ >= 0) {
-    if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
+    if (!rewindScriptFile(fd_)) return false;
     buffer_.clear();
     ended_ = false;
   }

@@ -20,11 +20,13 @@ bool isBefore(const StepId& a, const StepId& b) { return ordered(a) < ordered(b)
 
 StepPosition StepClock::position(const LocalMoment& local, int64_t sinceFirst) const {
   StepPosition position;
+  position.sinceFirst = sinceFirst;
   if (start_) {
     const int64_t steps = stepsIn(sinceFirst);
     position.id.step = steps;
     position.reading = readingAfter(*start_, steps);
     position.untilNextStep = stepStartMicroseconds(steps + 1) - sinceFirst;
+    position.stepBegan = stepStartMicroseconds(steps);
     return position;
   }
   const int64_t steps = stepsIn(local.sinceMidnight);
@@ -33,6 +35,8 @@ StepPosition StepClock::position(const LocalMoment& local, int64_t sinceFirst) c
   // The last step of a day is cut short by midnight.
   position.untilNextStep =
       std::min(stepStartMicroseconds(steps + 1), microsecondsPerDay) - local.sinceMidnight;
+  const int64_t intoStep = local.sinceMidnight - stepStartMicroseconds(steps);
+  position.stepBegan = std::max<int64_t>(0, sinceFirst - intoStep);
   return position;
 }
 

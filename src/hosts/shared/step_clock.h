@@ -16,10 +16,13 @@ struct StepId {
 bool operator==(const StepId& a, const StepId& b);
 bool isBefore(const StepId& a, const StepId& b);
 
+// Where the clock stands: its step, the reading in it, and the times around.
 struct StepPosition {
   StepId id;
   LocalTime reading;
   int64_t untilNextStep = 0;  // microseconds
+  int64_t stepBegan = 0;      // microseconds after the first reading, never negative
+  int64_t sinceFirst = 0;     // microseconds after the first reading, now
 };
 
 // Real time in the steps of the PC clock: from the local date and time of

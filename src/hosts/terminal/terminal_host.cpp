@@ -38,7 +38,7 @@ struct Sent {
 }  // namespace
 
 struct TerminalHost::Impl {
-  Impl(std::unique_ptr<TerminalSession> session, RealTimeOptions& options, TerminalKind kind)
+  Impl(std::unique_ptr<TerminalSession> session, RunOptions& options, TerminalKind kind)
       : session(std::move(session)), core(std::move(options), std::cout, std::cerr), frame(kind) {}
 
   std::unique_ptr<TerminalSession> session;
@@ -168,7 +168,7 @@ struct TerminalHost::Impl {
   }
 };
 
-std::unique_ptr<TerminalHost> TerminalHost::open(RealTimeOptions options,
+std::unique_ptr<TerminalHost> TerminalHost::open(RunOptions options,
                                                  const std::optional<std::string>& colours,
                                                  std::string& error) {
   std::optional<ColourMode> mode;
@@ -233,7 +233,7 @@ void TerminalHost::bell() {
   if (!impl_->hungUp) impl_->session->write("\a");
 }
 
-RunFigures TerminalHost::figures(int64_t ticks) const {
+RunStats TerminalHost::stats(int64_t ticks) const {
   const Sent& sent = impl_->sent;
   int64_t median = 0, counted = 0;
   for (size_t bytes = 0; bytes < frameSizeBuckets; ++bytes) {
@@ -243,18 +243,18 @@ RunFigures TerminalHost::figures(int64_t ticks) const {
       break;
     }
   }
-  RunFigures figures;
-  figures.add("ticks", ticks);
-  impl_->core.addStepsSeen(figures);
-  figures.add("terminal_frames", sent.frames);
-  figures.add("terminal_frame_bytes_median", median);
-  figures.add("terminal_frame_bytes_max", sent.largestFrame);
-  figures.add("terminal_bytes_per_tick",
+  RunStats stats;
+  stats.add("ticks", ticks);
+  impl_->core.addStepsSeen(stats);
+  stats.add("terminal_frames", sent.frames);
+  stats.add("terminal_frame_bytes_median", median);
+  stats.add("terminal_frame_bytes_max", sent.largestFrame);
+  stats.add("terminal_bytes_per_tick",
               ticks > 0 ? static_cast<double>(sent.frameBytes) / static_cast<double>(ticks) : 0.0,
               1);
-  figures.add("terminal_whole_screens", sent.wholeScreens);
-  figures.add("terminal_whole_screen_bytes", sent.wholeScreenBytes);
-  return figures;
+  stats.add("terminal_whole_screens", sent.wholeScreens);
+  stats.add("terminal_whole_screen_bytes", sent.wholeScreenBytes);
+  return stats;
 }
 
 const ScriptOutcome& TerminalHost::outcome() const { return impl_->core.outcome(); }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "hosts/shared/real_time_core.h"
-#include "hosts/shared/run_figures.h"
+#include "hosts/shared/run_stats.h"
 #include "platform/clock_steps.h"
 #include "platform/console.h"
 #include "platform/host.h"
@@ -28,7 +28,7 @@ class TerminalHost final : public Host, public Console {
   // locale, TERM, COLORTERM, NO_COLOR and terminfo say it takes, or in the
   // colours named ("none", "16", "256", "truecolor"). Nothing, with the
   // reason in `error`, when they are not a terminal.
-  static std::unique_ptr<TerminalHost> open(RealTimeOptions options,
+  static std::unique_ptr<TerminalHost> open(RunOptions options,
                                             const std::optional<std::string>& colours,
                                             std::string& error);
   // True when standard input and output are a terminal the clock could run in.
@@ -62,7 +62,7 @@ class TerminalHost final : public Host, public Console {
   void endKeyWait() override {}
 
   // The steps read and what the terminal was sent.
-  RunFigures figures(int64_t ticks) const;
+  RunStats stats(int64_t ticks) const;
   const ScriptOutcome& outcome() const;
 
  private:

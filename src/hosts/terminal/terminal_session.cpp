@@ -14,8 +14,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "hosts/posix/posix_stop_requests.h"
-#include "hosts/shared/stop_requests.h"
+#include "hosts/system/posix/posix_stop_requests.h"
+#include "hosts/system/stop_requests.h"
 
 namespace dc {
 

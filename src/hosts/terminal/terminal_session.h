@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/shared/stop_requests.h"
+#include "hosts/system/stop_requests.h"
 
 namespace dc {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "hosts/posix/posix_file_system.h"
+#include "hosts/system/posix/posix_file_system.h"
 
 namespace dc {
 

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/posix/posix_stop_requests.h"
+#include "hosts/system/posix/posix_stop_requests.h"
 #include "hosts/shared/local_clock.h"
 #include "hosts/shared/picture_diff.h"
 #include "hosts/shared/real_clock.h"
-#include "hosts/shared/screenshot_file.h"
-#include "hosts/shared/stop_requests.h"
-#include "hosts/shared/window_icon.h"
+#include "hosts/window/screenshot_file.h"
+#include "hosts/system/stop_requests.h"
+#include "hosts/window/window_icon.h"
 #include "hosts/window/library_messages.h"
 #include "hosts/window/sdl_bell.h"
 #include "hosts/window/sdl_library.h"
@@ -165,28 +165,28 @@ struct Layout {
 
   // The surface rectangle that shows a block; empty when the block falls
   // between surface pixels of a shrunken picture.
-  SDL_Rect rectOf(const PixelBlock& block) const {
-    return {area.x + firstColumn[block.left], area.y + firstRow[block.top],
-            firstColumn[block.right + 1] - firstColumn[block.left],
-            firstRow[block.bottom + 1] - firstRow[block.top]};
+  SDL_Rect rectOf(const Rect& block) const {
+    return {area.x + firstColumn[block.x1], area.y + firstRow[block.y1],
+            firstColumn[block.x2 + 1] - firstColumn[block.x1],
+            firstRow[block.y2 + 1] - firstRow[block.y1]};
   }
 };
 
 // Converts a block of the screen through the palette into the surface: one
 // surface line per screen row, copied down for the rest of its height.
 template <typename Pixel>
-void paintOnSurface(const Screen& screen, const Layout& layout, const PixelBlock& block) {
+void paintOnSurface(const Screen& screen, const Layout& layout, const Rect& block) {
   std::array<Pixel, 16> colours;
   for (size_t i = 0; i < colours.size(); ++i) colours[i] = fromMapped<Pixel>(layout.colours[i]);
   SDL_Surface* surface = layout.surface;
   const int pitch = surface->pitch;
-  const int left = layout.firstColumn[block.left];
-  const int end = layout.firstColumn[block.right + 1];
+  const int left = layout.firstColumn[block.x1];
+  const int end = layout.firstColumn[block.x2 + 1];
   // The block's first pixel on the surface.
   uint8_t* origin = static_cast<uint8_t*>(surface->pixels) + layout.area.y * pitch +
                     (layout.area.x + left) * static_cast<int>(sizeof(Pixel));
   const size_t lineBytes = static_cast<size_t>(end - left) * sizeof(Pixel);
-  for (int y = block.top; y <= block.bottom; ++y) {
+  for (int y = block.y1; y <= block.y2; ++y) {
     const int first = layout.firstRow[y];
     const int last = layout.firstRow[y + 1];
     if (first == last) continue;
@@ -199,7 +199,7 @@ void paintOnSurface(const Screen& screen, const Layout& layout, const PixelBlock
   }
 }
 
-void paintOnSurface(const Screen& screen, const Layout& layout, const PixelBlock& block) {
+void paintOnSurface(const Screen& screen, const Layout& layout, const Rect& block) {
   switch (layout.surface->format->BytesPerPixel) {
     case 1: paintOnSurface<Uint8>(screen, layout, block); break;
     case 2: paintOnSurface<Uint16>(screen, layout, block); break;
@@ -253,7 +253,7 @@ int fittingScale(int asked, const std::optional<SDL_Rect>& usable) {
 struct WindowHost::Impl {
   Impl(SDL_Window* window, WindowHostOptions& options)
       : window(window),
-        core(std::move(options.realTime), std::cout, std::cerr),
+        core(std::move(options.run), std::cout, std::cerr),
         screenSaver(options.screenSaver),
         picturesFolder(std::move(options.picturesFolder)) {}
 
@@ -310,7 +310,7 @@ struct WindowHost::Impl {
     changed.clear();
     if (redrawAll) sdl->FillRect(surface, nullptr, layout.black);
     shown.take(screen, redrawAll ? DirtyBand{0, screenHeight - 1} : band, redrawAll,
-               [&](const PixelBlock& block) {
+               [&](const Rect& block) {
                  paintOnSurface(screen, layout, block);
                  const SDL_Rect rect = layout.rectOf(block);
                  if (rect.w > 0 && rect.h > 0) changed.push_back(rect);
@@ -617,7 +617,7 @@ void WindowHost::ring() {
   impl_->bell->ring();
 }
 
-RunFigures WindowHost::figures(int64_t ticks) const { return impl_->core.windowFigures(ticks); }
+RunStats WindowHost::stats(int64_t ticks) const { return impl_->core.windowStats(ticks); }
 
 const ScriptOutcome& WindowHost::outcome() const { return impl_->core.outcome(); }
 

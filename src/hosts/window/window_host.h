@@ -5,14 +5,14 @@
 
 #include "hosts/shared/bell_console.h"
 #include "hosts/shared/real_time_core.h"
-#include "hosts/shared/run_figures.h"
+#include "hosts/shared/run_stats.h"
 #include "platform/clock_steps.h"
 #include "platform/host.h"
 
 namespace dc {
 
 struct WindowHostOptions {
-  RealTimeOptions realTime;
+  RunOptions run;
   // Window size as a whole multiple of 640 x 480; 0 takes the largest that
   // fits the display.
   int scale = 0;
@@ -65,7 +65,7 @@ class WindowHost final : public Host, public Bell {
   void ring() override;
 
   // The steps read, how well they were kept and the time to the first frame.
-  RunFigures figures(int64_t ticks) const;
+  RunStats stats(int64_t ticks) const;
   const ScriptOutcome& outcome() const;
 
  private:

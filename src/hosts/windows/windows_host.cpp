@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "hosts/shared/picture_diff.h"
-#include "hosts/shared/stop_requests.h"
+#include "hosts/system/stop_requests.h"
 #include "hosts/windows/windows_bell.h"
 #include "hosts/windows/windows_keys.h"
 #include "platform/colour.h"
@@ -102,7 +102,7 @@ struct Picture {
 
 struct WindowsHost::Impl {
   explicit Impl(WindowsHostOptions& options)
-      : core(std::move(options.realTime), std::cout, std::cerr), screenSaver(options.screenSaver) {}
+      : core(std::move(options.run), std::cout, std::cerr), screenSaver(options.screenSaver) {}
 
   ~Impl() {
     ::SetThreadExecutionState(ES_CONTINUOUS);
@@ -140,15 +140,15 @@ struct WindowsHost::Impl {
 
   // Stretches a block of the picture onto the window, each screen pixel a
   // whole square of window pixels.
-  void draw(const RECT& area, const PixelBlock& block) const {
+  void draw(const RECT& area, const Rect& block) const {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     auto column = [&](int x) { return area.left + (x * width + screenWidth - 1) / screenWidth; };
     auto row = [&](int y) { return area.top + (y * height + screenHeight - 1) / screenHeight; };
-    const int left = column(block.left), top = row(block.top);
-    ::StretchBlt(dc, left, top, column(block.right + 1) - left, row(block.bottom + 1) - top,
-                 picture.dc, block.left, block.top, block.right - block.left + 1,
-                 block.bottom - block.top + 1, SRCCOPY);
+    const int left = column(block.x1), top = row(block.y1);
+    ::StretchBlt(dc, left, top, column(block.x2 + 1) - left, row(block.y2 + 1) - top,
+                 picture.dc, block.x1, block.y1, block.x2 - block.x1 + 1,
+                 block.y2 - block.y1 + 1, SRCCOPY);
   }
 
   // The whole client area: the picture between its black bars.
@@ -161,7 +161,7 @@ struct WindowsHost::Impl {
                          {area.right, area.top, client.cx, area.bottom}};
     for (const RECT& bar : bars)
       if (bar.right > bar.left && bar.bottom > bar.top) ::FillRect(dc, &bar, black);
-    draw(area, {0, screenHeight - 1, 0, screenWidth - 1});
+    draw(area, {0, 0, screenWidth - 1, screenHeight - 1});
   }
 
   // Sends the rows that changed to the picture and the window: the band
@@ -172,10 +172,10 @@ struct WindowsHost::Impl {
     if (!redrawAll && band.empty()) return;
     const RECT area = pictureArea();
     shown.take(screen, redrawAll ? DirtyBand{0, screenHeight - 1} : band, redrawAll,
-               [&](const PixelBlock& block) {
-                 for (int y = block.top; y <= block.bottom; ++y)
-                   std::memcpy(picture.row(y) + block.left, shown.row(y) + block.left,
-                               static_cast<size_t>(block.right - block.left + 1));
+               [&](const Rect& block) {
+                 for (int y = block.y1; y <= block.y2; ++y)
+                   std::memcpy(picture.row(y) + block.x1, shown.row(y) + block.x1,
+                               static_cast<size_t>(block.x2 - block.x1 + 1));
                  if (!redrawAll) draw(area, block);
                });
     if (redrawAll) {
@@ -446,7 +446,7 @@ void WindowsHost::ring() {
   impl_->bell.ring();
 }
 
-RunFigures WindowsHost::figures(int64_t ticks) const { return impl_->core.windowFigures(ticks); }
+RunStats WindowsHost::stats(int64_t ticks) const { return impl_->core.windowStats(ticks); }
 
 const ScriptOutcome& WindowsHost::outcome() const { return impl_->core.outcome(); }
 
