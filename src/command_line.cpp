@@ -18,6 +18,7 @@ const char* const usageText =
     "  --script FILE       play the timed events of FILE (in a window: real seconds)\n"
     "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
     "                      start the clock at this local date and time of day\n"
+    "                      (a date alone: its midnight)\n"
     "  --scale N           show each pixel N x N (default: the largest that fits)\n"
     "  --fullscreen        start in full screen (Alt+Enter or F11 toggles)\n"
     "  --screensaver allow|block\n"
@@ -40,7 +41,7 @@ const char* const usageText =
     "Exit status: 0 at every ordinary end; 1 when no window can be opened or its\n"
     "display is lost; 2 for a bad option, value or script line, or a data folder\n"
     "that is missing or cannot be written; 3 when an output (a text dump, a\n"
-    "screenshot, the --stats file) could not be written.\n"
+    "screenshot, the --stats file, this text) could not be written.\n"
 #ifdef __EMSCRIPTEN__
     "\n"
     "This build under node is a test tool: screenshots need the pako module on\n"
@@ -49,7 +50,10 @@ const char* const usageText =
 #endif
     ;
 
-std::optional<LocalTime> parseClockText(const std::string& text) {
+std::optional<LocalTime> parseClockText(const std::string& given) {
+  // A date alone is its midnight.
+  static constexpr std::string_view midnight = " 00:00:00";
+  const std::string text = given.size() == 10 ? given + std::string(midnight) : given;
   // Every character of the form in its place: digits where it has them.
   static constexpr std::string_view form = "dddd-dd-dd dd:dd:dd";
   if (text.size() != form.size()) return std::nullopt;
@@ -137,7 +141,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       if (!v) return std::nullopt;
       options.clockStart = parseClockText(*v);
       if (!options.clockStart) {
-        error = "bad --clock " + quoted(*v) + ": expected \"YYYY-MM-DD HH:MM:SS\"";
+        error = "bad --clock " + quoted(*v) + ": expected \"YYYY-MM-DD HH:MM:SS\" or a date alone";
         return std::nullopt;
       }
     } else if (arg == "--screensaver") {

@@ -32,7 +32,8 @@ struct CommandLine {
 // Nothing, with a one-line `error`, for a bad option or value.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
-// "YYYY-MM-DD HH:MM:SS", a real date and time of day.
+// "YYYY-MM-DD HH:MM:SS", a real date and time of day, or "YYYY-MM-DD", a
+// real date at its midnight.
 std::optional<LocalTime> parseClockText(const std::string& text);
 
 extern const char* const usageText;

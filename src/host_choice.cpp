@@ -5,7 +5,6 @@
 
 #include "hosts/headless/headless_host.h"
 #include "hosts/shared/bell_console.h"
-#include "hosts/system/user_folders.h"
 #if DEBTCLOCK_HAS_TERMINAL
 #include "hosts/terminal/terminal_host.h"
 #endif
@@ -82,9 +81,8 @@ std::unique_ptr<RunHost> openHost(const CommandLine& options, RunOptions realTim
 #endif
 #if DEBTCLOCK_HAS_WINDOW
   if (!options.terminal) {
-    auto window = WindowHost::open(
-        {realTime, options.scale, options.fullscreen, options.screenSaver, userPicturesFolder()},
-        error);
+    auto window =
+        WindowHost::open({realTime, options.scale, options.fullscreen, options.screenSaver}, error);
     if (window) return std::make_unique<WithBell<WindowHost>>(std::move(window), systemConsole);
 #if DEBTCLOCK_HAS_TERMINAL
     if (TerminalHost::available()) {

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +42,17 @@ bool dataFolderOf(const dc::CommandLine& options, std::string& folder, std::stri
   return false;
 }
 
+// Writes the --help or --version text; the status of the ending, 3 with a
+// line on stderr when it did not reach standard output (a full disk, a
+// closed output).
+int printedStatus(const std::string& text) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "debtclock: standard output cannot be written: %s\n",
+               std::strerror(errno != 0 ? errno : EIO));
+  return 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,14 +65,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "debtclock: %s (see debtclock --help)\n", error.c_str());
     return 2;
   }
-  if (options->help) {
-    std::fputs(usageText, stdout);
-    return 0;
-  }
-  if (options->version) {
-    std::printf("debtclock %s\n", DEBTCLOCK_VERSION);
-    return 0;
-  }
+  if (options->help) return printedStatus(usageText);
+  if (options->version) return printedStatus("debtclock " DEBTCLOCK_VERSION "\n");
   // A pipe would hold the end of the run up, a device swallow the figures.
   if (options->statsPath && isOtherThanRegularFile(*options->statsPath)) {
     std::fprintf(stderr, "debtclock: --stats %s is not a regular file\n",

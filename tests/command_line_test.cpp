@@ -15,6 +15,10 @@ TEST(CommandLine, OptionsAndTheirErrors) {
   EXPECT_EQ(*ok->scriptPath, "a.txt");
   EXPECT_EQ(ok->clockStart->hundredths, 4'320'000);
   EXPECT_EQ(ok->clockStart->date.day, 15);
+  const auto midnight = parseCommandLine({"--clock", "2027-01-03"}, error);
+  ASSERT_TRUE(midnight) << error << ": a date alone is its midnight";
+  EXPECT_EQ(midnight->clockStart->hundredths, 0);
+  EXPECT_EQ(midnight->clockStart->date.day, 3);
   EXPECT_EQ(ok->scale, 3);
   EXPECT_EQ(ok->screenSaver, false);
   EXPECT_EQ(parseCommandLine({"--screensaver=allow"}, error)->screenSaver, true);
@@ -40,9 +44,9 @@ TEST(CommandLine, OptionsAndTheirErrors) {
       {{"--scale", "0"}, "bad --scale \"0\": expected a whole number from 1 to 16"},
       {{"--scale"}, "option --scale needs a value"},
       {{"--clock", "1993-02-29 12:00:00"},
-       "bad --clock \"1993-02-29 12:00:00\": expected \"YYYY-MM-DD HH:MM:SS\""},
+       "bad --clock \"1993-02-29 12:00:00\": expected \"YYYY-MM-DD HH:MM:SS\" or a date alone"},
       {{"--clock", "1993-03-15 24:00:00"},
-       "bad --clock \"1993-03-15 24:00:00\": expected \"YYYY-MM-DD HH:MM:SS\""},
+       "bad --clock \"1993-03-15 24:00:00\": expected \"YYYY-MM-DD HH:MM:SS\" or a date alone"},
       {{"--fullscreen=yes"}, "option --fullscreen takes no value"},
       {{"--data-dir", ""}, "option --data-dir needs a folder"},
       {{"--data-dir"}, "option --data-dir needs a value"},
@@ -53,11 +57,15 @@ TEST(CommandLine, OptionsAndTheirErrors) {
        "--headless and --terminal cannot be used together"},
       // Only the form shown: four-digit year, two-digit fields, nothing else.
       {{"--clock", "+993-03-15 12:00:00"},
-       "bad --clock \"+993-03-15 12:00:00\": expected \"YYYY-MM-DD HH:MM:SS\""},
+       "bad --clock \"+993-03-15 12:00:00\": expected \"YYYY-MM-DD HH:MM:SS\" or a date alone"},
       {{"--clock", "1993-03-15 12:00: 5"},
-       "bad --clock \"1993-03-15 12:00: 5\": expected \"YYYY-MM-DD HH:MM:SS\""},
+       "bad --clock \"1993-03-15 12:00: 5\": expected \"YYYY-MM-DD HH:MM:SS\" or a date alone"},
       {{"--clock", "1993-03-15 12:-0:05"},
-       "bad --clock \"1993-03-15 12:-0:05\": expected \"YYYY-MM-DD HH:MM:SS\""},
+       "bad --clock \"1993-03-15 12:-0:05\": expected \"YYYY-MM-DD HH:MM:SS\" or a date alone"},
+      {{"--clock", "2027-02-30"},
+       "bad --clock \"2027-02-30\": expected \"YYYY-MM-DD HH:MM:SS\" or a date alone"},
+      {{"--clock", "2027-01-03 "},
+       "bad --clock \"2027-01-03 \": expected \"YYYY-MM-DD HH:MM:SS\" or a date alone"},
       // A bad value is quoted with its control characters escaped, and cut.
       {{"--bogus\n\x1b[2J\t\"\\\x7f\xc3"},
        "unknown option \"--bogus\\n\\x1b[2J\\t\\\"\\\\\\x7f\\xc3\""},

@@ -69,7 +69,8 @@ class FileSystem {
 
   // Opens an existing file from its start for reading, without waiting on
   // whatever may be in its place (a pipe). Called when a channel opens for
-  // input. NotAFile when what opened is no
+  // input. A save in place under way (openForOverwriting) is waited for a
+  // moment, so that its record is read whole. NotAFile when what opened is no
   // ordinary file, or cannot be told to be one; NotFound only when the
   // directory is there and the file is not, NotADirectory when the way to it
   // is missing or runs through a file. `file` is set on None only.
@@ -93,7 +94,10 @@ class FileSystem {
 
   // Opens the existing file at `path` for writing over it from its start,
   // without waiting on whatever may be in its place; NotAFile for no
-  // ordinary file. For a save where no new file can be made beside it.
+  // ordinary file. For a save where no new file can be made beside it. The
+  // file stays locked against other saves in place and readers until it is
+  // closed, so that two saves at once each put down a whole record in turn;
+  // Busy when another holds it longer than a save takes.
   virtual FileError openForOverwriting(const std::string& path, FileHandle& file) = 0;
 
   // Cuts the file to its first `length` bytes.

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -8,10 +9,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/run_clock.h"
 #include "support/spawned_clock.h"
@@ -155,6 +158,98 @@ TEST(DataFileFaults, AWritableDataFileInADirectoryThatRefusesNewFilesIsSavedInPl
   EXPECT_EQ(after[21], "") << "a message after a save that worked";
   EXPECT_EQ(fileText(locked / "KORVALDT.DAT"), "600000000000,4300000000000,1.2E+08\r\n");
   EXPECT_EQ(namesIn(locked), std::set<std::string>{"KORVALDT.DAT"});
+  ::chmod(locked.c_str(), 0700);
+  fs::remove_all(outputs);
+}
+
+// The data file as the program reads it, after any save under way: its
+// bytes up to an end-of-file mark, or all of them.
+std::string recordRead(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  struct flock whole {};
+  whole.l_type = F_RDLCK;
+  whole.l_whence = SEEK_SET;
+  ::fcntl(fd, F_SETLKW, &whole);
+  std::string bytes;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+  ::close(fd);
+  return bytes.substr(0, bytes.find('\x1a'));
+}
+
+// A save every two virtual seconds of figures typed in the update dialog,
+// then the end.
+std::string repeatedSaves(const std::string& debt, const std::string& deficit,
+                          const std::string& taxpayers, int saves) {
+  std::string script;
+  for (int save = 1; save <= saves; ++save) {
+    const std::string s = std::to_string(2 * save);
+    script += s + " key H\n" + s + ".1 key U\n" + s + ".2 type " + debt + "\n" + s +
+              ".3 key enter\n" + s + ".4 type " + deficit + "\n" + s + ".5 key enter\n" + s +
+              ".6 type " + taxpayers + "\n" + s + ".7 key enter\n" + s + ".8 type y\n" + s +
+              ".9 key enter\n";
+  }
+  return script + std::to_string(2 * saves + 2) + " key q\n";
+}
+
+// Two clocks of another user saving in place at once, one a long record and
+// one a short: a save each, at the same moment, or many, killed midway.
+// Whenever it is read, and after both have gone, the data file holds one
+// whole record.
+TEST(DataFileFaults, TwoSavesInPlaceAtOnceLeaveOneWholeRecord) {
+  const std::string longRecord = "483000000000.1234,4217332692117.123,1.124922E+08\r\n";
+  const std::string shortRecord = "4000000,4,4\r\n";
+  const std::set<std::string> whole = {oldRecord, longRecord, shortRecord};
+  const fs::path outputs = freshDirectory("in-place-race");
+  const fs::path locked = outputs / "locked";
+  const fs::path data = locked / "KORVALDT.DAT";
+  fs::create_directory(locked);
+  struct Writer {
+    std::string name, debt, deficit, taxpayers;
+  };
+  const Writer writers[] = {{"long", "4217332692117.123", "483000000000.1234", "112492216"},
+                            {"short", "4", "4000000", "4"}};
+  for (const Writer& w : writers) {
+    fs::create_directory(outputs / w.name);
+    std::ofstream(outputs / w.name / "one.txt") << repeatedSaves(w.debt, w.deficit, w.taxpayers, 1);
+    std::ofstream(outputs / w.name / "many.txt")
+        << repeatedSaves(w.debt, w.deficit, w.taxpayers, 150);
+  }
+  std::mt19937 random(28);
+  for (int round = 0; round < 240; ++round) {
+    const bool killed = round >= 200;
+    ::chmod(locked.c_str(), 0755);
+    std::ofstream(data, std::ios::binary | std::ios::trunc) << oldRecord;
+    ::chmod(data.c_str(), 0666);
+    ::chmod(locked.c_str(), 0555);
+    SpawnedClock::Options options = asOrdinaryUser();
+    options.workingDirectory = locked;
+    std::vector<std::unique_ptr<SpawnedClock>> clocks;
+    for (const Writer& w : writers)
+      clocks.push_back(std::make_unique<SpawnedClock>(
+          outputs / w.name,
+          std::vector<std::string>{"--headless", "--clock", clockStart, "--script",
+                                   (outputs / w.name / (killed ? "many.txt" : "one.txt")).string()},
+          options));
+    const auto killAt =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(5 + random() % 100);
+    for (bool running = true; running;) {
+      const std::string record = recordRead(data);
+      ASSERT_TRUE(whole.contains(record))
+          << "round " << round << " read a torn record: " << testing::PrintToString(record);
+      if (killed && std::chrono::steady_clock::now() >= killAt)
+        for (const auto& clock : clocks) ::kill(clock->pid(), SIGKILL);
+      running = false;
+      for (const auto& clock : clocks) running |= !clock->waitForEnd(0ms);
+    }
+    for (const auto& clock : clocks) ASSERT_TRUE(killed || clock->exitStatus == 0) << clock->err();
+    const std::string bytes = fileText(data);
+    ASSERT_TRUE(killed ? whole.contains(recordRead(data)) : whole.contains(bytes))
+        << (killed ? "killed" : "ended") << " in round " << round << ", the file holds "
+        << testing::PrintToString(bytes);
+    ASSERT_EQ(namesIn(locked), std::set<std::string>{"KORVALDT.DAT"});
+  }
   ::chmod(locked.c_str(), 0700);
   fs::remove_all(outputs);
 }

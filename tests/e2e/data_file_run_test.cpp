@@ -13,6 +13,7 @@ namespace dc::test {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 constexpr const char* script = "0.5 text\n1 key q\n";
 
@@ -69,6 +70,21 @@ TEST(DataFileRun, TheMainScreenShowsTheFiguresOfTheDataFile) {
     }
     fs::remove_all(dir);
   }
+}
+
+// A data folder that cannot be made is named with its control characters
+// quoted, as every message names what it was given.
+TEST(DataFileRun, ADataFolderThatCannotBeMadeIsNamedQuoted) {
+  const fs::path dir = freshDirectory("data-home");
+  std::ofstream(dir / "a-file") << "no folder";
+  SpawnedClock::Options options;
+  options.environment = {"XDG_DATA_HOME=" + (dir / "a-file" / "\x1b[2J").string()};
+  SpawnedClock clock(dir, {"--user-data", "--headless", "--script", "missing.txt"}, options);
+  ASSERT_TRUE(clock.waitForEnd(10s));
+  EXPECT_EQ(clock.exitStatus, 2);
+  EXPECT_EQ(clock.err(), "debtclock: cannot make the data folder " + (dir / "a-file").string() +
+                             "/\\x1b[2J: Not a directory\n");
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -69,6 +71,36 @@ TEST(OutputsRun, AnOutputThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   ::close(closedPipe[1]);
 }
 
+// Whatever cannot be written to standard output, a full device or one
+// closed by whoever started the clock, ends the run with status 3 and a
+// line on stderr; a closed output is never some file the run opened.
+TEST(OutputsRun, AStandardOutputThatCannotBeWrittenGivesStatus3) {
+  const fs::path dir = freshDirectory("outputs-closed");
+  std::ofstream(dir / "script.txt") << "1 text\n2 key q\n";
+  struct Case {
+    std::string arguments, redirections, err;
+  };
+  const std::string full = "standard output cannot be written: No space left on device\n";
+  const std::string closed = "standard output cannot be written: Bad file descriptor\n";
+  const std::string headless =
+      std::string("--headless --script script.txt --clock '") + clockStart + "'";
+  const Case cases[] = {
+      {"--help", ">/dev/full", "debtclock: " + full},
+      {"--help", ">&-", "debtclock: " + closed},
+      {"--version", ">/dev/full", "debtclock: " + full},
+      {"--version", "<&- >&-", "debtclock: " + closed},
+      {headless, "<&- >&-", "debtclock: text at line 1: " + closed},
+  };
+  for (const Case& c : cases) {
+    const std::string command = "cd '" + dir.string() + "' && '" + DEBTCLOCK_BINARY + "' " +
+                                c.arguments + " " + c.redirections + " 2>err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << command << ": " << status;
+    EXPECT_EQ(fileText(dir / "err.txt"), c.err) << command;
+  }
+  fs::remove_all(dir);
+}
+
 // A disk that fills while a picture is written: the run says so in one line
 // and ends with status 3, and no cut-off file is left behind to be taken
 // for the whole picture.
@@ -84,6 +116,34 @@ TEST(OutputsRun, AnOutputCutShortByAFullDiskIsNotLeftBehind) {
   EXPECT_EQ(clock.exitStatus, 3);
   EXPECT_EQ(clock.err(), "debtclock: screenshot at line 1: shot.png: File too large\n");
   EXPECT_FALSE(fs::exists(dir / "shot.png"));
+  fs::remove_all(dir);
+}
+
+// A picture or the run's figures that fail once their file is made, or an
+// old one emptied, leave no file behind.
+TEST(OutputsRun, AnOutputThatFailsOnceItsFileIsMadeIsNotLeftBehind) {
+  const fs::path dir = freshDirectory("outputs-made-then-failed");
+  std::ofstream(dir / "script.txt") << "1 screenshot shot.png\n1 screenshot old.png\n2 text\n";
+  std::ofstream(dir / "old.png") << "the user's";
+  SpawnedClock::Options options;
+  // The program's sanitizer runtime need not come first before the shim.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  options.environment = {
+      std::string("LD_PRELOAD=") + FAILING_FDOPEN,
+      std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
+  SpawnedClock clock(
+      dir, {"--headless", "--clock", clockStart, "--script", "script.txt", "--stats", "stats.txt"},
+      options);
+  ASSERT_TRUE(clock.waitForEnd(10s));
+  EXPECT_EQ(clock.exitStatus, 3);
+  EXPECT_EQ(clock.err(),
+            "debtclock: screenshot at line 1: shot.png: Cannot allocate memory\n"
+            "debtclock: screenshot at line 2: old.png: Cannot allocate memory\n"
+            "debtclock: --stats stats.txt: Cannot allocate memory\n");
+  EXPECT_EQ(screenAt(clock.out(), "2").size(), 30u) << "the run did not go on";
+  EXPECT_FALSE(fs::exists(dir / "shot.png"));
+  EXPECT_FALSE(fs::exists(dir / "stats.txt"));
+  EXPECT_FALSE(fs::exists(dir / "old.png"));
   fs::remove_all(dir);
 }
 
@@ -112,6 +172,23 @@ TEST(OutputsRun, AStatsFileThatCannotBeWrittenIsReported) {
   EXPECT_EQ(clock.exitStatus, 3);
   EXPECT_EQ(clock.err(), "debtclock: --stats missing/stats.txt: No such file or directory\n");
   EXPECT_EQ(screenAt(clock.out(), "1").size(), 30u) << "the run did not go on";
+  fs::remove_all(dir);
+}
+
+// PrintScreen's folder is looked up when a picture is taken, and what is no
+// list of folders in the list's place is none: a pipe there holds up
+// neither the start nor the search for a window.
+TEST(OutputsRun, APipeForTheListOfFoldersHoldsNothingUp) {
+  const fs::path dir = freshDirectory("outputs-user-dirs");
+  fs::create_directory(dir / "config");
+  ASSERT_EQ(::mkfifo((dir / "config" / "user-dirs.dirs").c_str(), 0600), 0);
+  SpawnedClock::Options options;
+  options.environment = {"HOME=" + dir.string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                         "DISPLAY=", "WAYLAND_DISPLAY="};
+  SpawnedClock clock(dir, {}, options);
+  ASSERT_TRUE(clock.waitForEnd(10s)) << "held up by the pipe";
+  EXPECT_EQ(clock.exitStatus, 1);
+  EXPECT_NE(clock.err().find("cannot open a window"), std::string::npos) << clock.err();
   fs::remove_all(dir);
 }
 

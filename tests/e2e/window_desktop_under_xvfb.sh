@@ -3,7 +3,8 @@
 # Xvfb with no window manager:
 #   - it carries the program's icon;
 #   - PrintScreen writes a dated PNG into the user's pictures folder with the
-#     same bytes as a scripted screenshot of that moment, and F11 and
+#     same bytes as a scripted screenshot of that moment, and the title says
+#     where for five seconds; F11 and
 #     Alt+Enter switch full screen; none of them reaches the program (the
 #     help screen, which any key leaves, stays);
 #   - full screen covers the screen, and the pointer hides after two seconds
@@ -117,6 +118,17 @@ stamp=${name#debtclock-}
   fail "PrintScreen's file $name is not named by the date and time it was taken ($before to $after)"
 cmp -s "${shots[0]}" "$work/run/scripted.png" || fail "PrintScreen's picture differs from a scripted screenshot of the same screen"
 echo "PrintScreen wrote $name.png, byte for byte a screenshot of the screen"
+title_is() {  # fails unless the window's title is $1 within 3 s; $2 says when
+  local _ seen
+  for _ in $(seq 30); do
+    seen=$(xprop -id "$window" -notype _NET_WM_NAME 2>/dev/null)
+    [[ $seen == "_NET_WM_NAME = \"$1\"" ]] && return 0
+    sleep 0.1
+  done
+  fail "$2: the title is ${seen#_NET_WM_NAME = }, not \"$1\""
+}
+title_is "$title - screenshot saved: ${shots[0]}" "after PrintScreen"
+echo "the title says where the picture went"
 
 # True once the pointer is $1 (shown or hidden), polled for up to $2 s: the
 # hide comes 2 s after the last move, as the program counts them, which a
@@ -147,6 +159,9 @@ echo "F11 covers the screen; the pointer hides after 2 s still and shows when mo
 xdotool key --window "$window" alt+Return
 window_is 640x480+640+300 "after Alt+Enter"
 echo "Alt+Enter gives the window back"
+# More than five seconds after the PrintScreen the title is the clock's own.
+title_is "$title" "6 s after PrintScreen"
+echo "the title is the clock's own again"
 
 # size | scale and place of the picture in the window
 sizes=(

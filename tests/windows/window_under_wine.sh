@@ -8,7 +8,9 @@
 # typed into the update dialog save what the same keys save headless; the
 # bell without a sound device holds up nothing and says nothing; with no
 # console (started as Explorer starts it) a report shows in a message box;
-# Q, the window's close and Alt+F4 end the run with status 0.
+# Q, the window's close and Alt+F4 end the run with status 0; on a
+# 1280 x 1024 screen the window opens at scale 2, as the Linux window does,
+# and a --scale 3 falls back to it with the line Linux gives.
 #
 # usage: window_under_wine.sh NATIVE-DEBTCLOCK WINDOWS-BUILD SEND-WM-DELETE
 set -u
@@ -269,4 +271,32 @@ for ending in "its close" "Alt+F4"; do
   ((status == 0)) || fail "$ending ended the program with status $status"
   echo "$ending ends the program with status 0"
 done
-echo "PASS: the window under Wine shows the headless pixels, takes H, T, Q, Alt+Enter, F11 and typed keys, rings silently, shows its report in a box without a console, and closes with status 0"
+# --- the opening scale ---------------------------------------------------------
+
+# The picture and the title bar fit a 1280 x 1024 screen at scale 2; the
+# frame's side borders pass its edges. Wine's session keeps the screen it
+# started on, so it starts again on the new one (this test runs alone).
+stop_all
+wineserver -k 2>/dev/null
+wineserver -w
+start_xvfb 1280x1024x24
+wineserver -p10
+wine cmd /c exit >/dev/null 2>&1
+for asked in "" 3; do
+  (cd "$work" && exec wine "$exe" --clock "$clock" ${asked:+--scale $asked} \
+    >"$work/stdout" 2>"$work/stderr") &
+  program_pid=$!
+  window=$(await_window)
+  [[ -n $window ]] || fail "no window titled \"$title\" within 10 s: $(cat "$work/stderr")"
+  window_geometry "$window"
+  [[ "$window_width x $window_height" == "1280 x 960" ]] ||
+    fail "on a 1280 x 1024 screen ${asked:+--scale $asked }opens $window_width x $window_height, not 1280 x 960"
+  key q
+  await_end "$program_pid"
+  program_pid=""
+  said=$(tr -d '\r' <"$work/stderr")
+  expected=${asked:+"debtclock: --scale 3 does not fit the screen's 1280 x 1024; using --scale 2"}
+  [[ $said == "$expected" ]] || fail "on a 1280 x 1024 screen ${asked:+--scale $asked }said: $said"
+done
+echo "on a 1280 x 1024 screen the window opens at scale 2, and --scale 3 falls back to it and says so"
+echo "PASS: the window under Wine shows the headless pixels, takes H, T, Q, Alt+Enter, F11 and typed keys, rings silently, shows its report in a box without a console, closes with status 0, and opens at the scale Linux takes"

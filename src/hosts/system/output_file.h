@@ -10,7 +10,8 @@ namespace dc {
 
 // True when something other than a regular file is at `path` already.
 bool isOtherThanRegularFile(const std::string& path);
-// A new or emptied regular file for writing, or nullptr.
+// A new or emptied regular file for writing, or nullptr; one made or
+// emptied and then not opened is removed.
 std::FILE* openOutputFile(const std::string& path, std::string& error);
 // A regular file made now at `path`, or nullptr; `taken` when the name was
 // taken already, by a file, a link or anything else.

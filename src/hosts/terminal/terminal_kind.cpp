@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "hosts/system/small_file.h"
 
 namespace dc {
 
@@ -15,6 +15,8 @@ constexpr int legacyMagic = 0432;  // 16-bit numbers
 constexpr int wideMagic = 01036;   // 32-bit numbers
 constexpr int coloursIndex = 13;   // "colors" among the standard numbers
 constexpr int directColours = 1 << 24;
+// ncurses makes no entry larger: anything bigger is no entry.
+constexpr size_t largestEntry = 32768;
 
 // A reader of the entry's little-endian fields that fails softly at the end.
 struct Fields {
@@ -58,13 +60,6 @@ bool isUtf8(std::string_view locale) {
 const char* valueOf(const Environment& environment, const char* name) {
   const char* value = environment(name);
   return value != nullptr && *value != '\0' ? value : nullptr;
-}
-
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return bytes;
 }
 
 }  // namespace
@@ -146,7 +141,8 @@ std::optional<TerminfoColours> findTerminfo(std::string_view term, const Environ
   std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term.front()));
   for (const std::string& folder : folders)
     for (const std::string& sub : {std::string(1, term.front()), std::string(hex)})
-      if (const auto bytes = readFile(folder + '/' + sub + '/' + std::string(term)))
+      if (const auto bytes =
+              readSmallFile(folder + '/' + sub + '/' + std::string(term), largestEntry))
         if (const auto colours = parseTerminfo(*bytes)) return colours;
   return std::nullopt;
 }

@@ -24,7 +24,8 @@ using Environment = std::function<const char*(const char*)>;
 // Finds and reads the entry of a terminal name where ncurses looks:
 // $TERMINFO, ~/.terminfo, $TERMINFO_DIRS, /etc/terminfo, /lib/terminfo,
 // /usr/share/terminfo. A name that could lead out of those folders is not
-// looked up.
+// looked up, and what is no regular file of an entry's size there is passed
+// over as no entry.
 std::optional<TerminfoColours> findTerminfo(std::string_view term, const Environment& environment);
 
 // The kind of the terminal the clock runs in: ASCII alone unless the locale

@@ -4,27 +4,13 @@
 #include <string>
 
 #include "hosts/shared/bell_console.h"
+#include "hosts/shared/desktop_window.h"
 #include "hosts/shared/real_time_core.h"
 #include "hosts/shared/run_stats.h"
 #include "platform/clock_steps.h"
 #include "platform/host.h"
 
 namespace dc {
-
-struct WindowHostOptions {
-  RunOptions run;
-  // Window size as a whole multiple of 640 x 480; 0 takes the largest that
-  // fits the display.
-  int scale = 0;
-  // Start in desktop full screen.
-  bool fullscreen = false;
-  // Whether the desktop's screen saver and display power saving may start:
-  // without a choice they may in a window and are held off in full screen,
-  // as a wall display wants.
-  std::optional<bool> screenSaver;
-  // Where PrintScreen puts its pictures.
-  std::string picturesFolder = ".";
-};
 
 // The machine in a real window and in real time. It shows only the rows of
 // the screen that changed, straight into the window's own surface, and
@@ -33,12 +19,13 @@ struct WindowHostOptions {
 // The window keeps the picture's 4:3 in whole multiples between black bars.
 // Alt+Enter and F11 switch full screen, where the pointer hides after two
 // seconds without moving; PrintScreen writes the screen as a PNG into the
-// pictures folder. None of those keys reaches the program.
+// pictures folder, looked up as it is pressed, and says where in the title.
+// None of those keys reaches the program.
 class WindowHost final : public Host, public Bell {
  public:
   // Opens the window. Returns null when no window can be opened, with the
   // reason in `error`; nothing is left open then.
-  static std::unique_ptr<WindowHost> open(WindowHostOptions options, std::string& error);
+  static std::unique_ptr<WindowHost> open(DesktopWindowOptions options, std::string& error);
 
   // Leaves full screen, closes the window and shuts SDL down.
   ~WindowHost() override;

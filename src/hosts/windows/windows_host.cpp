@@ -2,12 +2,13 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstring>
 #include <iostream>
 
+#include "hosts/shared/desktop_window.h"
 #include "hosts/shared/picture_diff.h"
 #include "hosts/system/stop_requests.h"
+#include "hosts/system/wide_text.h"
 #include "hosts/windows/windows_bell.h"
 #include "hosts/windows/windows_keys.h"
 #include "platform/colour.h"
@@ -19,42 +20,22 @@ namespace dc {
 namespace {
 
 constexpr wchar_t windowClass[] = L"DebtClockWindow";
-constexpr wchar_t windowTitle[] = L"U.S. National Debt Clock";
 constexpr DWORD windowedStyle = WS_OVERLAPPEDWINDOW;
 // The program's icon in its resources (debtclock.rc).
 constexpr int iconResource = 1;
-// In full screen the pointer hides when it has not moved for this long.
-constexpr int64_t pointerHidesAfterMicroseconds = 2'000'000;
-
-// The picture's place in a client area: the largest whole multiple of
-// 640 x 480 that fits, centred between black bars; an area smaller than one
-// multiple (full screen on a smaller monitor) gets the largest 4:3 part.
-RECT fitPicture(int width, int height) {
-  const int whole = std::min(width / screenWidth, height / screenHeight);
-  int pictureWidth = screenWidth * whole;
-  int pictureHeight = screenHeight * whole;
-  if (whole < 1) {
-    pictureWidth = std::min(width, height * 4 / 3);
-    pictureHeight = pictureWidth * 3 / 4;
-  }
-  const int left = (width - pictureWidth) / 2;
-  const int top = (height - pictureHeight) / 2;
-  return {left, top, left + pictureWidth, top + pictureHeight};
-}
-
-// The window size, frame included, whose client area is `width` x `height`
-// at the monitor's `dpi`.
-SIZE windowSizeFor(int width, int height, DWORD style, UINT dpi) {
-  RECT rect{0, 0, width, height};
+// The frame a window of `style` has around its client area at `dpi`.
+WindowFrame frameOf(DWORD style, UINT dpi) {
+  RECT rect{0, 0, 0, 0};
   ::AdjustWindowRectExForDpi(&rect, style, FALSE, 0, dpi);
-  return {rect.right - rect.left, rect.bottom - rect.top};
+  return {-rect.left, -rect.top, rect.right, rect.bottom};
 }
 
-RECT workAreaOf(HMONITOR monitor) {
+WindowArea workAreaOf(HMONITOR monitor) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
   ::GetMonitorInfoW(monitor, &info);
-  return info.rcWork;
+  const RECT& work = info.rcWork;
+  return {work.left, work.top, work.right - work.left, work.bottom - work.top};
 }
 
 // The picture as the window last showed it: a DIB section of 8-bit colour
@@ -101,7 +82,7 @@ struct Picture {
 }  // namespace
 
 struct WindowsHost::Impl {
-  explicit Impl(WindowsHostOptions& options)
+  explicit Impl(DesktopWindowOptions& options)
       : core(std::move(options.run), std::cout, std::cerr), screenSaver(options.screenSaver) {}
 
   ~Impl() {
@@ -122,46 +103,40 @@ struct WindowsHost::Impl {
   bool redrawAll = true;
   bool fullScreen = false;
   WINDOWPLACEMENT windowed{};  // where the window was before full screen
-  bool pointerHidden = false;
-  int64_t pointerMovedAt = 0;  // steady microseconds
-  LPARAM pointerAt = -1;       // where it was last seen, as WM_MOUSEMOVE tells it
+  IdlePointer pointer;
+  LPARAM pointerAt = -1;  // where it was last seen, as WM_MOUSEMOVE tells it
   // While messages are handled: where keys go, and whether the program
   // should look at once.
   KeyboardBuffer* keyboard = nullptr;
   bool wake = false;
 
   // The window's own DC (CS_OWNDC), kept with its stretch mode, and the
-  // client area's size as the last WM_SIZE gave it: a frame asks the system
-  // nothing it already knows.
+  // client area's size as the last WM_SIZE gave it, with the picture's
+  // place there: a frame asks the system nothing it already knows.
   HDC dc = nullptr;
   SIZE client{};
+  PixelEdges edges;
 
-  RECT pictureArea() const { return fitPicture(client.cx, client.cy); }
-
-  // Stretches a block of the picture onto the window, each screen pixel a
-  // whole square of window pixels.
-  void draw(const RECT& area, const Rect& block) const {
-    const int width = area.right - area.left;
-    const int height = area.bottom - area.top;
-    auto column = [&](int x) { return area.left + (x * width + screenWidth - 1) / screenWidth; };
-    auto row = [&](int y) { return area.top + (y * height + screenHeight - 1) / screenHeight; };
-    const int left = column(block.x1), top = row(block.y1);
-    ::StretchBlt(dc, left, top, column(block.x2 + 1) - left, row(block.y2 + 1) - top,
-                 picture.dc, block.x1, block.y1, block.x2 - block.x1 + 1,
-                 block.y2 - block.y1 + 1, SRCCOPY);
+  // Stretches a block of the picture onto the window, each screen pixel
+  // onto the window pixels that show it.
+  void draw(const Rect& block) const {
+    const WindowArea to = edges.areaOf(block);
+    ::StretchBlt(dc, to.x, to.y, to.width, to.height, picture.dc, block.x1, block.y1,
+                 block.x2 - block.x1 + 1, block.y2 - block.y1 + 1, SRCCOPY);
   }
 
   // The whole client area: the picture between its black bars.
   void paintAll() const {
-    const RECT area = pictureArea();
+    const WindowArea& area = edges.area;
+    const int right = area.x + area.width, bottom = area.y + area.height;
     const auto black = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
-    const RECT bars[] = {{0, 0, client.cx, area.top},
-                         {0, area.bottom, client.cx, client.cy},
-                         {0, area.top, area.left, area.bottom},
-                         {area.right, area.top, client.cx, area.bottom}};
+    const RECT bars[] = {{0, 0, client.cx, area.y},
+                         {0, bottom, client.cx, client.cy},
+                         {0, area.y, area.x, bottom},
+                         {right, area.y, client.cx, bottom}};
     for (const RECT& bar : bars)
       if (bar.right > bar.left && bar.bottom > bar.top) ::FillRect(dc, &bar, black);
-    draw(area, {0, 0, screenWidth - 1, screenHeight - 1});
+    draw({0, 0, screenWidth - 1, screenHeight - 1});
   }
 
   // Sends the rows that changed to the picture and the window: the band
@@ -170,13 +145,12 @@ struct WindowsHost::Impl {
   void show(Screen& screen) {
     const DirtyBand band = screen.takeDirty();
     if (!redrawAll && band.empty()) return;
-    const RECT area = pictureArea();
     shown.take(screen, redrawAll ? DirtyBand{0, screenHeight - 1} : band, redrawAll,
                [&](const Rect& block) {
                  for (int y = block.y1; y <= block.y2; ++y)
                    std::memcpy(picture.row(y) + block.x1, shown.row(y) + block.x1,
                                static_cast<size_t>(block.x2 - block.x1 + 1));
-                 if (!redrawAll) draw(area, block);
+                 if (!redrawAll) draw(block);
                });
     if (redrawAll) {
       paintAll();
@@ -185,10 +159,7 @@ struct WindowsHost::Impl {
     }
   }
 
-  // A window leaves the screen saver and the display's power saving alone;
-  // full screen holds them off, since nobody at a wall display moves the
-  // mouse.
-  bool holdDisplay() const { return !screenSaver.value_or(!fullScreen); }
+  bool holdDisplay() const { return !screenSaverAllowed(screenSaver, fullScreen); }
   void applyScreenSaver() const {
     ::SetThreadExecutionState(
         holdDisplay() ? ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED : ES_CONTINUOUS);
@@ -223,17 +194,11 @@ struct WindowsHost::Impl {
   }
 
   void pointerMoved() {
-    pointerMovedAt = steadyMicroseconds();
-    if (!pointerHidden) return;
-    pointerHidden = false;
-    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    if (pointer.moved(steadyMicroseconds())) ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
   }
 
   void hideIdlePointer() {
-    if (pointerHidden || !fullScreen ||
-        steadyMicroseconds() - pointerMovedAt < pointerHidesAfterMicroseconds)
-      return;
-    pointerHidden = true;
+    if (!pointer.hidesNow(fullScreen, steadyMicroseconds())) return;
     POINT at{};
     if (::GetCursorPos(&at) && ::WindowFromPoint(at) == window) ::SetCursor(nullptr);
   }
@@ -276,13 +241,14 @@ struct WindowsHost::Impl {
       case WM_ERASEBKGND: return 1;  // every pixel is painted
       case WM_SIZE:
         client = {LOWORD(lParam), HIWORD(lParam)};
+        edges = PixelEdges(fitPicture(client.cx, client.cy));
         ::InvalidateRect(window, nullptr, FALSE);
         return 0;
       case WM_GETMINMAXINFO: {
         // The whole picture at least, frame included.
-        const SIZE least =
-            windowSizeFor(screenWidth, screenHeight, windowedStyle, ::GetDpiForWindow(window));
-        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {least.cx, least.cy};
+        const WindowFrame frame = frameOf(windowedStyle, ::GetDpiForWindow(window));
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {
+            screenWidth + frame.left + frame.right, screenHeight + frame.top + frame.bottom};
         return 0;
       }
       case WM_DPICHANGED: {
@@ -304,7 +270,7 @@ struct WindowsHost::Impl {
         pointerAt = lParam;
         return 0;
       case WM_SETCURSOR:
-        if (pointerHidden && LOWORD(lParam) == HTCLIENT) {
+        if (pointer.hidden() && LOWORD(lParam) == HTCLIENT) {
           ::SetCursor(nullptr);
           return TRUE;
         }
@@ -359,7 +325,7 @@ struct WindowsHost::Impl {
   }
 };
 
-std::unique_ptr<WindowsHost> WindowsHost::open(WindowsHostOptions options, std::string& error) {
+std::unique_ptr<WindowsHost> WindowsHost::open(DesktopWindowOptions options, std::string& error) {
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
   WNDCLASSEXW windowType{};
   windowType.cbSize = sizeof windowType;
@@ -381,24 +347,16 @@ std::unique_ptr<WindowsHost> WindowsHost::open(WindowsHostOptions options, std::
     error = "cannot open a window: no memory for the picture";
     return nullptr;
   }
-  // The largest whole multiple whose window fits the work area of the
-  // primary monitor, where the window opens; never larger.
-  const HMONITOR monitor = ::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
-  const RECT work = workAreaOf(monitor);
-  const UINT dpi = ::GetDpiForSystem();
-  int scale = 1;
-  while (true) {
-    const SIZE next =
-        windowSizeFor(screenWidth * (scale + 1), screenHeight * (scale + 1), windowedStyle, dpi);
-    if (next.cx > work.right - work.left || next.cy > work.bottom - work.top) break;
-    ++scale;
-  }
-  if (options.scale > 0) scale = std::min(scale, options.scale);
-  const SIZE size = windowSizeFor(screenWidth * scale, screenHeight * scale, windowedStyle, dpi);
-  const int x = work.left + std::max(0L, (work.right - work.left - size.cx) / 2);
-  const int y = work.top + std::max(0L, (work.bottom - work.top - size.cy) / 2);
-  if (::CreateWindowExW(0, windowClass, windowTitle, windowedStyle, x, y, size.cx, size.cy, nullptr,
-                        nullptr, instance, impl.get()) == nullptr) {
+  // The window opens in the work area of the primary monitor (without the
+  // task bar), at the scale that fits there with its frame.
+  const WindowArea work = workAreaOf(::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY));
+  const WindowFrame frame = frameOf(windowedStyle, ::GetDpiForSystem());
+  const OpeningScale scale = openingScale(options.scale, work, frame);
+  if (!scale.notice.empty()) std::cerr << scale.notice << '\n';
+  const WindowArea place = openingPlace(scale.scale, work, frame);
+  if (::CreateWindowExW(0, windowClass, widened(WindowTitle::own).c_str(), windowedStyle, place.x,
+                        place.y, place.width, place.height, nullptr, nullptr, instance,
+                        impl.get()) == nullptr) {
     const DWORD reason = ::GetLastError();
     error = reason == 0 ? "cannot open a window: no desktop to open it on"
                         : "cannot open a window: error " + std::to_string(reason);

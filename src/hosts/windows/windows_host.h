@@ -4,23 +4,12 @@
 #include <string>
 
 #include "hosts/shared/bell_console.h"
+#include "hosts/shared/desktop_window.h"
 #include "hosts/shared/real_time_core.h"
 #include "hosts/shared/run_stats.h"
 #include "platform/host.h"
 
 namespace dc {
-
-struct WindowsHostOptions {
-  RunOptions run;
-  // Window size as a whole multiple of 640 x 480; 0 takes the largest that
-  // fits the work area.
-  int scale = 0;
-  // Start in full screen.
-  bool fullscreen = false;
-  // Whether the screen saver and display power saving may start: without a
-  // choice they may in a window and are held off in full screen.
-  std::optional<bool> screenSaver;
-};
 
 // The machine in a Win32 window, drawn through GDI, in real time. The
 // picture is a DIB of the 16 colours; only the rows that changed are drawn,
@@ -35,7 +24,7 @@ class WindowsHost final : public Host, public Bell {
  public:
   // Opens the window. Null when no window can be opened, with the reason in
   // `error`; nothing is left open then.
-  static std::unique_ptr<WindowsHost> open(WindowsHostOptions options, std::string& error);
+  static std::unique_ptr<WindowsHost> open(DesktopWindowOptions options, std::string& error);
 
   // Gives the display its power saving back and closes the window.
   ~WindowsHost() override;

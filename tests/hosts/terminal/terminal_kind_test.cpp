@@ -1,6 +1,7 @@
 #include "hosts/terminal/terminal_kind.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -140,6 +141,36 @@ TEST(TerminalKind, FromTheLocaleTermColortermNoColorAndTerminfo) {
       if (k != "TERMINFO" && k != "HOME") described += k + "=" + v + " ";
     EXPECT_EQ(int(kind.colours), int(c.expected.colours)) << described;
     EXPECT_EQ(kind.unicode, c.expected.unicode) << described;
+  }
+}
+
+// What stands where an entry should be and is none (a folder, a pipe, a
+// device, a file far too big) is passed over at once, to the entry further
+// on; nothing hangs, throws or reads without end.
+TEST(TerminalKind, WhatIsNoEntryIsPassedOver) {
+  test::TempDirectory dir;
+  const std::filesystem::path odd = dir.path / "odd", good = dir.path / "good";
+  std::filesystem::create_directories(odd / "x" / "x-folder");
+  std::filesystem::create_directories(good / "x");
+  ASSERT_EQ(::mkfifo((odd / "x" / "x-pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", odd / "x" / "x-zero");
+  std::filesystem::create_symlink("/dev/null", odd / "x" / "x-device");
+  {
+    const std::string huge = terminfoEntry(8, false, false) + std::string(40000, '\0');
+    test::writeFile(odd / "x" / "x-huge", huge);
+  }
+  std::filesystem::resize_file(odd / "x" / "x-huge", std::uintmax_t{1} << 31);
+  for (const char* name : {"x-folder", "x-pipe", "x-zero", "x-device", "x-huge"})
+    test::writeFile(good / "x" / name, terminfoEntry(256, false, false));
+  const std::map<std::string, std::string> env = {
+      {"TERMINFO", odd.string()}, {"TERMINFO_DIRS", good.string()}, {"HOME", "/nonexistent"}};
+  for (const char* name : {"x-folder", "x-pipe", "x-zero", "x-device", "x-huge"}) {
+    const auto entry = findTerminfo(name, [&](const char* key) {
+      const auto it = env.find(key);
+      return it == env.end() ? nullptr : it->second.c_str();
+    });
+    ASSERT_TRUE(entry) << name;
+    EXPECT_EQ(entry->colours, 256) << name;
   }
 }
 

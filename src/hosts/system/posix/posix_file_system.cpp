@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace dc {
 
@@ -52,6 +54,27 @@ void syncDirectory(const std::string& directory) {
   if (fd < 0) return;
   ::fsync(fd);  // the rename is done; a failure here has nothing left to undo
   ::close(fd);
+}
+
+// Takes the file's advisory lock, shared or `exclusive`, waiting a while
+// for another process's: a save in place holds it from its first write to
+// its cut, each over in a moment. False when it stays taken; true too where
+// the file system has no such locks, which leaves nothing to wait for. A
+// POSIX lock, as NFS has them too: the process's own, let go when it closes
+// any file of the file, which a program of one channel at a time never does
+// while it holds one.
+bool lockFile(int fd, bool exclusive) {
+  constexpr auto patience = std::chrono::seconds(2);
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  struct flock whole {};
+  whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  whole.l_whence = SEEK_SET;  // from the start to the end, however long
+  for (;;) {
+    if (::fcntl(fd, F_SETLK, &whole) == 0) return true;
+    if (errno != EACCES && errno != EAGAIN && errno != EINTR) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 // The error a POSIX error number stands for.
@@ -121,6 +144,9 @@ FileError PosixFileSystem::openForReading(const std::string& path, FileHandle& f
     ::close(fd);
     return FileError::NotAFile;
   }
+  // A save in place under way is waited for, so that its record is read
+  // whole; one that takes too long is read as it stands, as without locks.
+  lockFile(fd, false);
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   file.id = fd;
   return FileError::None;
@@ -193,6 +219,12 @@ FileError PosixFileSystem::openForOverwriting(const std::string& path, FileHandl
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return FileError::NotAFile;
+  }
+  // Held to the close: two saves in place at once would otherwise mix, the
+  // longer record's cut lengthening the shorter's with zeros.
+  if (!lockFile(fd, true)) {
+    ::close(fd);
+    return FileError::Busy;
   }
   file.id = fd;
   return FileError::None;

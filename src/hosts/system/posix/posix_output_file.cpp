@@ -24,9 +24,16 @@ bool isOtherThanRegularFile(const std::string& path) {
 }
 
 std::FILE* openOutputFile(const std::string& path, std::string& error) {
-  // Without waiting for a reader, should a pipe have taken the name since;
-  // emptied only once it is known to be a regular file.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  // A new file is made in one step. One already there is opened without
+  // waiting for a reader, should a pipe have taken the name since, and
+  // emptied only once it is known to be a regular file. Made or emptied, it
+  // is removed should what follows fail: an empty file is no output.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  bool emptied = fd >= 0;
+  if (!emptied && errno == EEXIST) fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  // A link to nowhere: the file it names is made, as a shell's > makes it.
+  if (!emptied && fd < 0 && errno == ENOENT)
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
     error = failure(path, errno);
     return nullptr;
@@ -38,10 +45,12 @@ std::FILE* openOutputFile(const std::string& path, std::string& error) {
     return nullptr;
   }
   std::FILE* file = nullptr;
-  if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+  if (!emptied) emptied = ::ftruncate(fd, 0) == 0;
+  if (!emptied || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
       (file = ::fdopen(fd, "w")) == nullptr) {
     error = failure(path, errno);
     ::close(fd);
+    if (emptied) ::unlink(path.c_str());
     return nullptr;
   }
   return file;

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 
 #include "hosts/system/posix/posix_console.h"
@@ -21,6 +25,12 @@ class PosixSystem final : public System {
 }  // namespace
 
 std::unique_ptr<System> openSystem() {
+  // A standard stream that whoever started us closed is held by /dev/null,
+  // opened for reading: no file the run opens takes its number (a text dump
+  // must never land in a data file), and a write to it fails as to a closed
+  // one. The lowest free number is the one an open takes.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF && ::open("/dev/null", O_RDONLY) < 0) break;
   // A closed pipe on standard output is a write error to report, not an end.
   std::signal(SIGPIPE, SIG_IGN);
   return std::make_unique<PosixSystem>();
