@@ -20,12 +20,12 @@ case $purpose in
   cross) cross_architectures=("${2:?usage: install-deps.sh cross arm64|armhf}") ;;
 esac
 
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev)
 if [ "$purpose" = test ]; then
   packages+=(
     googletest libgtest-dev libbenchmark-dev
     xvfb xdotool x11-utils time libx11-dev
-    tmux bsdutils
+    tmux bsdutils xterm
     clang libclang-rt-14-dev
     imagemagick desktop-file-utils appstream lintian man-db x11-xserver-utils libxfixes-dev libxss-dev openbox
     emscripten nodejs chromium
@@ -37,7 +37,8 @@ if [ "$purpose" = test ]; then
   command -v npm >/dev/null || packages+=(npm)
 fi
 for architecture in "${cross_architectures[@]}"; do
-  packages+=("crossbuild-essential-$architecture" "libpng-dev:$architecture" "libsdl2-dev:$architecture")
+  packages+=("crossbuild-essential-$architecture" "libpng-dev:$architecture" "libsdl2-dev:$architecture"
+    "zlib1g-dev:$architecture")
 done
 new_architectures=()
 for architecture in "${cross_architectures[@]}"; do

@@ -15,6 +15,9 @@ const char* const usageText =
     "  --terminal-colours none|16|256|truecolor\n"
     "                      the colours the terminal takes (default: from TERM,\n"
     "                      COLORTERM, NO_COLOR and terminfo)\n"
+    "  --terminal-picture cells|sixel|kitty|auto\n"
+    "                      the screen as text cells or as an image (default: an\n"
+    "                      image where the terminal answers that it shows one)\n"
     "  --script FILE       play the timed events of FILE (in a window: real seconds)\n"
     "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
     "                      start the clock at this local date and time of day\n"
@@ -160,6 +163,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
       }
       options.terminalColours = *v;
+    } else if (arg == "--terminal-picture") {
+      auto v = value();
+      if (!v) return std::nullopt;
+      if (*v != "cells" && *v != "sixel" && *v != "kitty" && *v != "auto") {
+        error = "bad --terminal-picture " + quoted(*v) + ": expected cells, sixel, kitty or auto";
+        return std::nullopt;
+      }
+      options.terminalPicture = *v;
     } else if (arg == "--scale") {
       auto v = value();
       if (!v) return std::nullopt;

@@ -17,6 +17,9 @@ struct CommandLine {
   // --terminal-colours: "none", "16", "256" or "truecolor" in place of what
   // the terminal's name and terminfo say.
   std::optional<std::string> terminalColours;
+  // --terminal-picture: "cells", "sixel", "kitty" or "auto" (the terminal's
+  // answers decide).
+  std::optional<std::string> terminalPicture;
   std::optional<std::string> scriptPath;
   std::optional<LocalTime> clockStart;
   int scale = 0;  // 0: the largest whole factor that fits the display

@@ -27,6 +27,8 @@ TEST(CommandLine, OptionsAndTheirErrors) {
   auto inTerminal = parseCommandLine({"--terminal"}, error);
   ASSERT_TRUE(inTerminal) << error;
   EXPECT_TRUE(inTerminal->terminal);
+  EXPECT_EQ(inTerminal->terminalPicture, std::nullopt);
+  EXPECT_EQ(parseCommandLine({"--terminal-picture=kitty"}, error)->terminalPicture, "kitty");
   EXPECT_EQ(parseCommandLine({}, error)->dataFolder, DataFolder::Current);
   EXPECT_EQ(parseCommandLine({"--user-data"}, error)->dataFolder, DataFolder::User);
   auto inFolder = parseCommandLine({"--data-dir", "figures"}, error);
@@ -53,6 +55,8 @@ TEST(CommandLine, OptionsAndTheirErrors) {
       {{"--user-data=~"}, "option --user-data takes no value"},
       {{"--screensaver", "on"}, "bad --screensaver \"on\": expected allow or block"},
       {{"--screensaver", "on\r\n"}, "bad --screensaver \"on\\r\\n\": expected allow or block"},
+      {{"--terminal-picture", "png"},
+       "bad --terminal-picture \"png\": expected cells, sixel, kitty or auto"},
       {{"--terminal", "--headless", "--script", "a.txt"},
        "--headless and --terminal cannot be used together"},
       // Only the form shown: four-digit year, two-digit fields, nothing else.

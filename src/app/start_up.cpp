@@ -3,13 +3,12 @@
 #include <memory>
 
 #include "app/clock_loop.h"
+#include "platform/control_flow.h"
 #include "platform/error_trap.h"
 #include "platform/fatal_report.h"
 #include "platform/file_channels.h"
-#include "platform/control_flow.h"
 #include "platform/run_time_error.h"
 #include "platform/text_output.h"
-#include "platform/control_flow.h"
 #include "program/data_file.h"
 #include "program/debt_model.h"
 #include "program/program.h"
@@ -41,7 +40,7 @@ RunEnd startUp(Machine& machine) {
     reportFatalError(machine, error.number, failingLine);
   }
   closeAllChannels(machine.channels);
-  return {0, program->ticks};
+  return {program->ticks};
 }
 
 void restartAll(Program& program) {

@@ -8,10 +8,9 @@ namespace dc {
 struct Machine;
 struct Program;
 
-// How a run ended.
+// What a run leaves when it ends.
 struct RunEnd {
-  int status = 0;     // the exit status: always 0
-  int64_t ticks = 0;  // ticks of the clock loop, for the benchmarks
+  int64_t ticks = 0;  // ticks of the clock loop, for the --stats record
 };
 
 // The program's entry on a machine: selects the display, runs the start-up

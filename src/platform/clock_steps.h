@@ -5,7 +5,7 @@ namespace dc {
 
 // The PC clock advances in steps of 65536 / 1193180 s (about 0.0549 s,
 // 18.2065 a second); the time of day is read in whole hundredths of a second.
-inline constexpr int64_t timerCountsPerStep = 65536;   // counts of the timer's input per step
+inline constexpr int64_t timerCountsPerStep = 65536;      // counts of the timer's input per step
 inline constexpr int64_t timerCountsPerSecond = 1193180;  // counts of the timer's input per second
 inline constexpr int64_t hundredthsPerDay = 8'640'000;
 

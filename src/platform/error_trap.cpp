@@ -1,8 +1,8 @@
 #include "platform/error_trap.h"
 
+#include "platform/control_flow.h"
 #include "platform/fatal_report.h"
 #include "platform/machine.h"
-#include "platform/control_flow.h"
 
 namespace dc {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/console.h"
+#include "platform/control_flow.h"
 #include "platform/fatal_report.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/control_flow.h"
 #include "platform/run_time_error.h"
 #include "platform/text_output.h"
 

@@ -58,11 +58,5 @@ TEST(StopSignal, EndsAHeadlessRunWithStatusZeroAndLeavesTheDataFile) {
   }
 }
 
-// Opens the update dialog, types three figures with a save answer, shows
-// the screen at 3.5 s and leaves the dialog at 3.6 s: Y, entered at 3.1 s,
-// leaves with the key that follows the failed save's message; N with its
-// Enter. Then shows the screen after the dialog (at 4 s) and after the
-// restart that B and Enter make (at 6.5 s), when the data file is read again.
-
 }  // namespace
 }  // namespace dc::test

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/text_output.h"
 #include "platform/control_flow.h"
+#include "platform/text_output.h"
 #include "program/debt_model.h"
 #include "program/program.h"
 #include "support/temp_directory.h"

@@ -11,7 +11,7 @@ namespace {
 // fifth tick (0.49 s after the first reading) leaves it.
 struct MainScreen : ::testing::Test {
   test::TestMachine t{"1993-03-15 12:00:00", "0.5 end"};
-  void SetUp() override { ASSERT_EQ(startUp(*t.machine).status, 0); }
+  void SetUp() override { ASSERT_EQ(startUp(*t.machine).ticks, 5); }
   const Screen& screen() { return t.screen(); }
 };
 

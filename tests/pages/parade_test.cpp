@@ -209,7 +209,7 @@ struct ParadeRun : ::testing::Test {
   std::unique_ptr<test::TestMachine> t;
   void run(const std::string& clock, const std::string& script) {
     t = std::make_unique<test::TestMachine>(clock, script);
-    ASSERT_EQ(startUp(*t->machine).status, 0);
+    ASSERT_GT(startUp(*t->machine).ticks, 0);
   }
   const Screen& screen() { return t->screen(); }
   // A car's left wheel is black at the same place in every sprite.

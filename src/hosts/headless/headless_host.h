@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "hosts/shared/bell_console.h"
-#include "hosts/shared/run_stats.h"
+#include "hosts/shared/run_report.h"
 #include "hosts/shared/script.h"
 #include "hosts/system/stop_requests.h"
 #include "platform/host.h"
@@ -16,7 +16,7 @@ namespace dc {
 // second. The run ends when the script's last event has taken effect, or
 // at the next clock reading after a stop request (SIGINT, SIGTERM, SIGHUP,
 // or Ctrl+C on Windows).
-class HeadlessHost final : public Host, public Bell {
+class HeadlessHost final : public Host, public Bell, public RunReport {
  public:
   // `start` is the first reading; without one the real clock's reading now.
   HeadlessHost(Script script, std::optional<LocalTime> start, std::ostream& textOut,
@@ -41,8 +41,8 @@ class HeadlessHost final : public Host, public Bell {
 
   // Clock steps since the first reading.
   int64_t steps() const { return steps_; }
-  RunStats stats(int64_t ticks) const;
-  const ScriptOutcome& outcome() const { return player_.outcome(); }
+  RunStats stats(int64_t ticks) const override;
+  const ScriptOutcome& outcome() const override { return player_.outcome(); }
 
  private:
   StopRequests stopRequests_;  // first, so that the script may be stopped

@@ -1,11 +1,10 @@
-#include "hosts/shared/png_file.h"
-
 #include <png.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "hosts/shared/png_file.h"
 #include "platform/message_text.h"
 
 namespace dc {

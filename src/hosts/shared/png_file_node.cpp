@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/message_text.h"
-#include "hosts/system/output_file.h"
 #include "hosts/shared/png_chunks.h"
 #include "hosts/shared/png_file.h"
+#include "hosts/system/output_file.h"
+#include "platform/message_text.h"
 
 // Screenshots of the WebAssembly build that node runs, byte for byte the file
 // libpng writes natively: the same chunks, IDAT cut every 8192 bytes, and the

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/message_text.h"
-#include "hosts/system/output_file.h"
 #include "hosts/shared/png_chunks.h"
 #include "hosts/shared/png_file.h"
+#include "hosts/system/output_file.h"
+#include "platform/message_text.h"
 
 // Screenshots where there is zlib but no libpng (the Windows build): the rows
 // deflated at zlib's default level, so the file is libpng's, byte for byte.

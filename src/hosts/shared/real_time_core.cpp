@@ -40,9 +40,7 @@ void RealTimeCore::noteFirstFrame() {
   if (firstFrameMicroseconds_ < 0) firstFrameMicroseconds_ = steadyMicroseconds() - launchedAt_;
 }
 
-void RealTimeCore::addStepsSeen(RunStats& stats) const {
-  stats.add("steps_seen", stepsSeen_);
-}
+void RealTimeCore::addStepsSeen(RunStats& stats) const { stats.add("steps_seen", stepsSeen_); }
 
 void RealTimeCore::addTiming(RunStats& stats) const {
   stats.add("steps_skipped", stepsSkipped_);

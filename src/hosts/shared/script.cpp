@@ -9,12 +9,12 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/message_text.h"
-#include "hosts/system/output_file.h"
 #include "hosts/shared/png_file.h"
-#include "hosts/system/script_file.h"
 #include "hosts/shared/script_source.h"
+#include "hosts/system/output_file.h"
+#include "hosts/system/script_file.h"
 #include "platform/keyboard.h"
+#include "platform/message_text.h"
 #include "platform/pc_keys.h"
 #include "platform/screen_text.h"
 

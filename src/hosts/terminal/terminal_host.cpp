@@ -7,9 +7,13 @@
 
 #include "hosts/shared/real_clock.h"
 #include "hosts/terminal/terminal_frame.h"
+#include "hosts/terminal/terminal_image.h"
 #include "hosts/terminal/terminal_keys.h"
 #include "hosts/terminal/terminal_kind.h"
+#include "hosts/terminal/terminal_kitty.h"
 #include "hosts/terminal/terminal_message.h"
+#include "hosts/terminal/terminal_picture.h"
+#include "hosts/terminal/terminal_replies.h"
 #include "hosts/terminal/terminal_session.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -25,6 +29,10 @@ constexpr int64_t escapeWaitMicroseconds = 50'000;
 constexpr std::string_view ctrlC = "\x03", ctrlZ = "\x1a", ctrlL = "\x0c";
 // Frames are counted by size up to this many bytes; larger ones in the last.
 constexpr size_t frameSizeBuckets = 4096;
+// How long the terminal has to answer what it shows; one that answers
+// nothing costs this once at the start and after each resume. An answer
+// that comes later still counts when it comes.
+constexpr int answerWaitMilliseconds = 300;
 
 // What the terminal was sent, for benchmarks.
 struct Sent {
@@ -33,17 +41,35 @@ struct Sent {
   int64_t largestFrame = 0;  // bytes
   int64_t wholeScreens = 0;  // the first, and after resizes
   int64_t wholeScreenBytes = 0;
+  int64_t dropped = 0;  // pictures the terminal never got, its output backed up
+};
+
+// What the host knows of how to show the screen.
+struct PictureChoice {
+  std::optional<PictureKind> asked;  // by --terminal-picture; nothing: the terminal's answers
+  bool ask = false;                  // the terminal is asked what it shows
+  bool plainQuestions = false;       // ... without the kitty query
 };
 
 }  // namespace
 
 struct TerminalHost::Impl {
-  Impl(std::unique_ptr<TerminalSession> session, RunOptions& options, TerminalKind kind)
-      : session(std::move(session)), core(std::move(options), std::cout, std::cerr), frame(kind) {}
+  Impl(std::unique_ptr<TerminalSession> session, RunOptions& options, TerminalKind kind,
+       PictureChoice choice)
+      : session(std::move(session)),
+        core(std::move(options), std::cout, std::cerr),
+        frame(kind),
+        choice(choice) {}
 
   std::unique_ptr<TerminalSession> session;
   RealTimeCore core;
   TerminalFrame frame;
+  PictureChoice choice;
+  TerminalReplies replies;
+  std::string partialReply;  // the start of an answer, its rest still to come
+  // The screen as an image, where the terminal shows one and has room.
+  std::optional<TerminalImage> image;
+  DirtyBand held;  // rows changed that the terminal has not been sent yet
   TerminalKeyDecoder decoder;
   bool hungUp = false;    // nothing more can be written
   bool released = false;  // the console has the terminal: the screen is no longer shown
@@ -61,12 +87,66 @@ struct TerminalHost::Impl {
   // has the screen in its middle.
   void fitToSize() {
     const TerminalSession::Size size = session->size();
-    const bool small = size.columns > 0 && (size.columns < textColumns || size.rows < textRows);
+    placeImage(size);
+    const bool small = !image && size.columns > 0 &&
+                       (size.columns < textColumns || size.rows < textRows);
     // A resized terminal may have moved or lost what it showed.
     frame.place(std::max(size.rows - textRows, 0) / 2, std::max(size.columns - textColumns, 0) / 2);
     tooSmall = small;
     if (!small || released || hungUp) return;
-    session->write("\x1b[0m\x1b[H\x1b[2J" + tooSmallMessage(size.columns, size.rows));
+    session->send("\x1b[0m\x1b[H\x1b[2J" + tooSmallMessage(size.columns, size.rows));
+  }
+
+  // The image at the largest multiple the terminal has room for, drawn
+  // whole at the next show; nothing where it takes cells or has no room.
+  void placeImage(TerminalSession::Size size) {
+    const PictureKind kind = pictureFor(choice.asked, replies);
+    // The terminal's own size in pixels is the one of now (a change of font
+    // changes it); else the cell size it answered, else its text area's.
+    const TerminalSession::Size pixels = session->pixels();
+    int cellWidth = replies.cellWidth, cellHeight = replies.cellHeight;
+    if (size.columns > 0 && pixels.columns > 0 && pixels.rows > 0) {
+      cellWidth = pixels.columns / size.columns;
+      cellHeight = pixels.rows / size.rows;
+    } else if (size.columns > 0 && (cellWidth <= 0 || cellHeight <= 0)) {
+      cellWidth = replies.areaWidth / size.columns;
+      cellHeight = replies.areaHeight / size.rows;
+    }
+    const auto place = dc::placeImage(kind, size.columns, size.rows, cellWidth, cellHeight);
+    if (image && image->kind() == PictureKind::Kitty && !place && !hungUp)
+      session->send(kittyDeleteAll);
+    if (place) {
+      image.emplace(kind, *place);
+    } else {
+      image.reset();
+    }
+    session->setLeavePrefix(image && kind == PictureKind::Kitty ? kittyDeleteAll : "");
+  }
+
+  // Asks the terminal what it shows and waits a little for the answer; keys
+  // typed meanwhile are kept for the program.
+  void askTerminal() {
+    if (!choice.ask || hungUp) return;
+    replies = {};
+    partialReply.clear();
+    session->send(choice.plainQuestions ? terminalQuestionsPlain : terminalQuestions);
+    const int64_t until = steadyMicroseconds() + answerWaitMilliseconds * 1000;
+    while (!replies.answered && !core.ending()) {
+      const int64_t left = until - steadyMicroseconds();
+      if (left <= 0) break;
+      std::string got;
+      const TerminalSession::Wake wake = session->wait(static_cast<int>((left + 999) / 1000), got);
+      if (wake == TerminalSession::Wake::Hangup) {
+        hungUp = true;
+        core.end();
+      } else if (wake == TerminalSession::Wake::Signal && session->stopRequested()) {
+        core.end();
+      }
+      takeReplies(got, replies, partialReply, true);
+      input += got;
+    }
+    input += partialReply;
+    partialReply.clear();
   }
 
   // Ctrl+C, Ctrl+Z and Ctrl+L as a terminal's user expects them; false for
@@ -93,18 +173,36 @@ struct TerminalHost::Impl {
     if (hungUp) return;
     session->suspend();
     decoder = TerminalKeyDecoder();
+    askTerminal();
     fitToSize();
   }
 
+  // Sends what changed. While the terminal has not taken the last picture
+  // yet, the rows that change are only noted: once it has, it gets the
+  // newest picture, not those it fell behind on.
   void show(Screen& screen) {
     if (session->takeResize()) fitToSize();
     const DirtyBand band = screen.takeDirty();
-    if (released || hungUp || tooSmall) return;
+    held.top = std::min(held.top, band.top);
+    held.bottom = std::max(held.bottom, band.bottom);
+    if (released || hungUp || tooSmall) {
+      held = {};
+      return;
+    }
+    if (session->backedUp()) {
+      if (!band.empty()) ++sent.dropped;
+      return;
+    }
     out.clear();
-    const bool whole = firstFrame || frame.stale();
-    frame.update(screen, band, out);
+    const bool whole = firstFrame || (image ? image->stale() : frame.stale());
+    if (image) {
+      image->update(screen, held, out);
+    } else {
+      frame.update(screen, held, out);
+    }
+    held = {};
     if (out.empty()) return;
-    session->write(out);
+    session->send(out);
     const auto bytes = static_cast<int64_t>(out.size());
     if (whole) {
       ++sent.wholeScreens;
@@ -122,6 +220,10 @@ struct TerminalHost::Impl {
   bool takeInput(KeyboardBuffer& keyboard, bool timedOut) {
     keys.clear();
     if (!input.empty()) {
+      // An answer to the questions after their wait was over still counts.
+      const bool answered = replies.answered;
+      takeReplies(input, replies, partialReply, false);
+      if (replies.answered && !answered) fitToSize();
       decoder.feed(input, keys);
       input.clear();
       lastInput = steadyMicroseconds();
@@ -142,7 +244,10 @@ struct TerminalHost::Impl {
   // the whole screen is drawn again.
   void takeJobSignals() {
     if (session->takeStopRequest()) suspend();
-    if (session->takeContinued()) fitToSize();
+    if (session->takeContinued()) {
+      askTerminal();
+      fitToSize();
+    }
   }
 
   // Waits at most `milliseconds`; true when something came that the
@@ -170,7 +275,16 @@ struct TerminalHost::Impl {
 
 std::unique_ptr<TerminalHost> TerminalHost::open(RunOptions options,
                                                  const std::optional<std::string>& colours,
+                                                 const std::optional<std::string>& picture,
                                                  std::string& error) {
+  PictureChoice choice;
+  if (picture && *picture != "auto") {
+    choice.asked = pictureKindNamed(*picture);
+    if (!choice.asked) {
+      error = "no such picture: " + *picture;
+      return nullptr;
+    }
+  }
   std::optional<ColourMode> mode;
   if (colours) {
     mode = colourModeNamed(*colours);
@@ -179,12 +293,17 @@ std::unique_ptr<TerminalHost> TerminalHost::open(RunOptions options,
       return nullptr;
     }
   }
-  const TerminalKind kind =
-      terminalKindFor([](const char* name) { return std::getenv(name); }, mode);
+  const Environment environment = [](const char* name) { return std::getenv(name); };
+  const TerminalKind kind = terminalKindFor(environment, mode);
+  // Asked for an image, the terminal is asked its cell size wherever it is;
+  // else only where it may show images at all.
+  choice.ask = choice.asked ? *choice.asked != PictureKind::Cells : asksTerminal(environment);
+  const char* term = environment("TERM");
+  choice.plainQuestions = term && std::string_view(term) == "linux";
   auto session = TerminalSession::open(error);
   if (!session) return nullptr;
   return std::unique_ptr<TerminalHost>(
-      new TerminalHost(std::make_unique<Impl>(std::move(session), options, kind)));
+      new TerminalHost(std::make_unique<Impl>(std::move(session), options, kind, choice)));
 }
 
 bool TerminalHost::available() { return TerminalSession::available(); }
@@ -193,7 +312,10 @@ TerminalHost::TerminalHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 
 TerminalHost::~TerminalHost() = default;
 
-void TerminalHost::start(const Screen&, KeyboardBuffer&) { impl_->fitToSize(); }
+void TerminalHost::start(const Screen&, KeyboardBuffer&) {
+  impl_->askTerminal();
+  impl_->fitToSize();
+}
 
 LocalTime TerminalHost::now(const Screen& screen, KeyboardBuffer& keyboard) {
   return impl_->core.now(screen, keyboard);
@@ -230,7 +352,7 @@ void TerminalHost::write(std::string_view text) {
 }
 
 void TerminalHost::bell() {
-  if (!impl_->hungUp) impl_->session->write("\a");
+  if (!impl_->hungUp) impl_->session->send("\a");
 }
 
 RunStats TerminalHost::stats(int64_t ticks) const {
@@ -250,10 +372,10 @@ RunStats TerminalHost::stats(int64_t ticks) const {
   stats.add("terminal_frame_bytes_median", median);
   stats.add("terminal_frame_bytes_max", sent.largestFrame);
   stats.add("terminal_bytes_per_tick",
-              ticks > 0 ? static_cast<double>(sent.frameBytes) / static_cast<double>(ticks) : 0.0,
-              1);
+            ticks > 0 ? static_cast<double>(sent.frameBytes) / static_cast<double>(ticks) : 0.0, 1);
   stats.add("terminal_whole_screens", sent.wholeScreens);
   stats.add("terminal_whole_screen_bytes", sent.wholeScreenBytes);
+  stats.add("terminal_pictures_dropped", sent.dropped);
   return stats;
 }
 

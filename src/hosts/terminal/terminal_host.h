@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "hosts/shared/real_time_core.h"
-#include "hosts/shared/run_stats.h"
+#include "hosts/shared/run_report.h"
 #include "platform/clock_steps.h"
 #include "platform/console.h"
 #include "platform/host.h"
@@ -16,20 +16,26 @@ namespace dc {
 
 // The machine in a text terminal, in real time: the screen read as its 80 by
 // 30 text cells (characters where a cell shows one, coloured quarter blocks
-// elsewhere), in the middle of a larger terminal, keys from the terminal's
-// input; Ctrl+C ends the run (but in a typed entry), Ctrl+Z suspends it and
-// Ctrl+L draws everything again. It sends only the cells that
-// changed and sleeps between clock steps until the next step or a key.
+// elsewhere), or, where the terminal shows sixel or kitty images and has
+// room, as its pixels at a whole multiple; in the middle of a larger
+// terminal, keys from the terminal's input; Ctrl+C ends the run (but in a
+// typed entry), Ctrl+Z suspends it and Ctrl+L draws everything again. It
+// sends only the cells or pieces that changed, never waits on a terminal
+// that reads slowly, and sleeps between clock steps until the next step or
+// a key.
 // It is also the console: the fatal report goes to the terminal after the
 // clock's screen has been left, so it stays readable afterwards.
-class TerminalHost final : public Host, public Console {
+class TerminalHost final : public Host, public Console, public RunReport {
  public:
   // Takes over the terminal on standard input and output, shown as the
   // locale, TERM, COLORTERM, NO_COLOR and terminfo say it takes, or in the
-  // colours named ("none", "16", "256", "truecolor"). Nothing, with the
+  // colours named ("none", "16", "256", "truecolor"); as an image where the
+  // terminal answers that it shows sixel or kitty graphics, or as the
+  // picture named ("cells", "sixel", "kitty", "auto"). Nothing, with the
   // reason in `error`, when they are not a terminal.
   static std::unique_ptr<TerminalHost> open(RunOptions options,
                                             const std::optional<std::string>& colours,
+                                            const std::optional<std::string>& picture,
                                             std::string& error);
   // True when standard input and output are a terminal the clock could run in.
   static bool available();
@@ -62,8 +68,8 @@ class TerminalHost final : public Host, public Console {
   void endKeyWait() override {}
 
   // The steps read and what the terminal was sent.
-  RunStats stats(int64_t ticks) const;
-  const ScriptOutcome& outcome() const;
+  RunStats stats(int64_t ticks) const override;
+  const ScriptOutcome& outcome() const override;
 
  private:
   struct Impl;

@@ -25,6 +25,8 @@ namespace {
 constexpr std::string_view enterSequence = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
 // Colours reset, autowrap on, cursor shown, main screen back.
 constexpr std::string_view leaveSequence = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// Ends any sequence the terminal is in the middle of (an image cut short).
+constexpr std::string_view cancelSequence = "\x18";
 
 // What the handlers need, set up before they are installed: one session at
 // a time. Only async-signal-safe calls touch it from a handler.
@@ -33,6 +35,9 @@ struct Held {
   bool onAlternate = false;    // ... and shows the alternate screen
   bool ending = false;         // the terminal is being given back
   bool stuck = false;          // its output found no room in time: nothing more is written
+  volatile std::sig_atomic_t cut = 0;  // a sequence sent is written only in part
+  char leavePrefix[64] = {};   // written before the leave sequence
+  size_t leavePrefixSize = 0;
   int out = -1;                // the terminal opened again, without blocking
   termios saved{};             // the settings it had
   int wakePipe[2] = {-1, -1};  // a resize writes a byte here to end a wait
@@ -95,6 +100,21 @@ void writeAll(std::string_view bytes) {
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags);
 }
 
+// The way back: what the images need first, then the modes.
+void leave() {
+  writeAll({held.leavePrefix, held.leavePrefixSize});
+  writeAll(leaveSequence);
+}
+
+// A sequence cut short is dropped from what the terminal has not read yet
+// and ended, so that the way back is not read as a part of it.
+void cancelCut() {
+  if (!held.cut) return;
+  held.cut = 0;
+  ::tcflush(held.out >= 0 ? held.out : STDOUT_FILENO, TCOFLUSH);
+  writeAll(cancelSequence);
+}
+
 // Safe in a signal handler: write(), poll(), tcflush() and tcsetattr()
 // only. The settings come back at once, not after the output has drained,
 // which a stopped reader would never let happen; and when the terminal takes
@@ -105,11 +125,13 @@ void restoreTerminal() {
   held.active = false;
   held.ending = true;
   if (held.onAlternate) {
-    writeAll(leaveSequence);
+    cancelCut();
+    leave();
     if (held.stuck) {
       ::tcflush(held.out >= 0 ? held.out : STDOUT_FILENO, TCOFLUSH);
       held.stuck = false;
-      writeAll(leaveSequence);
+      writeAll(cancelSequence);
+      leave();
     }
   }
   held.onAlternate = false;
@@ -243,6 +265,8 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& error) {
   if (held.out < 0) held.out = openTerminalAgain();
   held.ending = false;
   held.stuck = false;
+  held.cut = 0;
+  held.leavePrefixSize = 0;
   held.active = true;
   if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) {
     error = std::string("cannot put the terminal in raw mode: ") + std::strerror(errno);
@@ -257,12 +281,49 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& error) {
 }
 
 TerminalSession::~TerminalSession() {
+  dropKept();
   restoreTerminal();
   removeJobControl();
   removeHandlers();
 }
 
 void TerminalSession::write(std::string_view bytes) { writeAll(bytes); }
+
+void TerminalSession::send(std::string_view bytes) {
+  if (held.out < 0) {
+    writeAll(bytes);
+    return;
+  }
+  pending_ += bytes;
+  writeKept();
+}
+
+void TerminalSession::writeKept() {
+  size_t written = 0;
+  while (written < pending_.size() && !held.stuck) {
+    const ssize_t n = ::write(held.out, pending_.data() + written, pending_.size() - written);
+    if (n > 0) {
+      written += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      // EAGAIN: the rest waits for room; anything else: the terminal is gone.
+      if (n == 0 || errno != EAGAIN) written = pending_.size();
+      break;
+    }
+  }
+  pending_.erase(0, written);
+  held.cut = pending_.empty() ? 0 : 1;
+}
+
+void TerminalSession::dropKept() { pending_.clear(); }
+
+void TerminalSession::setLeavePrefix(std::string_view bytes) {
+  const size_t size = std::min(bytes.size(), sizeof held.leavePrefix);
+  held.leavePrefixSize = 0;
+  std::memcpy(held.leavePrefix, bytes.data(), size);
+  held.leavePrefixSize = size;
+}
 
 TerminalSession::Size TerminalSession::size() const {
   winsize size{};
@@ -271,11 +332,35 @@ TerminalSession::Size TerminalSession::size() const {
   return {size.ws_col, size.ws_row};
 }
 
+TerminalSession::Size TerminalSession::pixels() const {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {0, 0};
+  return {size.ws_xpixel, size.ws_ypixel};
+}
+
 TerminalSession::Wake TerminalSession::wait(int milliseconds, std::string& input) {
-  pollfd fds[3] = {
-      {STDIN_FILENO, POLLIN, 0}, {held.wakePipe[0], POLLIN, 0}, {stopRequestFd(), POLLIN, 0}};
-  if (resized || stopRequested()) milliseconds = 0;
-  const int ready = ::poll(fds, 3, milliseconds);
+  const int64_t deadline = monotonicMilliseconds() + milliseconds;
+  pollfd fds[4] = {{STDIN_FILENO, POLLIN, 0},
+                   {held.wakePipe[0], POLLIN, 0},
+                   {stopRequestFd(), POLLIN, 0},
+                   {held.out, POLLOUT, 0}};
+  int ready = 0;
+  for (;;) {
+    if (resized || stopRequested()) milliseconds = 0;
+    const nfds_t watched = pending_.empty() || held.out < 0 ? 3 : 4;
+    fds[3].revents = 0;
+    ready = ::poll(fds, watched, milliseconds);
+    if (ready <= 0 || fds[3].revents == 0) break;
+    // Room for what is kept: written, and the wait goes on unless
+    // something else came too.
+    writeKept();
+    if (ready > 1) break;
+    milliseconds = static_cast<int>(std::max<int64_t>(0, deadline - monotonicMilliseconds()));
+    if (milliseconds == 0) {
+      ready = 0;
+      break;
+    }
+  }
   if (fds[1].revents & POLLIN) {
     char drain[64];
     while (::read(held.wakePipe[0], drain, sizeof drain) > 0) {}
@@ -305,9 +390,11 @@ bool TerminalSession::takeResize() {
 bool TerminalSession::stopRequested() const { return StopRequests::requested(); }
 
 void TerminalSession::leaveScreen() {
+  dropKept();
   if (!held.onAlternate) return;
   held.onAlternate = false;
-  writeAll(leaveSequence);
+  cancelCut();
+  leave();
 }
 
 bool TerminalSession::takeStopRequest() {
@@ -326,6 +413,7 @@ bool TerminalSession::takeContinued() {
 
 void TerminalSession::suspend() {
   const bool alternate = held.onAlternate;
+  dropKept();
   restoreTerminal();
   // Stopped as the terminal's own Ctrl+Z stops a job: the whole process
   // group, with the signal's default action, until the shell's fg.

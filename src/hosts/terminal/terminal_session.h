@@ -33,10 +33,22 @@ class TerminalSession {
 
   // Writes all the bytes, in one write where the terminal takes them so.
   void write(std::string_view bytes);
+  // Writes what the terminal takes now and keeps the rest, which wait()
+  // writes as the terminal takes it, so that keys and signals are read
+  // meanwhile; in order after what is kept already. Where the terminal
+  // could not be opened again without blocking, it writes all, as write().
+  void send(std::string_view bytes);
+  // True while bytes sent are still kept.
+  bool backedUp() const { return !pending_.empty(); }
   Size size() const;
+  // The terminal's text area in pixels, where it says; 0 x 0 where not.
+  Size pixels() const;
+  // Written before the way back on every ending, for what only a leave of
+  // the alternate screen does not take away (images): at most 64 bytes.
+  void setLeavePrefix(std::string_view bytes);
 
-  // Waits at most `milliseconds` for input or a signal; input read is
-  // appended to `input`.
+  // Waits at most `milliseconds` for input or a signal, writing what
+  // send() kept as the terminal takes it; input read is appended to `input`.
   Wake wait(int milliseconds, std::string& input);
   // True once after each change of the terminal's size.
   bool takeResize();
@@ -55,12 +67,17 @@ class TerminalSession {
 
   // Leaves the alternate screen and shows the cursor, so that text written
   // from here on stays on the terminal after the end; input stays raw.
+  // What send() kept is dropped.
   void leaveScreen();
 
  private:
   explicit TerminalSession(std::unique_ptr<StopRequests> stops) : stops_(std::move(stops)) {}
+  // Writes what the terminal takes of the kept bytes without waiting.
+  void writeKept();
+  void dropKept();
 
   std::unique_ptr<StopRequests> stops_;
+  std::string pending_;
 };
 
 }  // namespace dc

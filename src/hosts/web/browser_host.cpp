@@ -173,9 +173,8 @@ void BrowserHost::show(Screen& screen, bool whole) {
   if (whole) band = {0, screenHeight - 1};
   // The changed rows in runs, each sent as one rectangle over the columns
   // that changed in any of its rows.
-  shown_.take(screen, band, whole, [&](const Rect& block) {
-    send(block.y1, block.y2, block.x1, block.x2);
-  });
+  shown_.take(screen, band, whole,
+              [&](const Rect& block) { send(block.y1, block.y2, block.x1, block.x2); });
 }
 
 void BrowserHost::send(int top, int bottom, int left, int right) {

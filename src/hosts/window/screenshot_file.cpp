@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "hosts/system/output_file.h"
 #include "hosts/shared/png_file.h"
+#include "hosts/system/output_file.h"
 
 namespace dc {
 

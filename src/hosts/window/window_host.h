@@ -6,7 +6,7 @@
 #include "hosts/shared/bell_console.h"
 #include "hosts/shared/desktop_window.h"
 #include "hosts/shared/real_time_core.h"
-#include "hosts/shared/run_stats.h"
+#include "hosts/shared/run_report.h"
 #include "platform/clock_steps.h"
 #include "platform/host.h"
 
@@ -21,7 +21,7 @@ namespace dc {
 // seconds without moving; PrintScreen writes the screen as a PNG into the
 // pictures folder, looked up as it is pressed, and says where in the title.
 // None of those keys reaches the program.
-class WindowHost final : public Host, public Bell {
+class WindowHost final : public Host, public Bell, public RunReport {
  public:
   // Opens the window. Returns null when no window can be opened, with the
   // reason in `error`; nothing is left open then.
@@ -52,8 +52,8 @@ class WindowHost final : public Host, public Bell {
   void ring() override;
 
   // The steps read, how well they were kept and the time to the first frame.
-  RunStats stats(int64_t ticks) const;
-  const ScriptOutcome& outcome() const;
+  RunStats stats(int64_t ticks) const override;
+  const ScriptOutcome& outcome() const override;
 
  private:
   struct Impl;

@@ -6,7 +6,7 @@
 #include "hosts/shared/bell_console.h"
 #include "hosts/shared/desktop_window.h"
 #include "hosts/shared/real_time_core.h"
-#include "hosts/shared/run_stats.h"
+#include "hosts/shared/run_report.h"
 #include "platform/host.h"
 
 namespace dc {
@@ -20,7 +20,7 @@ namespace dc {
 // window is on, where the pointer hides after two seconds without moving;
 // Alt+F4 and the close box end the run as Q does. None of those keys
 // reaches the program.
-class WindowsHost final : public Host, public Bell {
+class WindowsHost final : public Host, public Bell, public RunReport {
  public:
   // Opens the window. Null when no window can be opened, with the reason in
   // `error`; nothing is left open then.
@@ -48,8 +48,8 @@ class WindowsHost final : public Host, public Bell {
   void ring() override;
 
   // The steps read, how well they were kept and the time to the first frame.
-  RunStats stats(int64_t ticks) const;
-  const ScriptOutcome& outcome() const;
+  RunStats stats(int64_t ticks) const override;
+  const ScriptOutcome& outcome() const override;
 
  private:
   struct Impl;

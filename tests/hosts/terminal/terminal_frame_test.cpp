@@ -11,6 +11,13 @@
 #include "platform/text_output.h"
 
 namespace dc {
+
+// Each kind by name in the tests' names, which would otherwise show its bytes.
+void PrintTo(const TerminalKind& kind, std::ostream* out) {
+  constexpr const char* colours[] = {"no colour", "16 colours", "256 colours", "24-bit colour"};
+  *out << colours[static_cast<int>(kind.colours)] << (kind.unicode ? ", UTF-8" : ", ASCII");
+}
+
 namespace {
 
 constexpr Colour colour(int index) { return static_cast<Colour>(index); }
@@ -271,4 +278,5 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, Frame,
                                            TerminalKind{ColourMode::None, true}));
 
 }  // namespace
+
 }  // namespace dc

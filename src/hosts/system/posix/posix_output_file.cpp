@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/message_text.h"
 #include "hosts/system/output_file.h"
+#include "platform/message_text.h"
 
 namespace dc {
 

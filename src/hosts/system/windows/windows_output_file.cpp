@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/message_text.h"
 #include "hosts/system/output_file.h"
 #include "hosts/system/wide_text.h"
+#include "platform/message_text.h"
 
 namespace dc {
 

@@ -1,4 +1,4 @@
-#include "hosts/shared/folder_file_system.h"
+#include "folder_file_system.h"
 
 #include <utility>
 

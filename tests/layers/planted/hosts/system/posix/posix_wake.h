@@ -1,0 +1,7 @@
+#pragma once
+
+namespace dc {
+
+int stopRequestFd();
+
+}  // namespace dc
