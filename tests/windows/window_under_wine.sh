@@ -239,7 +239,9 @@ echo "the bell without a sound device is silent, and every step is read on time 
   </dev/null >/dev/null 2>&1) &
 program_pid=$!
 window=$(await_window)
-[[ -n $window ]] || fail "no window titled \"$title\" within 30 s, started through start"
+[[ -n $window ]] || fail "no window titled \"$title\" within 30 s, started through start;" \
+  "$(running "$program_pid" && echo "start still runs;") the windows shown:" \
+  "$(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
 sleep 1
 key h
 sleep 0.5
