@@ -82,12 +82,15 @@ package:
 endif
 
 # The committed pictures, made again: the icons from their drawing, the
-# README's pictures from the program as it is.
+# README's pictures from the program as it is, and the Windows installer's
+# from those.
 icons: deps
 	tools/make_icons.sh tools/debtclock_icon.txt packaging/icons src/hosts/window/window_icon.cpp
 
 screenshots: build
 	tools/make_screenshots.sh build/debtclock docs
+	tools/make_installer_picture.sh packaging/icons/128x128/debtclock.png docs/main-screen.png \
+	  packaging/windows/finish-page.bmp
 
 clean:
 	rm -rf build build-sanitize build-web build-windows build-fuzz build-arm64 build-armhf

@@ -6,11 +6,14 @@
 
 namespace dc {
 
+// Each system's own folders, and only the options its build takes: Windows
+// has no terminal host.
 const char* const usageText =
     "Usage: debtclock [OPTION]...\n"
     "The U.S. national debt, growing in real time, in a 640 x 480 window.\n"
     "\n"
     "  --headless          run without a window on a virtual clock (needs --script)\n"
+#ifndef _WIN32
     "  --terminal          run in the terminal instead of a window\n"
     "  --terminal-colours none|16|256|truecolor\n"
     "                      the colours the terminal takes (default: from TERM,\n"
@@ -18,6 +21,7 @@ const char* const usageText =
     "  --terminal-picture cells|sixel|kitty|auto\n"
     "                      the screen as text cells or as an image (default: an\n"
     "                      image where the terminal answers that it shows one)\n"
+#endif
     "  --script FILE       play the timed events of FILE (in a window: real seconds)\n"
     "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
     "                      start the clock at this local date and time of day\n"
@@ -29,8 +33,13 @@ const char* const usageText =
     "                      allowed in a window, held off in full screen)\n"
     "  --data-dir DIR      keep the figures (KORVALDT.DAT) in the folder DIR\n"
     "  --user-data         keep them in the user's data folder for the clock,\n"
+#ifdef _WIN32
+    "                      %APPDATA%\\Debt Clock, made if missing; the Start-menu\n"
+    "                      entry starts the clock so\n"
+#else
     "                      $XDG_DATA_HOME/debtclock (~/.local/share/debtclock),\n"
     "                      made if missing; the menu entry starts the clock so\n"
+#endif
     "  --stats FILE        at the end, write the ticks and clock steps (and, in a\n"
     "                      window, how well it kept time) to FILE\n"
     "  --help              show this help and exit\n"
@@ -38,8 +47,12 @@ const char* const usageText =
     "\n"
     "Script lines: SECONDS ACTION [ARGUMENT], actions key NAME, type TEXT, text,\n"
     "screenshot FILE, end. Without --data-dir or --user-data the figures are kept\n"
+#ifdef _WIN32
+    "in KORVALDT.DAT in the current folder. PrintScreen is left to Windows.\n"
+#else
     "in KORVALDT.DAT in the current directory. PrintScreen in the window saves\n"
     "a picture into the user's pictures folder (xdg-user-dir PICTURES).\n"
+#endif
     "\n"
     "Exit status: 0 at every ordinary end; 1 when no window can be opened or its\n"
     "display is lost; 2 for a bad option, value or script line, or a data folder\n"

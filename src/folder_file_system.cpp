@@ -4,6 +4,18 @@
 
 namespace dc {
 
+namespace {
+
+// Windows takes '/' too, but not in a path of the \\?\ form, which a long
+// folder is given in.
+#ifdef _WIN32
+constexpr char separator = '\\';
+#else
+constexpr char separator = '/';
+#endif
+
+}  // namespace
+
 FolderFileSystem::FolderFileSystem(FileSystem& files, std::string folder)
     : files_(files), folder_(std::move(folder)) {}
 
@@ -12,7 +24,9 @@ std::string FolderFileSystem::in(const std::string& path) const {
   if (path.empty() || path.front() == '/' || path.front() == '\\' ||
       (path.size() > 1 && path[1] == ':'))
     return path;
-  return folder_ + '/' + path;
+  // A root (C:\) ends in its separator already.
+  if (folder_.ends_with(separator)) return folder_ + path;
+  return folder_ + separator + path;
 }
 
 PathStatus FolderFileSystem::status(const std::string& path) { return files_.status(in(path)); }

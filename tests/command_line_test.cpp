@@ -5,6 +5,19 @@
 namespace dc {
 namespace {
 
+// The Linux build's help: its terminal options and its own folders (the
+// Windows build's, with neither, is held to its own under Wine).
+TEST(CommandLine, HelpNamesTheOptionsAndFoldersOfLinux) {
+  const std::string help = usageText;
+  for (const char* line :
+       {"\n  --terminal          run in the terminal instead of a window\n",
+        "\n  --terminal-colours none|16|256|truecolor\n",
+        "$XDG_DATA_HOME/debtclock (~/.local/share/debtclock),\n",
+        "pictures folder (xdg-user-dir PICTURES).\n"})
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+  EXPECT_EQ(help.find("APPDATA"), std::string::npos);
+}
+
 TEST(CommandLine, OptionsAndTheirErrors) {
   std::string error;
   auto ok = parseCommandLine({"--headless", "--script", "a.txt", "--clock", "1993-03-15 12:00:00",

@@ -83,6 +83,20 @@ bool isRunning(DWORD pid) {
 
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// Every byte the file has or may come to have: the range a save in place
+// holds alone from its write to its cut, and a reader shares while it reads.
+// Waits while another process holds it the other way; a lock the file's
+// system does not keep (a share of an old server) is done without.
+void lockWhole(HANDLE handle, DWORD flags) {
+  OVERLAPPED from{};
+  ::LockFileEx(handle, flags, 0, MAXDWORD, MAXDWORD, &from);
+}
+
+void unlockWhole(HANDLE handle) {
+  OVERLAPPED from{};
+  ::UnlockFileEx(handle, 0, MAXDWORD, MAXDWORD, &from);
+}
+
 }  // namespace
 
 WindowsFileSystem::~WindowsFileSystem() {
@@ -108,7 +122,7 @@ HANDLE WindowsFileSystem::handleOf(FileHandle file) const {
 
 PathStatus WindowsFileSystem::status(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!::GetFileAttributesExW(widened(path).c_str(), GetFileExInfoStandard, &data))
+  if (!::GetFileAttributesExW(systemPath(path).c_str(), GetFileExInfoStandard, &data))
     return {lastError()};
   const PathKind kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Directory
                         : (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)  ? PathKind::Other
@@ -124,7 +138,7 @@ FileError WindowsFileSystem::saveTarget(const std::string& path, std::string& ta
 }
 
 FileError WindowsFileSystem::checkWritable(const std::string& path) {
-  const std::wstring name = widened(path);
+  const std::wstring name = systemPath(path);
   const DWORD attributes = ::GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
     return FileError::AccessDenied;
@@ -137,7 +151,7 @@ FileError WindowsFileSystem::checkWritable(const std::string& path) {
 }
 
 FileError WindowsFileSystem::openForReading(const std::string& path, FileHandle& file) {
-  const std::wstring name = widened(path);
+  const std::wstring name = systemPath(path);
   if (isDirectory(name)) return FileError::NotAFile;
   const HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -152,6 +166,8 @@ FileError WindowsFileSystem::openForReading(const std::string& path, FileHandle&
     ::CloseHandle(handle);
     return FileError::NotAFile;
   }
+  // After a save in place that is under way, never between its write and its cut.
+  lockWhole(handle, 0);
   file = adopt(handle);
   return FileError::None;
 }
@@ -159,7 +175,7 @@ FileError WindowsFileSystem::openForReading(const std::string& path, FileHandle&
 FileError WindowsFileSystem::createTemporary(const std::string& target, std::optional<unsigned>,
                                              FileHandle& file, std::string& name) {
   // Ordinary attributes: the file keeps them when it takes the target's place.
-  const std::wstring stem = temporaryStem(widened(target));
+  const std::wstring stem = temporaryStem(systemPath(target));
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::wstring candidate = stem + std::to_wstring(attempt);
     const HANDLE handle = ::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -181,14 +197,18 @@ FileError WindowsFileSystem::nameTemporary(FileHandle, const std::string&, std::
   return FileError::Unsupported;
 }
 
+// Shared, so that a second save in place opens too and waits on the lock for
+// its turn: each writes and cuts alone, and the file holds the later record.
 FileError WindowsFileSystem::openForOverwriting(const std::string& path, FileHandle& file) {
-  const HANDLE handle = ::CreateFileW(widened(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      ::CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return lastError();
   if (::GetFileType(handle) != FILE_TYPE_DISK) {
     ::CloseHandle(handle);
     return FileError::NotAFile;
   }
+  lockWhole(handle, LOCKFILE_EXCLUSIVE_LOCK);
   file = adopt(handle);
   return FileError::None;
 }
@@ -203,7 +223,7 @@ FileError WindowsFileSystem::cutToLength(FileHandle file, size_t length) {
 }
 
 void WindowsFileSystem::removeLeftovers(const std::string& target) {
-  const std::wstring wideTarget = widened(target);
+  const std::wstring wideTarget = systemPath(target);
   const std::wstring folder = wideTarget.substr(0, nameStart(wideTarget));
   const std::string filename = narrowed(wideTarget.substr(nameStart(wideTarget)));
   WIN32_FIND_DATAW found{};
@@ -247,16 +267,18 @@ FileError WindowsFileSystem::close(FileHandle file) {
   const HANDLE handle = handleOf(file);
   if (handle == INVALID_HANDLE_VALUE) return FileError::Other;
   open_[static_cast<size_t>(file.id)] = nullptr;
+  // At once: a lock the handle takes with it may be let go of later.
+  unlockWhole(handle);
   return ::CloseHandle(handle) ? FileError::None : lastError();
 }
 
 FileError WindowsFileSystem::replace(const std::string& from, const std::string& to) {
-  if (!::MoveFileExW(widened(from).c_str(), widened(to).c_str(),
+  if (!::MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return lastError();
   return FileError::None;
 }
 
-void WindowsFileSystem::remove(const std::string& path) { ::DeleteFileW(widened(path).c_str()); }
+void WindowsFileSystem::remove(const std::string& path) { ::DeleteFileW(systemPath(path).c_str()); }
 
 }  // namespace dc

@@ -10,7 +10,9 @@ namespace dc {
 // The files of Windows, by wide-character names (the program's UTF-8 names
 // widened, so a folder named in any script works). A save is written to a
 // hidden name of its own beside its target (".NAME.PID-N"), flushed to the
-// disk, and moved over the target in one step, written through.
+// disk, and moved over the target in one step, written through. A save in
+// place (where no such name can be made) locks the whole file from its open
+// to its close, and a read waits for it.
 class WindowsFileSystem final : public FileSystem {
  public:
   WindowsFileSystem() = default;

@@ -32,8 +32,10 @@ std::string reasonOf(DWORD error) {
   }
 }
 
-// The C library's file of an open handle, which it then owns.
-std::FILE* fileOf(HANDLE handle, const std::string& path, std::string& error) {
+// The C library's file of an open handle, which it then owns. On a failure
+// the handle is closed, and the file removed when `made` says it was made
+// just now.
+std::FILE* fileOf(HANDLE handle, const std::string& path, bool made, std::string& error) {
   const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
   std::FILE* file = fd < 0 ? nullptr : ::_fdopen(fd, "wb");
   if (!file) {
@@ -42,6 +44,7 @@ std::FILE* fileOf(HANDLE handle, const std::string& path, std::string& error) {
       ::_close(fd);
     else
       ::CloseHandle(handle);
+    if (made) removeOutputFile(path);
     return nullptr;
   }
   return file;
@@ -49,21 +52,23 @@ std::FILE* fileOf(HANDLE handle, const std::string& path, std::string& error) {
 
 }  // namespace
 
-void removeOutputFile(const std::string& path) { ::DeleteFileW(widened(path).c_str()); }
+void removeOutputFile(const std::string& path) { ::DeleteFileW(systemPath(path).c_str()); }
 
 bool isOtherThanRegularFile(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(widened(path).c_str());
+  const DWORD attributes = ::GetFileAttributesW(systemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0;
 }
 
 std::FILE* openOutputFile(const std::string& path, std::string& error) {
-  const HANDLE handle = ::CreateFileW(widened(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+  const HANDLE handle = ::CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                       nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     error = failure(path, reasonOf(::GetLastError()));
     return nullptr;
   }
+  // What a failure from here on leaves: nothing, where the file is new.
+  const bool made = ::GetLastError() != ERROR_ALREADY_EXISTS;
   // Emptied only once it is known to be a file on a disk.
   if (::GetFileType(handle) != FILE_TYPE_DISK) {
     ::CloseHandle(handle);
@@ -73,14 +78,15 @@ std::FILE* openOutputFile(const std::string& path, std::string& error) {
   if (!::SetEndOfFile(handle)) {
     error = failure(path, reasonOf(::GetLastError()));
     ::CloseHandle(handle);
+    if (made) removeOutputFile(path);
     return nullptr;
   }
-  return fileOf(handle, path, error);
+  return fileOf(handle, path, made, error);
 }
 
 std::FILE* createOutputFile(const std::string& path, std::string& error, bool& taken) {
   // CREATE_NEW: a name that anything has is never written through.
-  const HANDLE handle = ::CreateFileW(widened(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+  const HANDLE handle = ::CreateFileW(systemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                       nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   const DWORD reason = ::GetLastError();
   taken = handle == INVALID_HANDLE_VALUE &&
@@ -89,7 +95,7 @@ std::FILE* createOutputFile(const std::string& path, std::string& error, bool& t
     error = failure(path, reasonOf(reason));
     return nullptr;
   }
-  return fileOf(handle, path, error);
+  return fileOf(handle, path, true, error);
 }
 
 }  // namespace dc

@@ -14,7 +14,7 @@ namespace dc {
 // blocking through a descriptor, so none is taken.
 int openScriptFile(const std::string& path, bool& pipe, std::string& why) {
   pipe = false;
-  const std::wstring name = widened(path);
+  const std::wstring name = systemPath(path);
   const DWORD attributes = ::GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     why = "is a directory, not a script";

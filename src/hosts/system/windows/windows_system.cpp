@@ -17,6 +17,10 @@ namespace dc {
 
 namespace {
 
+// The name the installer and uninstaller look for: while any clock holds
+// it, its programs are in use and stay as they are.
+constexpr wchar_t runningMutexName[] = L"Local\\DebtClock.Running";
+
 class WindowsSystem final : public System {
  public:
   Console& console() override { return console_; }
@@ -45,6 +49,8 @@ void attachParentConsole() {
 }  // namespace
 
 std::unique_ptr<System> openSystem() {
+  // Held until the process has ended, by the system: never closed here.
+  ::CreateMutexW(nullptr, FALSE, runningMutexName);
   attachParentConsole();
   // Bytes as written: the text dumps and --help are the same files as on
   // every other system, and the report brings its own CR LF.
