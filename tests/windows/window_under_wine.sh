@@ -289,7 +289,7 @@ for asked in "" 3; do
     >"$work/stdout" 2>"$work/stderr") &
   program_pid=$!
   window=$(await_window)
-  [[ -n $window ]] || fail "no window titled \"$title\" within 10 s: $(cat "$work/stderr")"
+  [[ -n $window ]] || fail "no window titled \"$title\" within 30 s: $(cat "$work/stderr")"
   window_geometry "$window"
   [[ "$window_width x $window_height" == "1280 x 960" ]] ||
     fail "on a 1280 x 1024 screen ${asked:+--scale $asked }opens $window_width x $window_height, not 1280 x 960"
