@@ -27,9 +27,13 @@ namespace {
 // again, as starting the program again would.
 [[noreturn]] void runForEver(std::optional<dc::LocalTime> start) {
   dc::BrowserFileSystem files;
+  bool first = true;  // the page read the folder as it loaded
   for (;;) {
     // Both on the heap: the stack is kept small.
     const auto host = std::make_unique<dc::BrowserHost>(start);
+    // Another tab may have saved since this one last read the folder.
+    if (!first) files.readBack();
+    first = false;
     {
       auto machine = std::make_unique<dc::Machine>(*host, *host, files);
       dc::startUp(*machine);

@@ -13,6 +13,7 @@ qemu=${3:?usage: program_under_qemu.sh NATIVE CROSS-BUILD QEMU}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/shell_checks.sh"
 source "$here/../support/every_screen_runs.sh"
+source "$here/../support/killed_saves.sh"
 need_tools "$qemu"
 program=$build/debtclock
 [[ -x $program ]] || fail "no cross build at $program"
@@ -28,35 +29,5 @@ echo "the script over every screen writes the native build's files, byte for byt
 
 # --- saves killed at random moments --------------------------------------------
 
-old_record=$'600000000000,4300000000000,1.2E+08\r'
-new_record=$'483000000000,4217332692117,1.124922E+08\r'
-mkdir "$work/data"
-printf '%s\n' "$old_record" >"$work/data/KORVALDT.DAT"
-# One save a second of the virtual clock, of the built-in figures.
-for ((second = 1; second < 3000; ++second)); do
-  printf '%s key H\n%s.1 key U\n%s.2 key enter\n%s.3 key enter\n%s.4 key enter\n%s.5 type y\n%s.6 key enter\n' \
-    $second $second $second $second $second $second $second
-done >"$work/saves.txt"
-RANDOM=14
-for ((run = 0; run < 20; ++run)); do
-  (cd "$work/data" && exec "$qemu" "$program" --headless --clock "$clock" --script "$work/saves.txt" \
-    >/dev/null 2>&1) &
-  pid=$!
-  sleep "0.$((2 + RANDOM % 7))$((RANDOM % 10))"
-  kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  [[ -f $work/data/KORVALDT.DAT ]] || fail "a killed save left no data file"
-  record=$(cat "$work/data/KORVALDT.DAT")
-  [[ $record == "$old_record" || $record == "$new_record" ]] ||
-    fail "a killed save left the data file as \"$record\""
-  # Beside it at most the one file of the save the kill cut short.
-  others=$(cd "$work/data" && ls -A | grep -vx KORVALDT.DAT | grep -cv '^\.KORVALDT\.DAT\.')
-  ((others == 0)) || fail "a killed save left beside the data file: $(cd "$work/data" && ls -A)"
-done
-echo "0.5 key q" >"$work/quit.txt"
-(cd "$work/data" && "$qemu" "$program" --headless --clock "$clock" --script "$work/quit.txt" \
-  >"$work/quit.log" 2>&1) || fail "the clean start ended with status $?: $(cat "$work/quit.log")"
-left=$(cd "$work/data" && ls -A)
-[[ $left == KORVALDT.DAT ]] || fail "after the next start the folder holds: $left"
-echo "saves killed at random leave a whole record, and the next start removes what they left"
+killed_saves_leave_a_record 20 2 "$qemu" "$program"
 echo "PASS: under $qemu the program does what the native build does"

@@ -69,8 +69,12 @@ for (const [size, setUp] of [
   });
 }
 
-test("a named image, a read-out and a text view that say what the text dump of the same step says", async () => {
-  const { page, consoleErrors } = await openWatched();
+// The chart's axis numbers, which the program draws as pictures: the text
+// view reads them at the starts of their rows, where the text dump has none.
+const axisNumbers = { 15: "10", 16: " 9", 17: " 8", 19: " 7", 20: " 6", 21: " 5", 22: " 4", 24: " 3", 25: " 2", 26: " 1" };
+
+test("a named image, a read-out and a text view that say what the text dump of the same step says, the axis numbers too; the text view comes into view", async () => {
+  const { page, consoleErrors } = await openWatched((page) => page.setViewport({ width: 1366, height: 768 }));
   const tree = await page.accessibility.snapshot({ interestingOnly: true });
   const all = [];
   const walk = (node) => { all.push(node); (node.children || []).forEach(walk); };
@@ -88,7 +92,13 @@ test("a named image, a read-out and a text view that say what the text dump of t
   const { texts } = h.runNative(native, h.tempDir(), clock, [], [], [readout.step, shown.step]);
   const figure = (row) => row.match(/\$[\d,]+\.\d\d/)[0];
   assert.equal(readout.text, "National debt " + figure(texts[0][5]) + ", debt per taxpayer " + figure(texts[0][11]) + ".");
-  assert.deepEqual(shown.text.split("\n").slice(0, 30), texts[1]);
+  assert.deepEqual(shown.text.split("\n").slice(0, 30),
+                   texts[1].map((row, i) => (axisNumbers[i + 1] ? axisNumbers[i + 1] + row.slice(2) : row)));
+  const view = await page.$eval("#text-view", (element) => {
+    const box = element.getBoundingClientRect();
+    return { top: box.top, bottom: box.bottom, height: innerHeight };
+  });
+  assert.ok(view.top >= 0 && view.bottom <= view.height, "the text view on the screen: " + JSON.stringify(view));
   // Once a second, no more often.
   const steps = new Set();
   for (let i = 0; i < 15; i++) {

@@ -22,6 +22,13 @@ function serve(root, port = 0, headers = {}) {
                   ".webmanifest": "application/manifest+json", ".png": "image/png", ".txt": "text/plain" };
   // Long enough for any address a test makes.
   const server = http.createServer({ maxHeaderSize: 1 << 20 }, (request, response) => {
+    // A server that answers every file with an error (a deploy under way, a
+    // captive portal): server.failWith = 503.
+    if (server.failWith) {
+      response.writeHead(server.failWith, { "Content-Type": "text/html" });
+      response.end("<!doctype html><title>Unavailable</title>");
+      return;
+    }
     let name = decodeURIComponent(new URL(request.url, "http://page").pathname);
     if (name.endsWith("/")) name += "index.html";
     const file = path.join(root, path.normalize(name));

@@ -125,7 +125,14 @@ test("the canvas fits every window: whole multiples where they fill, never cropp
       await page.setViewport({ width, height, deviceScaleFactor });
       const fit = await page.waitForFunction(async (w, d) => {
         if (innerWidth !== w || devicePixelRatio !== d) return null;
-        // Two frames on, the page has fitted the canvas to the new size.
+        // Two frames after the program's next step shown, the page has
+        // fitted the canvas to the new size: a ratio changed alone, as this
+        // chromium's emulation changes it, tells the page nothing sooner.
+        const step = Module.page.step;
+        await new Promise((resolve) => {
+          const shown = () => (Module.page.step !== step ? resolve() : setTimeout(shown, 5));
+          shown();
+        });
         await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
         const canvas = document.getElementById("screen").getBoundingClientRect();
         const stage = document.getElementById("stage").getBoundingClientRect();
@@ -227,6 +234,94 @@ test("a save whose rename IndexedDB refuses says it was not kept, and the old fi
   await refusedSaveGoesOn(page, /Could not save KORVALDT\.DAT: .*Press any key\./);
   assert.deepEqual(await h.dataFileAfterReload(page), saved, "the old figures are the ones kept");
   assert.deepEqual(page.errors, []);
+});
+
+// Another tab of the same browser profile as `page` (the same IndexedDB),
+// once its clock runs.
+async function anotherTab(page) {
+  const tab = await page.browserContext().newPage();
+  tab.errors = [];
+  tab.on("pageerror", (error) => tab.errors.push(error.message));
+  await tab.setViewport({ width: 800, height: 600 });
+  await tab.goto(suite.address);
+  await h.until(tab, (s) => s.running && s.step >= 18, "the other tab's first second");
+  return tab;
+}
+
+// The data file as IndexedDB holds it, whatever any tab holds in memory.
+const storedFile = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const opening = indexedDB.open("/data");
+  opening.onerror = () => reject(opening.error);
+  opening.onsuccess = () => {
+    const reading = opening.result.transaction("FILE_DATA").objectStore("FILE_DATA").get("/data/KORVALDT.DAT");
+    reading.onerror = () => reject(reading.error);
+    reading.onsuccess = () => {
+      opening.result.close();
+      resolve(reading.result ? Array.from(reading.result.contents) : null);
+    };
+  };
+}));
+
+// The tab's next save held before its write-back number `held` (from 0)
+// until window.letGo(); window.heldAt tells when it is.
+async function holdSave(page, held, figures) {
+  await page.evaluate((k) => {
+    const writeBack = Module.page.writeBack;
+    let calls = 0;
+    Module.page.writeBack = (paths) => {
+      if (calls++ !== k) return writeBack(paths);
+      window.heldAt = k;
+      return new Promise((go) => { window.letGo = go; }).then(() => writeBack(paths));
+    };
+  }, held);
+  await keysThenGrab(page, async () => { for (const key of ["h", "u"]) await page.keyboard.press(key); }, 2);
+  for (const figure of figures)
+    await keysThenGrab(page, async () => { await page.keyboard.type(figure); await page.keyboard.press("Enter"); }, figure.length + 1, 2);
+  await page.keyboard.press("y");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction((k) => window.heldAt === k, { polling: 20, timeout: 10000 }, held);
+}
+
+// Tab A saves; B opens; A saves again; B's save is held at each of its
+// write-backs in turn while A saves a third time. B's stale copy of the
+// folder must never reach IndexedDB: B let go saves its own figures, B
+// closed leaves A's last, and a program started again reads what is stored.
+test("two tabs saving in turn: a save never undoes the other tab's newer one, at any step of it", async () => {
+  const figures = (debt) => [debt, "500000000000", "113000000"];
+  for (const held of [0, 1]) {
+    const a = await h.openPage(suite.browser, suite.address);
+    await h.until(a, (s) => s.step >= 18, "the first second");
+    await saveFigures(a, figures("4300000000000"));
+    const b = await anotherTab(a);
+    await saveFigures(a, figures("4400000000000"));
+    const second = await dataFile(a);
+    assert.deepEqual(await storedFile(a), second, "A's second save stored");
+    await holdSave(b, held, figures("4500000000000"));
+    assert.deepEqual(await storedFile(a), second, "B held before its write-back " + held);
+    await saveFigures(a, figures("4600000000000"));
+    const third = await dataFile(a);
+    assert.deepEqual(await storedFile(a), third, "A's third save, B held before its write-back " + held);
+    if (held === 0) {
+      await b.evaluate(() => window.letGo());
+      await h.untilAccepting(b, "commands");
+      const own = await dataFile(b);
+      assert.notDeepEqual(own, third);
+      assert.deepEqual(await storedFile(a), own, "B's save, let go, stored whole");
+      // A, started again, reads the figures B stored.
+      await a.keyboard.press("q");
+      await h.until(a, (s) => !s.running, "A ended");
+      await a.keyboard.press("x");
+      await h.until(a, (s) => s.starts === 2 && s.running, "A started again");
+      assert.deepEqual(await dataFile(a), own, "A started again on B's figures");
+    } else {
+      await b.close();
+      const c = await anotherTab(a);
+      assert.deepEqual(await dataFile(c), third, "B closed mid-save: A's last save is what a new tab reads");
+      await c.close();
+    }
+    assert.deepEqual([...a.errors, ...b.errors], []);
+    await a.browserContext().close();
+  }
 });
 
 // Every page is the same process to Emscripten, so what a tab closed in the

@@ -23,9 +23,7 @@ const tap = (page, key) => () => page.tap('#keys button[data-key="' + key + '"]'
 const typeOnScreen = (page, text) => async () => {
   for (const character of text) await page.keyboard.sendCharacter(character);
 };
-const backspaceOnScreen = (page) => () =>
-  page.$eval("#entry", (entry) =>
-    entry.dispatchEvent(new InputEvent("beforeinput", { inputType: "deleteContentBackward", cancelable: true, bubbles: true })));
+const field = (page) => page.$eval("#entry", (entry) => entry.value);
 
 async function canvasBox(page) {
   return page.evaluate(() => {
@@ -75,16 +73,23 @@ test("on a phone: the picture fills the width, and help, the update dialog, a sa
   assert.equal(await page.evaluate(() => document.activeElement.id), "entry", "the field has the focus");
   assert.equal(await page.$eval("#entry", (entry) => entry.inputMode), "decimal");
   // A figure typed, cleared with Esc, typed again (the E a button of its
-  // own, as the minus is) and entered.
+  // own, as the minus is) and entered; the field shows what the program was
+  // given all along.
   await h.keysThenGrab(page, typeOnScreen(page, "77"), 2, 2);
   grabs.push(await h.keysThenGrab(page, tap(page, "-"), 1, 2));
+  assert.equal(await field(page), "77-");
   await h.keysThenGrab(page, tap(page, "Escape"), 1, 2);
+  assert.equal(await field(page), "");
   await h.keysThenGrab(page, typeOnScreen(page, "4.3"), 3, 2);
   await h.keysThenGrab(page, tap(page, "E"), 1, 2);
   await h.keysThenGrab(page, typeOnScreen(page, "12"), 2, 2);
+  assert.equal(await field(page), "4.3E12");
   grabs.push(await h.keysThenGrab(page, tap(page, "Enter"), 1, 2));
-  await h.keysThenGrab(page, typeOnScreen(page, "5000000000009"), 13, 2);
-  grabs.push(await h.keysThenGrab(page, backspaceOnScreen(page), 1, 2));
+  assert.equal(await field(page), "", "the field empty for the next figure");
+  // A keyboard that gives keydowns too, and its Backspace.
+  await h.keysThenGrab(page, () => page.keyboard.type("5000000000009"), 13, 2);
+  grabs.push(await h.keysThenGrab(page, () => page.keyboard.press("Backspace"), 1, 2));
+  assert.equal(await field(page), "500000000000");
   await h.keysThenGrab(page, tap(page, "Enter"), 1, 2);
   await h.keysThenGrab(page, typeOnScreen(page, "113000000"), 9, 2);
   await h.keysThenGrab(page, tap(page, "Enter"), 1, 2);
@@ -120,6 +125,61 @@ test("on a phone: the picture fills the width, and help, the update dialog, a sa
   const reloadKeys = (await h.until(page, () => true, "the page")).keys.filter((key) => key.start === 1);
   const turned = [await h.grab(page)];
   h.assertSameScreens(turned, h.runNative(native, dir, clock, reloadKeys, turned), "on its side");
+  assert.deepEqual(page.errors, []);
+});
+
+// Where the picture is, to the pixel, once the page has laid itself out
+// after a change.
+async function settledBox(page) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  return canvasBox(page);
+}
+
+test("on a phone upright the picture is at the top with the controls and the words right under it; on its side the update dialog's controls fit; the picture never moves as they change", async () => {
+  const page = await h.openPage(suite.browser, null);
+  await page.emulate(phone);
+  await page.goto(suite.address);
+  await h.untilAccepting(page, "commands");
+  const upright = await settledBox(page);
+  assert.ok(upright.top <= 1 && upright.left <= 1, "the picture at the top: " + JSON.stringify(upright));
+  const below = await page.evaluate(() => ["bar", "about"].map((id) => document.getElementById(id).getBoundingClientRect())
+    .map((box) => ({ top: box.top, bottom: box.bottom })));
+  assert.ok(below[0].top >= upright.bottom && below[0].top <= upright.bottom + 8, "the controls right under the picture: " + JSON.stringify(below));
+  assert.ok(below[1].top <= below[0].bottom + 24, "the words right under the controls: " + JSON.stringify(below));
+
+  // The picture stays put whatever the controls and the read-out do.
+  const staysPut = async (box, what) => assert.deepEqual(await settledBox(page), box, "the picture moved: " + what);
+  await page.tap("#read-figures");
+  await page.waitForFunction(() => document.getElementById("readout").textContent !== "");
+  await staysPut(upright, "the read-out");
+  await tap(page, "h")();
+  await h.untilAccepting(page, "help");
+  await staysPut(upright, "the help screen's buttons");
+  await tap(page, "u")();
+  await h.untilAccepting(page, "number");
+  await staysPut(upright, "the dialog's controls");
+
+  // On its side, in the dialog: every control on the screen, beside the
+  // picture.
+  await page.setViewport({ ...phone.viewport, width: phone.viewport.height, height: phone.viewport.width, isLandscape: true });
+  await page.waitForFunction(() => innerWidth > innerHeight);
+  const side = await settledBox(page);
+  const controls = await page.$$eval("#bar button, #bar input", (all) => all.map((control) => {
+    const box = control.getBoundingClientRect();
+    return { name: control.textContent || control.id, top: box.top, bottom: box.bottom, left: box.left, right: box.right };
+  }));
+  assert.ok(controls.length >= 8, JSON.stringify(controls));
+  for (const control of controls)
+    assert.ok(control.top >= 0 && control.bottom <= side.viewHeight && control.left >= side.right &&
+              control.right <= side.viewWidth, "on the screen beside the picture: " + JSON.stringify(control) + " " + JSON.stringify(side));
+  await page.tap("#read-figures");
+  await staysPut(side, "the read-out on its side");
+  for (const key of ["Enter", "Enter", "Enter"]) await tap(page, key)();
+  await h.untilAccepting(page, "text");
+  await staysPut(side, "the save question's controls");
+  await tap(page, "n")();
+  await h.untilAccepting(page, "commands");
+  await staysPut(side, "the main screen's buttons");
   assert.deepEqual(page.errors, []);
 });
 

@@ -14,6 +14,7 @@ native=$(realpath "${1:?usage: files_under_wine.sh NATIVE WINDOWS-BUILD}")
 WINDOWS_BUILD=$(cd "${2:?usage: files_under_wine.sh NATIVE WINDOWS-BUILD}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/shell_checks.sh"
+source "$here/../support/killed_saves.sh"
 exe=$WINDOWS_BUILD/debtclock.exe
 [[ -f $exe ]] || fail "no Windows build at $exe (make windows)"
 source "$here/wine_session.sh"
@@ -29,33 +30,8 @@ run() {  # run DIR SCRIPT: the Windows build headless in DIR; its dump in DIR/..
 
 # --- saves killed at random moments --------------------------------------------
 
+killed_saves_leave_a_record 15 3 wine "$exe"
 mkdir "$work/data"
-printf '%s\n' "$old_record" >"$work/data/KORVALDT.DAT"
-# One save a second of the virtual clock, of the built-in figures.
-for ((second = 1; second < 3000; ++second)); do
-  printf '%s key H\n%s.1 key U\n%s.2 key enter\n%s.3 key enter\n%s.4 key enter\n%s.5 type y\n%s.6 key enter\n' \
-    $second $second $second $second $second $second $second
-done >"$work/saves.txt"
-RANDOM=14
-for ((run = 0; run < 15; ++run)); do
-  (cd "$work/data" && exec wine "$exe" --headless --clock "$clock" --script "$work/saves.txt" \
-    >/dev/null 2>&1) &
-  pid=$!
-  sleep "0.$((3 + RANDOM % 5))$((RANDOM % 10))"
-  kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  record=$(cat "$work/data/KORVALDT.DAT")
-  [[ $record == "$old_record" || $record == "$new_record" ]] ||
-    fail "a killed save left the data file as \"$record\""
-done
-# What a save killed between its last write and its rename would leave,
-# by a process long gone.
-printf '600000000000,43' >"$work/data/.KORVALDT.DAT.99999999-0"
-echo "0.5 key q" >"$work/quit.txt"
-run "$work/data" "$work/quit.txt" || fail "the clean start ended with status $?: $(cat "$work/dump.txt")"
-left=$(cd "$work/data" && ls -A)
-[[ $left == KORVALDT.DAT ]] || fail "after the next start the folder holds: $left"
-echo "saves killed at random leave a whole record, and the next start removes what they left"
 
 # --- a read-only data file -----------------------------------------------------
 

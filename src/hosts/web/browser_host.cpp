@@ -7,7 +7,7 @@
 
 #include "hosts/shared/real_clock.h"
 #include "platform/keyboard.h"
-#include "platform/screen_text.h"
+#include "platform/placed_glyphs.h"
 #include "platform/text_output.h"
 
 // The page's side of the host (index.html): Module.page shows pixels on the
@@ -17,7 +17,7 @@ EM_JS(void, showOnCanvas, (const uint32_t* pixels, int left, int top, int width,
 EM_ASYNC_JS(void, waitOnPage, (double milliseconds), { await Module.page.wait(milliseconds); });
 // What the canvas shows: the clock step the program stands in (steps since
 // the first reading, or since midnight), and whether the program runs.
-EM_JS(void, noteStep, (double step), { Module.page.step = step; });
+EM_JS(void, noteStep, (double step), { Module.page.noteStep(step); });
 EM_JS(void, noteRunning, (int running), { Module.page.noteRunning(running); });
 // A key the program was given, at the step it reached the keyboard buffer.
 EM_JS(void, noteKey, (int code, double step), { Module.page.noteKey(code, step); });
@@ -161,7 +161,7 @@ void BrowserHost::clicked() { clickedSinceWait_ = true; }
 std::string BrowserHost::screenText() const {
   std::string text;
   if (lastPresented_ == nullptr) return text;
-  for (const std::string& row : readScreenText(*lastPresented_)) text += row + '\n';
+  for (const std::string& row : readScreenTextWithPlacedGlyphs(*lastPresented_)) text += row + '\n';
   return text;
 }
 

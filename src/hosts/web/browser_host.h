@@ -66,7 +66,8 @@ class BrowserHost final : public Host, public Console {
   // From the page. The key text the press gave the program, "" for none.
   std::string keyDown(const BrowserKey& press);
   void clicked();
-  // What the canvas shows, as text rows one under the other.
+  // What the canvas shows, as text rows one under the other, the glyphs
+  // drawn as pictures off the text grid (the chart's axis numbers) with them.
   std::string screenText() const;
 
  private:
