@@ -3,12 +3,16 @@
 // same on every run) goes through the terminal host's own frame writer, in
 // UTF-8 and 24-bit colour, and its bytes are played on a small terminal:
 // each cell 8 x 16 pixels, characters in the program's font, block
-// characters as their quarters. It plays the sequences the frame writes
-// (cursor moves, clears, colours in any of the host's forms, UTF-8) and
-// ignores the others, so the picture shows the terminal's bytes, not the
-// screen they came from.
+// characters as their quarters, line characters one pixel thick. It plays
+// the sequences the frame writes (cursor moves, clears, colours in any of
+// the host's forms, UTF-8) and ignores the others, so the picture shows the
+// terminal's bytes, not the screen they came from.
+// With --pane it renders a capture of a terminal of any size instead (tmux's
+// capture-pane -p -e), each cell 8 x 16 pixels, to look at beside the
+// screenshot.
 //
 // usage: terminal_capture SCREENSHOT.png OUTPUT.png
+//        terminal_capture --pane CAPTURE COLUMNS ROWS OUTPUT.png
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -50,8 +54,40 @@ struct Colours {
   }
 };
 
+// The pixels of a line character's cell that show its foreground: the
+// eighths at the edges two rows or one column, the box-drawing lines one
+// pixel through the middle, each arm from the middle to the edge.
+bool lineInk(LineMark mark, int x, int y) {
+  constexpr int midX = cellWidth / 2, midY = cellHeight / 2;
+  int arms = 0;  // 1 left, 2 right, 4 up, 8 down
+  switch (mark) {
+    case LineMark::upperEighth: return y < cellHeight / 8;
+    case LineMark::lowerEighth: return y >= cellHeight - cellHeight / 8;
+    case LineMark::leftEighth: return x < cellWidth / 8;
+    case LineMark::rightEighth: return x >= cellWidth - cellWidth / 8;
+    case LineMark::across: arms = 1 | 2; break;
+    case LineMark::down: arms = 4 | 8; break;
+    case LineMark::downRight: arms = 2 | 8; break;
+    case LineMark::downLeft: arms = 1 | 8; break;
+    case LineMark::upRight: arms = 2 | 4; break;
+    case LineMark::upLeft: arms = 1 | 4; break;
+    case LineMark::upDownRight: arms = 2 | 4 | 8; break;
+    case LineMark::upDownLeft: arms = 1 | 4 | 8; break;
+    case LineMark::leftRightDown: arms = 1 | 2 | 8; break;
+    case LineMark::leftRightUp: arms = 1 | 2 | 4; break;
+    case LineMark::crossing: arms = 15; break;
+  }
+  if (y == midY && ((arms & 1 && x <= midX) || (arms & 2 && x >= midX))) return true;
+  return x == midX && ((arms & 4 && y <= midY) || (arms & 8 && y >= midY));
+}
+
 class Terminal {
  public:
+  Terminal(int columns, int rows)
+      : rows(rows), columns(columns), cells_(static_cast<size_t>(rows * columns)) {}
+  // A capture's lines end in a line feed alone.
+  bool feedIsNewLine = false;
+
   void play(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size();) {
       const auto byte = static_cast<unsigned char>(bytes[i]);
@@ -66,6 +102,7 @@ class Terminal {
         ++i;
       } else if (byte == '\n') {
         row_ = std::min(row_ + 1, rows - 1);
+        if (feedIsNewLine) column_ = 0;
         ++i;
       } else if (byte < 0x20 || byte == 0x7f || byte == 0x1b) {
         ++i;
@@ -77,30 +114,41 @@ class Terminal {
     }
   }
 
-  // The cells drawn as the font and the quarters draw them.
-  void render(Screen& screen) const {
+  // The cells drawn as the font, the quarters and the lines draw them, into
+  // pixels of 8 x 16 a cell.
+  std::vector<uint8_t> render() const {
+    std::vector<uint8_t> pixels(static_cast<size_t>(rows * cellHeight * columns * cellWidth));
     for (int row = 0; row < rows; ++row)
       for (int column = 0; column < columns; ++column) {
         const Cell& cell = cells_[static_cast<size_t>(row * columns + column)];
         const int quarters = quartersOf(cell.text);
+        const int mark = markOf(cell.text);
         const Glyph& glyph = glyphFor(cell.text.size() == 1 ? cell.text[0] : ' ');
         for (int y = 0; y < cellHeight; ++y)
           for (int x = 0; x < cellWidth; ++x) {
             const int quarter = (y / (cellHeight / 2)) * 2 + x / (cellWidth / 2);
             const bool ink = quarters >= 0 ? (quarters >> quarter & 1) != 0
+                             : mark >= 0   ? lineInk(static_cast<LineMark>(mark), x, y)
                                            : (glyph[static_cast<size_t>(y)] & (0x80 >> x)) != 0;
-            screen.rowForWrite(row * cellHeight + y)[column * cellWidth + x] =
+            pixels[static_cast<size_t>((row * cellHeight + y) * columns * cellWidth +
+                                       column * cellWidth + x)] =
                 ink ? cell.foreground : cell.background;
           }
       }
+    return pixels;
   }
 
- private:
-  static constexpr int rows = textRows, columns = textColumns;
+  const int rows, columns;
 
+ private:
   static int quartersOf(const std::string& text) {
     for (int q = 1; q < 16; ++q)
       if (text == cellText({TerminalCell::blocks, static_cast<uint8_t>(q), 0, 0})) return q;
+    return -1;
+  }
+  static int markOf(const std::string& text) {
+    for (int m = 0; m <= static_cast<int>(LineMark::crossing); ++m)
+      if (text == cellText({TerminalCell::line, 0, 0, 0, static_cast<LineMark>(m)})) return m;
     return -1;
   }
 
@@ -157,16 +205,53 @@ class Terminal {
   }
 
   Colours colours_;
-  std::array<Cell, rows * columns> cells_{};
+  std::vector<Cell> cells_;
   int row_ = 0, column_ = 0;
   uint8_t foreground_ = 7, background_ = 0;
 };
 
 }  // namespace
 
+// Writes indexed pixels of any size as a PNG, through ImageMagick's
+// reading of a plain PPM: the program's PNG writer takes the screen alone.
+bool writePicture(const std::vector<uint8_t>& pixels, int width, int height,
+                  const std::string& path) {
+  const std::string ppm = path + ".ppm";
+  FILE* file = std::fopen(ppm.c_str(), "wb");
+  if (!file) return false;
+  std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+  for (uint8_t index : pixels) {
+    const dc::Rgb& rgb = dc::palette[index & 0x0f];
+    const unsigned char bytes[3] = {rgb.r, rgb.g, rgb.b};
+    std::fwrite(bytes, 1, 3, file);
+  }
+  std::fclose(file);
+  const std::string command = "convert-im6.q16 '" + ppm + "' '" + path + "'";
+  const bool done = std::system(command.c_str()) == 0;
+  std::remove(ppm.c_str());
+  return done;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 6 && std::string(argv[1]) == "--pane") {
+    FILE* file = std::fopen(argv[2], "rb");
+    if (!file) return 1;
+    std::string bytes;
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+    std::fclose(file);
+    Terminal terminal(std::atoi(argv[3]), std::atoi(argv[4]));
+    terminal.feedIsNewLine = true;
+    terminal.play(bytes);
+    return writePicture(terminal.render(), terminal.columns * dc::cellWidth,
+                        terminal.rows * dc::cellHeight, argv[5])
+               ? 0
+               : 1;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: terminal_capture SCREENSHOT.png OUTPUT.png\n");
+    std::fprintf(stderr,
+                 "usage: terminal_capture SCREENSHOT.png OUTPUT.png\n"
+                 "       terminal_capture --pane CAPTURE COLUMNS ROWS OUTPUT.png\n");
     return 2;
   }
   const auto image = dc::test::readIndexedPng(argv[1]);
@@ -180,9 +265,11 @@ int main(int argc, char** argv) {
       screen->rowForWrite(y)[x] = static_cast<uint8_t>(image->at(x, y));
   std::string bytes;
   dc::TerminalFrame({dc::ColourMode::TrueColour, true}).redraw(*screen, bytes);
-  Terminal terminal;
+  Terminal terminal(dc::textColumns, dc::textRows);
   terminal.play(bytes);
-  terminal.render(*screen);
+  const std::vector<uint8_t> pixels = terminal.render();
+  for (int y = 0; y < dc::screenHeight; ++y)
+    std::copy_n(pixels.begin() + y * dc::screenWidth, dc::screenWidth, screen->rowForWrite(y));
   std::string error;
   if (!dc::writeScreenPng(*screen, argv[2], error)) {
     std::fprintf(stderr, "terminal_capture: %s\n", error.c_str());

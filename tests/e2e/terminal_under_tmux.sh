@@ -64,14 +64,18 @@ SCRIPT
 withoutAxis() {
   awk 'NR >= 14 && NR <= 27 { $0 = sprintf("%-2s", "") substr($0, 3) } { sub(/ +$/, ""); print }'
 }
-expected() {  # the dump headed "--- screen at $1", all 30 rows
-  awk -v head="--- screen at $1" '$0 == head { n = 30; next } n > 0 { print; n-- }' \
-    "$work/dumps.txt" | withoutAxis
+# In ASCII the lines of the pictures are the characters - _ | +, which a dump
+# does not have: with $ascii set they are read as blanks on both sides.
+linesAsBlanks() { if [[ -n ${ascii:-} ]]; then tr -- '-_|+' '    '; else cat; fi; }
+dump() {  # the dump headed "--- screen at $1", all 30 rows
+  awk -v head="--- screen at $1" '$0 == head { n = 30; next } n > 0 { print; n-- }' "$work/dumps.txt"
 }
-pane() {  # what the pane shows, block characters read as blanks, as a dump reads them
-  tm capture-pane -p -t clock | LC_ALL=C sed 's/\xe2\x96[\x80-\x9f]/ /g; s/ *$//'
+expected() { dump "$1" | linesAsBlanks | withoutAxis; }
+pane() {  # what the pane shows, block and line characters read as blanks, as a dump reads them
+  tm capture-pane -p -t clock |
+    LC_ALL=C sed 's/\xe2\x96[\x80-\x9f]/ /g; s/\xe2\x94[\x80-\xbf]/ /g; s/ *$//'
 }
-shown() { pane | withoutAxis; }
+shown() { pane | linesAsBlanks | withoutAxis; }
 # Waits up to ten seconds for the pane to show the dump of moment $1.
 expectScreen() {
   local want
@@ -101,7 +105,7 @@ startClock() {
   [[ ${1:-} == env ]] && run="$* '$binary' --terminal"
   rm -f "$work/before" "$work/after" "$work/status"
   printf '0,4217332692117,112492216\r\n' >"$work/KORVALDT.DAT"
-  tm new-session -d -s clock -x 80 -y 30 -c "$work" \
+  tm new-session -d -s clock -x "${columns:-80}" -y "${rows:-30}" -c "$work" \
     "ulimit -c 0; stty -g >before; $run --clock '$clock'; echo \$? >status;
      stty -g >after; echo after; exec sleep 600"
   : >"$work/bytes"
@@ -131,6 +135,11 @@ startClock
 expectScreen 1 "the start"
 [[ $(pane | sed -n 14,27p | cut -c1-2 | tr -d ' ' | grep . | paste -sd ' ') == "10 9 8 7 6 5 4 3 2 1" ]] ||
   fail "the axis column does not read 10 down to 1: $(pane | sed -n 14,27p | cut -c1-2 | paste -sd '|')"
+# Each number in the row of its grid line, drawn through the row (the top
+# one the frame's top edge).
+unlined=$(paste -d '|' <(pane | sed -n 14,27p | cut -c1-2) <(tm capture-pane -p -t clock | sed -n 14,27p) |
+  grep -v '^ *|' | grep -v -e '─' -e '▔' -c || true)
+((unlined == 0)) || fail "$unlined of the axis numbers are not in the row of a grid line"
 tm send-keys -t clock h && expectScreen 3 "H"
 # Esc on its own, told from the start of a sequence by the pause after it.
 tm send-keys -t clock Escape && expectScreen 5 "Esc"
@@ -142,9 +151,10 @@ waitFor '[[ $(pane | sed -n 6p) == "$(printf "%20s" "")$(expected 5 | head -1)" 
 [[ -z $(pane | head -5 | tr -d ' ') && -z $(pane | sed -n '36,$p' | tr -d ' ') ]] ||
   fail "something above or below the screen in 120 x 40"
 message() { pane | paste -sd ' ' | sed 's/  */ /g; s/ *$//'; }
-for size in 70x25 40x10 1x1; do
+for size in 70x25 40x10 10x3 1x1; do
   tm resize-window -t clock -x "${size%x*}" -y "${size#*x}"
   want="The debt clock needs a terminal of at least 80 x 30; this one is ${size%x*} x ${size#*x}."
+  [[ $size == 10x3 ]] && want="Needs 80 x 30, not 10 x 3"
   [[ $size == 1x1 ]] && want=""
   waitFor '[[ "$(message)" == "$want" ]]' || fail "in $size the message is \"$(message)\""
 done
@@ -178,8 +188,9 @@ expectFeatures() {  # $1 the screenshot, $2 what for, then areas only counted
     fail "$2: features lost in the terminal: $(cat "$work/features")"
   echo "$2: $(tail -1 "$work/features")"
 }
+chart=20,220,312,432  # the bar chart, its grid lines one pixel thick
 startClock env LANG=C.UTF-8 COLORTERM=truecolor
-expectScreen 1 "the start" && expectFeatures main.png "the main screen"
+expectScreen 1 "the start" && expectFeatures main.png "the main screen" --lines $chart
 tm send-keys -t clock h && expectScreen 3 "H" && expectFeatures help.png "the help screen"
 tm send-keys -t clock Escape && expectScreen 5 "Esc"
 tm send-keys -t clock t && expectScreen 20 "T" &&
@@ -193,7 +204,35 @@ printf '20.3 screenshot parade.png\n' >"$work/parade.txt"
 tm new-session -d -s clock -x 80 -y 30 -c "$work" \
   "LANG=C.UTF-8 COLORTERM=truecolor '$binary' --terminal --clock '$clock'; sleep 600"
 waitFor 'pane | grep -q "20 Cars in"' 25 || fail "the parade: no 20 cars"
-expectFeatures parade.png "the parade after 20 cars"
+# The hubs of the white car at the end of the bottom row are only counted:
+# hub, tyre, body and ground meet in each of their cells.
+expectFeatures parade.png "the parade after 20 cars" 540,279,550,289 587,279,597,289
+tm kill-session -t clock
+
+# In a terminal of 160 x 60 each cell of the screen is 2 x 2 of the
+# terminal's: the same features and bars, the grid lines no heavier, and
+# each row's text on the upper of its two rows, its runs of words in the
+# middle of the cells they cover: word for word as in the window.
+words() { sed 's/^ *//; s/  */ /g; s/ *$//'; }
+wordsShown() {  # the upper row of each screen row, the axis columns left out
+  pane | awk 'NR % 2 == 1 && NR <= 60 { if (NR >= 27 && NR <= 54) $0 = sprintf("%-4s", "") substr($0, 5); print }' |
+    words
+}
+expectWords() {
+  local want
+  want=$(expected "$1" | words)
+  waitFor '[[ "$(wordsShown)" == "$want" ]]' ||
+    { fail "160 x 60, $2: the text differs"; diff <(echo "$want") <(wordsShown) >&2 || true; }
+}
+columns=160 rows=60 startClock env LANG=C.UTF-8 COLORTERM=truecolor
+expectWords 1 "the start" && expectFeatures main.png "160 x 60, the main screen" --scale 2 --lines $chart
+tm send-keys -t clock h && expectWords 3 "H" && expectFeatures help.png "160 x 60, the help screen" --scale 2
+tm send-keys -t clock Escape && expectWords 5 "Esc"
+tm send-keys -t clock t && expectWords 20 "T" &&
+  expectFeatures house.png "160 x 60, the house view" --scale 2 340,140,439,239 568,112,583,143
+# The scale follows the terminal's size both ways.
+tm resize-window -t clock -x 80 -y 30 && expectScreen 20 "160 x 60 made 80 x 30"
+tm resize-window -t clock -x 160 -y 60 && expectWords 20 "80 x 30 made 160 x 60 again"
 tm kill-session -t clock
 
 # Ctrl+C ends the run as Q does on the main screen, the help screen and the
@@ -221,7 +260,7 @@ expectRestored "Q after Ctrl+L"
 # as itself).
 colourIn() { grep -q "$1" <(tm capture-pane -p -e -t clock) ; }
 startClock env LANG=C LC_ALL= LC_CTYPE=
-expectScreen 1 "LANG=C"
+ascii=1 expectScreen 1 "LANG=C"
 LC_ALL=C grep -q $'[\x80-\xff]' "$work/bytes" && fail "LANG=C: bytes above 127 were written"
 colourIn '\[4[0-9;]*m\|;4[0-7]m\|10[0-7]m' || fail "LANG=C: no colours"
 tm kill-session -t clock

@@ -12,9 +12,13 @@ int digitCount(int n) { return n >= 10 ? 2 : 1; }
 
 }  // namespace
 
-void TerminalFrame::place(int rowOffset, int columnOffset) {
+void TerminalFrame::place(int rowOffset, int columnOffset, int scale) {
   rowOffset_ = rowOffset;
   columnOffset_ = columnOffset;
+  if (scale != reader_.scale()) {
+    reader_ = CellReader(kind_, scale);
+    shown_.assign(static_cast<size_t>(reader_.rows() * reader_.columns()), TerminalCell{});
+  }
   forget();
 }
 
@@ -39,12 +43,12 @@ void TerminalFrame::redraw(const Screen& screen, std::string& out) {
   stale_ = false;
   for (int row = 1; row <= textRows; ++row)
     for (int column = 1; column <= textColumns; ++column) takePixels(screen, row, column);
-  reader_.recountAll(screen);
-  for (int row = 1; row <= textRows; ++row)
-    for (int column = 1; column <= textColumns; ++column) {
+  reader_.readAll(screen);
+  for (int row = 1; row <= reader_.rows(); ++row)
+    for (int column = 1; column <= reader_.columns(); ++column) {
       moveTo(row, column, out);
       const TerminalCell cell = reader_.cell(screen, row, column);
-      shown_[static_cast<size_t>((row - 1) * textColumns + column - 1)] = cell;
+      shownAt(row, column) = cell;
       write(cell, out);
     }
 }
@@ -59,39 +63,60 @@ void TerminalFrame::update(const Screen& screen, DirtyBand band, std::string& ou
   const int lastRow = std::min(band.bottom, screenHeight - 1) / cellHeight + 1;
   // A cell's picture depends on the counts of the cells around it: every
   // cell within reach of one whose counts changed is read again. Text
-  // counts for nothing, so a figure that changes is read alone.
+  // counts for nothing, so a figure that changes is read alone (with the
+  // rest of its word, which stands in the middle of its cells).
   using Columns = std::bitset<textColumns>;
-  std::array<Columns, textRows + 1> near{};
+  std::array<Columns, textRows + 1> changedCells{}, near{};
   bool changed = false;
-  for (int row = firstRow; row <= lastRow; ++row) {
-    Columns cells, recounted;
-    for (int column = 1; column <= textColumns; ++column) {
-      if (!takePixels(screen, row, column)) continue;
-      cells.set(static_cast<size_t>(column - 1));
-      if (reader_.recount(screen, row, column)) recounted.set(static_cast<size_t>(column - 1));
-    }
-    if (cells.none()) continue;
-    changed = true;
-    // A glyph off the grid reaches into the cells above and below.
+  for (int row = firstRow; row <= lastRow; ++row)
+    for (int column = 1; column <= textColumns; ++column)
+      if (takePixels(screen, row, column)) {
+        changedCells[static_cast<size_t>(row)].set(static_cast<size_t>(column - 1));
+        changed = true;
+      }
+  if (!changed) return;
+  // A glyph off the grid reaches into the rows above and below; the reach
+  // of a cell of the terminal is within as many cells of the screen.
+  const auto spreadRows = [&](int row, int by, const Columns& columns) {
+    for (int r = std::max(1, row - by); r <= std::min(textRows, row + by); ++r)
+      near[static_cast<size_t>(r)] |= columns;
+  };
+  for (int row = std::max(1, firstRow - 1); row <= std::min(textRows, lastRow + 1); ++row) {
+    Columns reread;
     for (int r = std::max(1, row - 1); r <= std::min(textRows, row + 1); ++r)
-      near[static_cast<size_t>(r)] |= cells;
+      reread |= changedCells[static_cast<size_t>(r)];
+    const CellReader::TextChange text = reader_.readText(screen, row, reread);
+    near[static_cast<size_t>(row)] |= text.characters;
+    Columns spread = text.cells;
+    for (int step = 1; step <= CellReader::reach; ++step)
+      spread |= (text.cells << step) | (text.cells >> step);
+    spreadRows(row, CellReader::reach, spread);
+  }
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const Columns& cells = changedCells[static_cast<size_t>(row)];
+    if (cells.none()) continue;
+    Columns recounted;
+    for (int column = 1; column <= textColumns; ++column)
+      if (cells.test(static_cast<size_t>(column - 1)) && reader_.recount(screen, row, column))
+        recounted.set(static_cast<size_t>(column - 1));
+    spreadRows(row, 1, cells);
     Columns spread = recounted;
     for (int step = 1; step <= CellReader::reach; ++step)
       spread |= (recounted << step) | (recounted >> step);
-    for (int r = std::max(1, row - CellReader::reach);
-         r <= std::min(textRows, row + CellReader::reach); ++r)
-      near[static_cast<size_t>(r)] |= spread;
+    spreadRows(row, CellReader::reach, spread);
   }
-  if (!changed) return;
+  const int scale = reader_.scale();
   for (int row = 1; row <= textRows; ++row)
-    for (int column = 1; column <= textColumns; ++column)
-      if (near[static_cast<size_t>(row)].test(static_cast<size_t>(column - 1)))
-        refresh(screen, row, column, out);
+    for (int column = 1; column <= textColumns; ++column) {
+      if (!near[static_cast<size_t>(row)].test(static_cast<size_t>(column - 1))) continue;
+      for (int r = (row - 1) * scale + 1; r <= row * scale; ++r)
+        for (int c = (column - 1) * scale + 1; c <= column * scale; ++c) refresh(screen, r, c, out);
+    }
 }
 
 void TerminalFrame::refresh(const Screen& screen, int row, int column, std::string& out) {
   const TerminalCell cell = reader_.cell(screen, row, column);
-  TerminalCell& shown = shown_[static_cast<size_t>((row - 1) * textColumns + column - 1)];
+  TerminalCell& shown = shownAt(row, column);
   if (cell == shown) return;
   shown = cell;
   moveTo(row, column, out);
@@ -166,7 +191,7 @@ void TerminalFrame::write(const TerminalCell& cell, std::string& out) {
   out += cellText(cell);
   // With autowrap off the cursor stays on the last column; terminals differ
   // in what they make of that, so it is found again by a move.
-  if (++cursorColumn_ > textColumns) cursorRow_ = cursorColumn_ = 0;
+  if (++cursorColumn_ > reader_.columns()) cursorRow_ = cursorColumn_ = 0;
 }
 
 }  // namespace dc

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "hosts/terminal/terminal_cells.h"
 #include "platform/screen.h"
@@ -11,15 +12,17 @@ namespace dc {
 // bytes that bring it up to date: only the cells that changed, with the
 // fewest cursor moves and colour changes it can find, so that a tick over a
 // slow line costs a few dozen bytes. The screen stands at an origin in the
-// terminal (its middle, in a larger one), the rest black; the terminal is
-// expected to have autowrap off.
+// terminal (its middle, in a larger one), each of its cells over scale x
+// scale of the terminal's, the rest black; the terminal is expected to have
+// autowrap off.
 class TerminalFrame {
  public:
   explicit TerminalFrame(TerminalKind kind) : kind_(kind), reader_(kind) {}
 
-  // Where the screen's top left cell stands in the terminal, from 0; the
+  // Where the screen's top left cell stands in the terminal, from 0, and
+  // the terminal's cells across and down each of the screen's takes; the
   // next update redraws everything.
-  void place(int rowOffset, int columnOffset);
+  void place(int rowOffset, int columnOffset, int scale = 1);
   TerminalKind kind() const { return kind_; }
 
   // Appends to `out` what changed in the text rows that the band of pixel
@@ -41,21 +44,22 @@ class TerminalFrame {
   bool takePixels(const Screen& screen, int row, int column);
   // Writes the cell where it differs from what the terminal shows.
   void refresh(const Screen& screen, int row, int column, std::string& out);
-  const TerminalCell& shownAt(int row, int column) const {
-    return shown_[static_cast<size_t>((row - 1) * textColumns + column - 1)];
+  TerminalCell& shownAt(int row, int column) {
+    return shown_[static_cast<size_t>((row - 1) * reader_.columns() + column - 1)];
   }
 
   TerminalKind kind_;
   CellReader reader_;
   int rowOffset_ = 0;
   int columnOffset_ = 0;
-  std::array<TerminalCell, textRows * textColumns> shown_{};
+  std::vector<TerminalCell> shown_ =
+      std::vector<TerminalCell>(static_cast<size_t>(textRows * textColumns));
   // The pixels the shown cells were read from: a cell whose pixels have not
   // changed is not read again, which spares most of the work of a tick.
   std::array<std::array<uint8_t, screenWidth>, screenHeight> pixels_{};
   bool stale_ = true;  // shown_ does not hold what the terminal shows
-  // Where the cursor stands (the screen's row and column, from 1), 0 when
-  // not known.
+  // Where the cursor stands (the terminal's row and column of the screen,
+  // from 1), 0 when not known.
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
   // The colours in force, -1 when not known.

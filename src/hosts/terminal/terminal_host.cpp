@@ -84,14 +84,18 @@ struct TerminalHost::Impl {
 
   // A terminal smaller than the screen gets a message asking for more room
   // instead of a clipped clock; the clock goes on underneath. A larger one
-  // has the screen in its middle.
+  // has the screen in its middle, each of its cells over as many of the
+  // terminal's across and down as fit.
   void fitToSize() {
     const TerminalSession::Size size = session->size();
     placeImage(size);
     const bool small = !image && size.columns > 0 &&
                        (size.columns < textColumns || size.rows < textRows);
+    const int scale = std::clamp(std::min(size.columns / textColumns, size.rows / textRows), 1,
+                                 CellReader::largestScale);
     // A resized terminal may have moved or lost what it showed.
-    frame.place(std::max(size.rows - textRows, 0) / 2, std::max(size.columns - textColumns, 0) / 2);
+    frame.place(std::max(size.rows - textRows * scale, 0) / 2,
+                std::max(size.columns - textColumns * scale, 0) / 2, scale);
     tooSmall = small;
     if (!small || released || hungUp) return;
     session->send("\x1b[0m\x1b[H\x1b[2J" + tooSmallMessage(size.columns, size.rows));

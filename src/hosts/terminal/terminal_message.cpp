@@ -1,5 +1,7 @@
 #include "hosts/terminal/terminal_message.h"
 
+#include <algorithm>
+
 #include "platform/screen.h"
 
 namespace dc {
@@ -39,11 +41,22 @@ std::string tooSmallMessage(int columns, int rows) {
   const std::string wordings[] = {
       "The debt clock needs a terminal of at least " + needed + "; this one is " + now + ".",
       "The debt clock needs " + needed + "; this is " + now + ".",
-      "Needs " + needed + ", has " + now + ".",
+      "Needs " + needed + ", not " + now,
+      needed + ", not " + now,
+      "Needs " + needed,
+      needed,
+      std::to_string(textColumns) + "x" + std::to_string(textRows),
   };
   for (const std::string& wording : wordings) {
+    // Whole: no word longer than a line, which would be cut.
+    bool whole = true;
+    for (size_t at = 0; at <= wording.size();) {
+      const size_t blank = std::min(wording.find(' ', at), wording.size());
+      whole = whole && static_cast<int>(blank - at) <= columns;
+      at = blank + 1;
+    }
     const std::vector<std::string> lines = wrapText(wording, columns);
-    if (static_cast<int>(lines.size()) > rows) continue;
+    if (!whole || static_cast<int>(lines.size()) > rows) continue;
     std::string out;
     for (const std::string& line : lines) out += (out.empty() ? "" : "\r\n") + line;
     return out;

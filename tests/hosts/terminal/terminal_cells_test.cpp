@@ -19,6 +19,7 @@ constexpr Colour colour(int index) { return static_cast<Colour>(index); }
 // Row 3, column 5: pixels x = 32..39, y = 32..47.
 constexpr int left = 32, top = 32;
 constexpr char blocks = TerminalCell::blocks;
+constexpr char line = TerminalCell::line;
 constexpr TerminalKind quarters{ColourMode::Standard, true};
 constexpr TerminalKind ascii{ColourMode::Standard, false};
 constexpr TerminalKind plain{ColourMode::None, true};
@@ -59,13 +60,44 @@ TEST(TerminalCells, CharactersAndPicturesThatKeepThinFeatures) {
        },
        {' ', 0, 0, 0}},
       {"a filled cell", quarters, ground, {' ', 0, 0, 8}},
-      {"a grid line through the upper half",
+      {"a grid line on an area is the line through the cell's middle, wherever it crosses",
        quarters,
        [&](Screen& s) {
          ground(s);
-         drawLine(s, 0, top + 4, 100, top + 4, colour(10));
+         drawLine(s, 0, top + 1, 100, top + 1, colour(10));
        },
-       {blocks, TerminalCell::upperLeft | TerminalCell::upperRight, 10, 8}},
+       {line, 0, 10, 8, LineMark::across}},
+      {"so is a line down an area",
+       quarters,
+       [&](Screen& s) {
+         ground(s);
+         drawLine(s, left + 6, 0, left + 6, 100, colour(10));
+       },
+       {line, 0, 10, 8, LineMark::down}},
+      {"a grid line from a frame down the area is their box-drawing corner",
+       quarters,
+       [&](Screen& s) {
+         ground(s);
+         drawLine(s, left + 3, 0, left + 3, 100, colour(10));
+         drawLine(s, left + 3, top + 8, 100, top + 8, colour(10));
+       },
+       {line, 0, 10, 8, LineMark::upDownRight}},
+      {"a bar across a grid line: the line gives way to the bar",
+       quarters,
+       [&](Screen& s) {
+         ground(s);
+         drawLine(s, 0, top + 8, 100, top + 8, colour(10));
+         fillBox(s, left + 4, top + 3, left + 9, 100, colour(14));
+       },
+       {blocks, TerminalCell::upperRight | TerminalCell::lowerRight, 14, 8}},
+      {"a bar standing on a frame's bottom edge: the bar on its area, the black below given up",
+       quarters,
+       [&](Screen& s) {
+         fillBox(s, 0, 0, 100, top + 11, colour(8));
+         drawLine(s, 0, top + 12, 100, top + 12, colour(10));
+         fillBox(s, left + 4, top + 2, left + 9, top + 11, colour(14));
+       },
+       {blocks, TerminalCell::upperRight | TerminalCell::lowerRight, 14, 8}},
       {"a bar two pixels wide, its top a quarter of the way up",
        quarters,
        [&](Screen& s) {
@@ -108,7 +140,8 @@ TEST(TerminalCells, CharactersAndPicturesThatKeepThinFeatures) {
        quarters,
        [&](Screen& s) { fillBox(s, left + 3, 0, left + 4, 100, colour(3)); },
        {blocks, TerminalCell::upperLeft | TerminalCell::lowerLeft, 3, 0}},
-      {"a frame between the black outside and an area, the axis beside it, is a line",
+      {"a frame between the black outside and an area, the axis beside it, is the cell's edge "
+       "on the smaller side",
        quarters,
        [&](Screen& s) {
          fillBox(s, left + 4, 0, 100, 100, colour(8));
@@ -119,14 +152,22 @@ TEST(TerminalCells, CharactersAndPicturesThatKeepThinFeatures) {
            fillBox(s, left - 14, y - 4, left - 9, y + 4, colour(10));
          }
        },
-       {blocks, TerminalCell::upperRight | TerminalCell::lowerRight, 10, 0}},
-      {"a frame's bottom edge over black is a line below the area",
+       {line, 0, 10, 0, LineMark::rightEighth}},
+      {"a frame's corner between the outside and a smaller area inside it is its corner",
+       quarters,
+       [&](Screen& s) {
+         fillBox(s, left + 4, top + 4, 100, 100, colour(8));
+         drawLine(s, left + 4, top + 4, 100, top + 4, colour(10));
+         drawLine(s, left + 4, top + 4, left + 4, 100, colour(10));
+       },
+       {line, 0, 10, 0, LineMark::downRight}},
+      {"a frame's bottom edge over black is the cell's lowest eighth below the area",
        quarters,
        [&](Screen& s) {
          fillBox(s, 0, 0, 100, top + 11, colour(8));
          drawLine(s, 0, top + 12, 100, top + 12, colour(10));
        },
-       {blocks, TerminalCell::lowerLeft | TerminalCell::lowerRight, 10, 8}},
+       {line, 0, 10, 8, LineMark::lowerEighth}},
       {"a bar's top under a grid line: the area between is no frame",
        quarters,
        [&](Screen& s) {
@@ -164,13 +205,20 @@ TEST(TerminalCells, CharactersAndPicturesThatKeepThinFeatures) {
          shiftDown(s, 5, cellHeight - 7);
        },
        {'3', 0, 14, 0}},
-      {"ASCII: a line through the cell is its colour",
+      {"ASCII: a line across the cell is a dash on the area",
        ascii,
        [&](Screen& s) {
          ground(s);
          drawLine(s, 0, top + 4, 100, top + 4, colour(10));
        },
-       {' ', 0, 0, 10}},
+       {'-', 0, 10, 8}},
+      {"ASCII: a line down the cell is a bar on the area",
+       ascii,
+       [&](Screen& s) {
+         ground(s);
+         drawLine(s, left + 1, 0, left + 1, 100, colour(10));
+       },
+       {'|', 0, 10, 8}},
       {"ASCII: a stray pixel is not",
        ascii,
        [&](Screen& s) {
@@ -190,12 +238,61 @@ TEST(TerminalCells, CharactersAndPicturesThatKeepThinFeatures) {
     setDisplayMode(screen);
     c.draw(screen);
     CellReader reader(c.kind);
-    reader.recountAll(screen);
+    reader.readAll(screen);
     const TerminalCell cell = reader.cell(screen, 3, 5);
     EXPECT_EQ(cell.code, c.expected.code) << c.what;
     EXPECT_EQ(int{cell.quarters}, int{c.expected.quarters}) << c.what;
     EXPECT_EQ(int{cell.foreground}, int{c.expected.foreground}) << c.what;
     EXPECT_EQ(int{cell.background}, int{c.expected.background}) << c.what;
+    if (cell.code == line) {
+      EXPECT_EQ(cell.mark, c.expected.mark) << c.what;
+    }
+  }
+}
+
+// Each screen cell over k x k of the terminal's: the quarters resolve a
+// finer picture, a line is a mark only while a quarter is thicker than it,
+// and each word of text keeps its characters together.
+TEST(TerminalCells, AtAScaleTheCellsShareTheScreenCell) {
+  auto owned = std::make_unique<Screen>();
+  Screen& screen = *owned;
+  setDisplayMode(screen);
+  fillBox(screen, 0, 0, 100, 100, colour(8));
+  fillBox(screen, left + 2, top + 4, left + 3, 100, colour(14));  // a bar two pixels wide
+  drawLine(screen, 0, top + 9, left + 1, top + 9, colour(10));    // a grid line to it
+  drawLine(screen, left + 6, top + 9, 100, top + 9, colour(10));
+  print(screen, 8, 2, 'A', 14);
+  print(screen, 8, 3, 'B', 14);
+  print(screen, 8, 5, 'C', 14);
+  struct Case {
+    int scale, row, column;
+    TerminalCell expected;
+  };
+  const Case cases[] = {
+      // Pixels 32..35 x 32..39 at scale 2: the bar's top in the lower right.
+      {2, 5, 9, {blocks, TerminalCell::lowerRight, 14, 8}},
+      // 36..39 x 40..47: the grid line through the middle.
+      {2, 6, 10, {line, 0, 10, 8, LineMark::across}},
+      // 32..33 x 32..35 at scale 4: a line one pixel across a cell four
+      // high is a mark; the bar, two wide in a cell two wide, fills it.
+      {4, 9, 18, {' ', 0, 0, 8}},
+      {4, 10, 18, {' ', 0, 0, 14}},
+      {4, 11, 17, {line, 0, 10, 8, LineMark::across}},
+      // "AB C" at scale 2: each word in the middle of its cells (3..6 and
+      // 9..10), on the upper row.
+      {2, 15, 3, {}},
+      {2, 15, 4, {'A', 0, 14, 0}},
+      {2, 15, 5, {'B', 0, 14, 0}},
+      {2, 15, 8, {}},
+      {2, 15, 9, {'C', 0, 14, 0}},
+      {2, 16, 4, {}},
+  };
+  for (const Case& c : cases) {
+    CellReader reader(quarters, c.scale);
+    reader.readAll(screen);
+    EXPECT_EQ(reader.cell(screen, c.row, c.column), c.expected)
+        << "scale " << c.scale << " at " << c.row << "," << c.column << ": "
+        << cellText(reader.cell(screen, c.row, c.column));
   }
 }
 
@@ -206,7 +303,7 @@ TEST(TerminalCells, AGlyphOffTheGridLeavesTheCellItReachesIntoBlack) {
   print(screen, 3, 5, '8', 10);
   shiftDown(screen, 5, 6);  // its lowest rows of ink now in row 4
   CellReader reader(quarters);
-  reader.recountAll(screen);
+  reader.readAll(screen);
   EXPECT_EQ(reader.cell(screen, 3, 5).code, '8');
   EXPECT_EQ(reader.cell(screen, 4, 5), TerminalCell{});
 }
@@ -221,6 +318,10 @@ TEST(CellText, PrintableAsciiAsItselfAndQuartersAsBlockCharacters) {
   EXPECT_EQ(cellText({blocks, TerminalCell::upperRight | TerminalCell::lowerRight, 1, 2}),
             "\u2590");
   EXPECT_EQ(cellText({blocks, 15 & ~TerminalCell::upperLeft, 1, 2}), "\u259F");
+  EXPECT_EQ(cellText({line, 0, 1, 2, LineMark::upperEighth}), "\u2594");
+  EXPECT_EQ(cellText({line, 0, 1, 2, LineMark::rightEighth}), "\u2595");
+  EXPECT_EQ(cellText({line, 0, 1, 2, LineMark::across}), "\u2500");
+  EXPECT_EQ(cellText({line, 0, 1, 2, LineMark::crossing}), "\u253C");
 }
 
 TEST(TerminalColours, PcColoursOntoTheTerminalsStandardOrder) {

@@ -22,10 +22,10 @@ namespace {
 
 constexpr Colour colour(int index) { return static_cast<Colour>(index); }
 
-// Just enough of a terminal of 100 x 40 to replay what the frame writes:
-// cursor positions, forward moves, colours, clears, ASCII and the block
-// characters; any other byte fails the test, as does a colour where the
-// terminal takes none.
+// Just enough of a terminal of 170 x 64 to replay what the frame writes:
+// cursor positions, forward moves, colours, clears, ASCII, the block and
+// the line characters; any other byte fails the test, as does a colour
+// where the terminal takes none.
 class ReplayTerminal {
  public:
   struct Cell {
@@ -34,7 +34,7 @@ class ReplayTerminal {
     std::string background = "default";
   };
 
-  static constexpr int rows = 40, columns = 100;
+  static constexpr int rows = 64, columns = 170;
   bool unicode = true;
 
   void play(const std::string& bytes, ColourMode mode) {
@@ -46,7 +46,7 @@ class ReplayTerminal {
         ASSERT_LT(end, bytes.size());
         control(bytes.substr(i + 2, end - i - 2), bytes[end], mode);
         i = end + 1;
-      } else if (bytes.compare(i, 2, "\xe2\x96") == 0) {
+      } else if (bytes.compare(i, 2, "\xe2\x96") == 0 || bytes.compare(i, 2, "\xe2\x94") == 0) {
         ASSERT_TRUE(unicode) << "a block character in an ASCII terminal";
         put(bytes.substr(i, 3));
         i += 3;
@@ -133,16 +133,17 @@ std::string colourName(ColourMode mode, uint8_t colour) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
 
-// Every cell of the replayed terminal shows what the screen's cell is, read
-// afresh; the screen's top left cell at the terminal's row and column 1 plus
-// the offsets.
+// Every cell of the replayed terminal shows what the screen's cells are,
+// read afresh; the screen's top left cell at the terminal's row and column 1
+// plus the offsets.
 ::testing::AssertionResult showsScreen(const ReplayTerminal& terminal, const Screen& screen,
-                                       TerminalKind kind, int rowOffset = 0, int columnOffset = 0) {
+                                       TerminalKind kind, int rowOffset = 0, int columnOffset = 0,
+                                       int scale = 1) {
   const ColourMode mode = kind.colours;
-  CellReader reader(kind);
-  reader.recountAll(screen);
-  for (int row = 1; row <= textRows; ++row)
-    for (int column = 1; column <= textColumns; ++column) {
+  CellReader reader(kind, scale);
+  reader.readAll(screen);
+  for (int row = 1; row <= reader.rows(); ++row)
+    for (int column = 1; column <= reader.columns(); ++column) {
       const TerminalCell want = reader.cell(screen, row, column);
       const ReplayTerminal::Cell& got = terminal.at(row + rowOffset, column + columnOffset);
       const bool same = got.text == cellText(want) &&
@@ -199,14 +200,11 @@ TEST_P(Frame, FirstFrameClearsAndDrawsEveryCell) {
 
 TEST_P(Frame, OnlyTheCellsThatChangedWithTheLeastMovesAndColours) {
   next();
-  // The half blocks of the red box's top edge left black as the foreground
-  // in force; the green comes in once.
+  // The last cells written, the frame's right edge, left its blue as the
+  // foreground in force; the green comes in once.
   print(6, 27, "3");
-  // ASCII shows the box's edge as red cells, with the text's green still in
-  // force: the black background comes in instead.
   std::string colours;
   appendColourParameters(colours, mode, true, 10);
-  if (!GetParam().unicode) colours = "40";
   EXPECT_EQ(next(), "\x1b[6;27H" + (colours.empty() ? "" : "\x1b[" + colours + "m") + "3");
   // Two digits either side of an unchanged comma: the comma is written
   // again rather than stepped over.
@@ -268,6 +266,24 @@ TEST_P(Frame, PlacedInTheMiddleOfALargerTerminal) {
   // The margin stays as the clear left it.
   EXPECT_EQ(terminal.at(5, 11).text, " ");
   EXPECT_EQ(terminal.at(36, 91).text, " ");
+}
+
+TEST_P(Frame, EachCellOverTwoByTwoInATerminalTwiceTheSize) {
+  frame.place(2, 5, 2);
+  next();
+  EXPECT_TRUE(showsScreen(terminal, screen, GetParam(), 2, 5, 2));
+  fillBox(screen, 0, 0, 7, 15, colour(14));
+  print(30, 80, "X");
+  print(6, 13, "9");
+  next();
+  EXPECT_TRUE(showsScreen(terminal, screen, GetParam(), 2, 5, 2));
+  EXPECT_EQ(terminal.at(61, 164).text, "X");
+  // The figure reads as one run in the middle of the cells it covers, on
+  // the upper of each screen row's two rows.
+  std::string figure;
+  for (int column = 1; column <= ReplayTerminal::columns; ++column)
+    figure += terminal.at(2 + 11, column).text;
+  EXPECT_NE(figure.find("$4,4389983,385,472.21"), std::string::npos) << figure;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, Frame,

@@ -27,7 +27,7 @@ TEST(WrapText, AtBlanksWithSizesKeptWholeAndLongWordsCut) {
     EXPECT_EQ(wrapText(c.text, c.width), c.expected) << c.text << " " << c.width;
 }
 
-TEST(TooSmallMessage, TheSizesNeededAndNowWholeInAnyTerminal) {
+TEST(TooSmallMessage, TheLongestWordingThatFitsWhole) {
   struct Case {
     int columns, rows;
     std::string expected;
@@ -36,17 +36,17 @@ TEST(TooSmallMessage, TheSizesNeededAndNowWholeInAnyTerminal) {
       {70, 25, "The debt clock needs a terminal of at least 80 x 30; this one is\r\n70 x 25."},
       {40, 10, "The debt clock needs a terminal of at\r\nleast 80 x 30; this one is 40 x 10."},
       {60, 1, "The debt clock needs 80 x 30; this is 60 x 1."},
-      {26, 1, "Needs 80 x 30, has 26 x 1."},
+      {26, 1, "Needs 80 x 30, not 26 x 1"},
+      {10, 3, "Needs\r\n80 x 30,\r\nnot 10 x 3"},
+      {10, 2, "80 x 30,\r\nnot 10 x 2"},
+      {10, 1, "80 x 30"},
+      {6, 1, "80x30"},
+      {4, 4, "80 x\r\n30"},
+      {1, 100, ""},  // nothing fits whole
       {1, 1, ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(tooSmallMessage(c.columns, c.rows), c.expected) << c.columns << " x " << c.rows;
-  // One column: a character a line, every one of the message but blanks.
-  std::string oneColumn = tooSmallMessage(1, 100);
-  EXPECT_EQ(oneColumn.find(" "), std::string::npos);
-  std::erase(oneColumn, '\r');
-  std::erase(oneColumn, '\n');
-  EXPECT_EQ(oneColumn, "Thedebtclockneedsaterminalofatleast80x30;thisoneis1x100.");
 }
 
 }  // namespace
