@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The performance record: the benchmarks of the clock's own code, a virtual
 # hour and day headless, a virtual month of every screen, the real-time
-# window under Xvfb, the Windows window under Wine, the clock in a
+# window under Xvfb and on Wayland, the Windows window under Wine, the clock in a
 # terminal and the Raspberry Pi's builds under qemu-user. Each measured figure is held
 # to its target with PASS or FAIL; the exit status is 1 when any target is
 # missed.
@@ -46,6 +46,10 @@ DEBTCLOCK_LONG_RUN_DAYS=31 "$build/tests/e2e_tests" --gtest_filter='LongRun.*' -
 echo
 echo "== the window under Xvfb"
 "$here/realtime_window.sh" "$binary" "${BENCH_SECONDS:-60}" || failed+=("the window")
+
+echo
+echo "== the window on Wayland under sway, beside the X11 window under Xvfb"
+"$here/realtime_wayland.sh" "$binary" "${BENCH_SECONDS:-60}" || failed+=("the Wayland window")
 
 echo
 echo "== in a terminal, over a pseudo-terminal"

@@ -20,11 +20,12 @@ case $purpose in
   cross) cross_architectures=("${2:?usage: install-deps.sh cross arm64|armhf}") ;;
 esac
 
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev)
+packages=(build-essential cmake pkg-config libsdl2-dev libwayland-dev libpng-dev zlib1g-dev)
 if [ "$purpose" = test ]; then
   packages+=(
     googletest libgtest-dev libbenchmark-dev
     xvfb xdotool x11-utils time libx11-dev
+    sway cage grim wtype xwayland jq
     tmux bsdutils xterm
     clang libclang-rt-14-dev
     imagemagick desktop-file-utils appstream lintian man-db x11-xserver-utils libxfixes-dev libxss-dev openbox

@@ -65,7 +65,8 @@ std::unique_ptr<RunHost> openHost(const CommandLine& options, RunOptions run,
 #if DEBTCLOCK_HAS_TERMINAL
     if (TerminalHost::available()) {
       // Over SSH or on a console the clock shows in the terminal instead.
-      std::fprintf(stderr, "debtclock: %s; running in the terminal\n", error.c_str());
+      std::fprintf(stderr, "debtclock: %s; running in the terminal, as --terminal does\n",
+                   error.c_str());
       return openTerminal(options, std::move(run), error);
     }
 #endif

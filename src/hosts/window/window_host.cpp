@@ -1,6 +1,7 @@
 #include "hosts/window/window_host.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <string_view>
 #include <utility>
@@ -16,11 +17,13 @@
 #include "hosts/window/screenshot_file.h"
 #include "hosts/window/sdl_bell.h"
 #include "hosts/window/sdl_library.h"
+#include "hosts/window/wayland_window.h"
 #include "hosts/window/window_icon.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_surface.h"
 #include "hosts/window/x11_display.h"
 #include "platform/keyboard.h"
+#include "platform/message_text.h"
 #include "platform/screen.h"
 
 namespace dc {
@@ -39,6 +42,44 @@ bool windowIsInvisible(const char* driver) {
   constexpr std::string_view invisible[] = {"offscreen", "dummy", "evdev"};
   return driver != nullptr &&
          std::find(std::begin(invisible), std::end(invisible), driver) != std::end(invisible);
+}
+
+// A Wayland session's own windows first, with X (Xwayland) behind them;
+// with no Wayland, SDL's own choice, which is X.
+const char* preferredDrivers() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (wayland == nullptr || *wayland == '\0') return nullptr;
+  const char* x = std::getenv("DISPLAY");
+  return x != nullptr && *x != '\0' ? "wayland,x11" : "wayland";
+}
+
+// How a display variable stood, for a message.
+std::string displayVariable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0') return std::string(name) + " unset";
+  return std::string(name) + "=" + printable(value);
+}
+
+// Why SDL found no display, in the user's terms: what it tried, and SDL's
+// own word where it has one.
+std::string noDisplayReason(bool driverNamed, const char* said) {
+  const char* named = sdl->GetHint(SDL_HINT_VIDEODRIVER);
+  std::string reason = driverNamed && named != nullptr
+                           ? "SDL_VIDEODRIVER=" + printable(named) + " could not be started"
+                           : "no Wayland or X display could be opened";
+  reason += " (" + displayVariable("WAYLAND_DISPLAY") + ", " + displayVariable("DISPLAY");
+  if (said != nullptr && *said != '\0') reason += "; " + printable(said);
+  return reason + ")";
+}
+
+// Why a started display gave no window to draw in.
+std::string noWindowReason(bool windowMade, const char* said) {
+  std::string reason =
+      windowMade ? "the window has no pixels to draw into" : "the display refused the window";
+  const char* driver = sdl->GetCurrentVideoDriver();
+  reason += " (video driver " + printable(driver != nullptr ? driver : "none");
+  if (said != nullptr && *said != '\0') reason += "; " + printable(said);
+  return reason + ")";
 }
 
 // The program's icon on the window, for the title bar and the task switcher.
@@ -70,6 +111,7 @@ struct WindowHost::Impl {
   ~Impl() {
     bell.reset();  // its audio goes before SDL does
     if (sdl->GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) sdl->SetWindowFullscreen(window, 0);
+    wayland.reset();  // its buffers and queue go before SDL's connection does
     sdl->DestroyWindow(window);
     sdl->Quit();
   }
@@ -94,10 +136,26 @@ struct WindowHost::Impl {
   bool redrawAll = true;
   WindowKeys keys;
   WindowSurface surface{*sdl};
-  ShownScreen shown;              // what the window shows now
-  std::vector<SDL_Rect> changed;  // kept to spare an allocation per frame
+  std::unique_ptr<WaylandWindow> wayland;  // the window's pixels on Wayland
+  ShownScreen shown;                       // what the window shows now
+  std::vector<SDL_Rect> changed;           // kept to spare an allocation per frame
+
+  // The band runs from the highest to the lowest row drawn since the last
+  // time, which on the main screen is the debt's row down to the year
+  // marker; only the rows that really changed are sent to the display.
+  void paintChanged(const Screen& screen, const DirtyBand& band) {
+    changed.clear();
+    if (redrawAll) surface.clear();
+    shown.take(screen, redrawAll ? DirtyBand{0, screenHeight - 1} : band, redrawAll,
+               [&](const Rect& block) {
+                 surface.paint(screen, block);
+                 const SDL_Rect rect = surface.rectOf(block);
+                 if (rect.w > 0 && rect.h > 0) changed.push_back(rect);
+               });
+  }
 
   void show(Screen& screen) {
+    if (wayland) return showOnWayland(screen);
     SDL_Surface* current = sdl->GetWindowSurface(window);
     if (current == nullptr) return;  // the rows stay dirty for the next try
     if (!surface.fits(current)) {
@@ -110,17 +168,7 @@ struct WindowHost::Impl {
       if (!band.empty()) screen.markRows(band.top, band.bottom);
       return;
     }
-    // The band runs from the highest to the lowest row drawn since the last
-    // time, which on the main screen is the debt's row down to the year
-    // marker; only the rows that really changed are sent to the display.
-    changed.clear();
-    if (redrawAll) surface.clear();
-    shown.take(screen, redrawAll ? DirtyBand{0, screenHeight - 1} : band, redrawAll,
-               [&](const Rect& block) {
-                 surface.paint(screen, block);
-                 const SDL_Rect rect = surface.rectOf(block);
-                 if (rect.w > 0 && rect.h > 0) changed.push_back(rect);
-               });
+    paintChanged(screen, band);
     if (SDL_MUSTLOCK(current)) sdl->UnlockSurface(current);
     if (redrawAll) {
       sdl->UpdateWindowSurface(window);
@@ -131,12 +179,32 @@ struct WindowHost::Impl {
     }
   }
 
+  // A buffer of the window's size that the compositor has given back, as
+  // the window shows now.
+  void showOnWayland(Screen& screen) {
+    int width = 0, height = 0;
+    sdl->GetWindowSize(window, &width, &height);
+    const WaylandWindow::Frame frame = wayland->next(width, height);
+    if (frame.surface == nullptr) return;  // the rows stay dirty for the next try
+    if (!surface.fits(frame.surface)) surface.fitTo(frame.surface);
+    if (frame.whole) redrawAll = true;
+    const DirtyBand band = screen.takeDirty();
+    if (!redrawAll && band.empty()) return;
+    paintChanged(screen, band);
+    if (!redrawAll && changed.empty()) return;
+    wayland->present(redrawAll, changed);
+    if (redrawAll) core.noteFirstFrame();
+    redrawAll = false;
+  }
+
   bool fullScreen() const {
     return covering || (sdl->GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   }
 
   void applyScreenSaver() {
-    if (screenSaverAllowed(screenSaver, fullScreen()))
+    const bool allowed = screenSaverAllowed(screenSaver, fullScreen());
+    if (wayland) return wayland->holdScreenAwake(!allowed);
+    if (allowed)
       sdl->EnableScreenSaver();
     else
       sdl->DisableScreenSaver();
@@ -290,8 +358,9 @@ struct WindowHost::Impl {
 };
 
 std::unique_ptr<WindowHost> WindowHost::open(DesktopWindowOptions options, std::string& error) {
-  // We draw into the window's own surface only; with acceleration SDL would
-  // make an OpenGL context and scale the whole frame through it every time.
+  // We draw into the window's own surface only (on Wayland, buffers of our
+  // own); with acceleration SDL would make an OpenGL context and scale the
+  // whole frame through it every time.
   sdl = loadSdl(error);
   if (sdl == nullptr) return nullptr;
   sdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -303,13 +372,18 @@ std::unique_ptr<WindowHost> WindowHost::open(DesktopWindowOptions options, std::
   // The stop signals are ours, as in the other hosts.
   sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   auto stops = std::make_unique<StopRequests>();
+  const bool driverNamed = sdl->GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+  if (!driverNamed) {
+    if (const char* drivers = preferredDrivers()) sdl->SetHint(SDL_HINT_VIDEODRIVER, drivers);
+    // The compositor shows the window's icon by the menu entry of this id.
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "debtclock", 0);
+  }
   if (sdl->Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + sdl->GetError();
+    error = "cannot open a window: " + noDisplayReason(driverNamed, sdl->GetError());
     sdl->Quit();
     return nullptr;
   }
-  if (sdl->GetHint(SDL_HINT_VIDEODRIVER) == nullptr &&
-      windowIsInvisible(sdl->GetCurrentVideoDriver())) {
+  if (!driverNamed && windowIsInvisible(sdl->GetCurrentVideoDriver())) {
     error = "cannot open a window: no display found";
     sdl->Quit();
     return nullptr;
@@ -329,8 +403,11 @@ std::unique_ptr<WindowHost> WindowHost::open(DesktopWindowOptions options, std::
                                             screenWidth * scale.scale, screenHeight * scale.scale};
   SDL_Window* window = sdl->CreateWindow(std::string(WindowTitle::own).c_str(), place.x, place.y,
                                          place.width, place.height, flags);
-  if (window == nullptr || sdl->GetWindowSurface(window) == nullptr) {
-    error = std::string("cannot open a window: ") + sdl->GetError();
+  std::unique_ptr<WaylandWindow> wayland;
+  if (window != nullptr) wayland = WaylandWindow::of(window, *sdl);
+  if (window == nullptr || (!wayland && sdl->GetWindowSurface(window) == nullptr)) {
+    error = "cannot open a window: " + noWindowReason(window != nullptr, sdl->GetError());
+    wayland.reset();
     if (window != nullptr) sdl->DestroyWindow(window);
     sdl->Quit();
     return nullptr;
@@ -339,6 +416,7 @@ std::unique_ptr<WindowHost> WindowHost::open(DesktopWindowOptions options, std::
   sdl->StartTextInput();
   auto impl = std::make_unique<Impl>(window, options);
   impl->stops = std::move(stops);
+  impl->wayland = std::move(wayland);
   // Never a picture below one pixel a pixel, where the screen has room.
   impl->minimumSize = !usable || (usable->width >= screenWidth && usable->height >= screenHeight);
   if (impl->minimumSize) sdl->SetWindowMinimumSize(window, screenWidth, screenHeight);

@@ -37,7 +37,10 @@ bool WindowSurface::fits(const SDL_Surface* surface) const {
 }
 
 void WindowSurface::fitTo(SDL_Surface* surface) {
+  const bool sameLayout =
+      surface->w == width_ && surface->h == height_ && surface->format->format == format_;
   surface_ = surface;
+  if (sameLayout) return;  // another buffer of the same window
   width_ = surface->w;
   height_ = surface->h;
   format_ = surface->format->format;

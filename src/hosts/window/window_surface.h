@@ -22,7 +22,8 @@ class WindowSurface {
   // Whether `surface` is the one the layout was made for, at its size and
   // pixel format.
   bool fits(const SDL_Surface* surface) const;
-  // Makes the layout for `surface`.
+  // Makes the layout for `surface`, or only paints on it from now on where
+  // it has the size and format of the last.
   void fitTo(SDL_Surface* surface);
 
   // The whole surface black: the bars beside the picture.

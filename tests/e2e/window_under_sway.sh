@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The window on a Wayland desktop with no X display: sway, headless, on a
+# 1920 x 1080 output, the window floating as on a desktop.
+#   - it is a native xdg-shell window whose app id is the menu entry's;
+#   - grim's captures show the headless host's pixels exactly, at scale 1 in
+#     the window and at scale 2 in full screen between black bars (every
+#     pixel that does not change from 2 s to 20 s);
+#   - Alt+Enter goes full screen and back, H shows the help screen and Q
+#     ends the clock with status 0, the keys typed by wtype;
+#   - with WAYLAND_DISPLAY naming no socket: one line with the reason, 1.
+#
+# usage: window_under_sway.sh PATH-TO-DEBTCLOCK PATH-TO-STEADY_PIXELS
+set -u
+
+binary=$(realpath "${1:?usage: window_under_sway.sh PATH-TO-DEBTCLOCK PATH-TO-STEADY_PIXELS}")
+steady_pixels=$(realpath "${2:?usage: window_under_sway.sh PATH-TO-DEBTCLOCK PATH-TO-STEADY_PIXELS}")
+clock="1993-03-15 12:00:00"
+# shellcheck source-path=SCRIPTDIR source=wayland_session.sh
+source "$(dirname "$0")/wayland_session.sh"
+need_tools sway swaymsg grim wtype jq setpriv
+copy_program "$binary"
+
+# No compositor behind the name: the reason, in one line.
+said=$(as_nobody env WAYLAND_DISPLAY=wayland-none "$work/debtclock" --clock "$clock" \
+  2>&1 >/dev/null </dev/null)
+status=$?
+[[ $status == 1 && $(wc -l <<<"$said") == 1 && $said == *"WAYLAND_DISPLAY=wayland-none"* &&
+  $said == *"DISPLAY unset"* ]] ||
+  fail "with no Wayland socket it said (status $status): $said"
+echo "no Wayland socket: one line with the reason"
+
+# The main screen every half second from 2 s to 20 s: a pixel steady in all
+# of them does not change over that time (the figures' last digits do).
+main_shots=()
+script=""
+for tenths in $(seq 20 5 200); do
+  main_shots+=("$work/main$tenths.png")
+  script+="$((tenths / 10)).$((tenths % 10)) screenshot main$tenths.png"$'\n'
+done
+headless_shots "$binary" "${script}20.5 key h
+21.5 screenshot help21.png
+23.5 screenshot help23.png
+23.5 end"
+
+cat >"$work/sway.conf" <<'EOF'
+output HEADLESS-1 resolution 1920x1080
+default_border none
+for_window [app_id="debtclock"] floating enable
+EOF
+chmod 0644 "$work/sway.conf"
+start_compositor sway -c "$work/sway.conf"
+SWAYSOCK=$(find "$work/runtime" -maxdepth 1 -name 'sway-ipc.*' -type s | head -1)
+for _ in $(seq 50); do
+  [[ -n $SWAYSOCK ]] && break
+  sleep 0.1
+  SWAYSOCK=$(find "$work/runtime" -maxdepth 1 -name 'sway-ipc.*' -type s | head -1)
+done
+
+# "shell fullscreen x y width height" of the clock's window; false until
+# there is one.
+window_state() {
+  local state
+  state=$(as_nobody swaymsg -t get_tree | jq -r '.. | objects | select(.app_id? == "debtclock") |
+    "\(.shell) \(.fullscreen_mode) \(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height)"' | head -1)
+  [[ -n $state ]] && echo "$state"
+}
+
+started=$(date +%s%N)
+exec_as_nobody "$work/debtclock" --clock "$clock" --scale 1 2>"$work/home/stderr" &
+program_pid=$!
+state=""
+for _ in $(seq 50); do
+  state=$(window_state) && break
+  sleep 0.1
+done
+[[ -n $state ]] || fail "no window of app id debtclock: $(cat "$work/home/stderr")"
+read -r shell full x y w h <<<"$state"
+[[ $shell == xdg_shell && $full == 0 && $w == 640 && $h == 480 ]] ||
+  fail "the window is not a native 640 x 480 xdg-shell window: $state"
+echo "a native xdg-shell window, app id debtclock"
+
+# Each wtype is a new virtual keyboard; a pause lets its keymap reach the
+# window before the keys do.
+type_keys() { as_nobody wtype -s 200 "$@"; }
+
+sleep_until() {  # $1: seconds since the clock started
+  local now
+  now=$((($(date +%s%N) - started) / 1000000))
+  ((now < $1 * 1000)) && sleep "$(awk -v ms=$(($1 * 1000 - now)) 'BEGIN { print ms / 1000 }')"
+}
+same_as_headless() {  # $1: capture; $2 $3 $4: X Y SCALE; the rest: options
+  "$steady_pixels" "${@:5}" "$work/home/$1" "$2" "$3" "$4" "${main_shots[@]}" >"$work/compared.txt" ||
+    fail "$1 differs from the headless host's screenshots: $(cat "$work/compared.txt")"
+}
+
+sleep_until 3
+capture window3.png "$x,$y ${w}x$h"
+same_as_headless window3.png 0 0 1
+echo "the window at scale 1 shows the headless pixels"
+
+type_keys -M alt -k Return -m alt
+for _ in $(seq 30); do
+  read -r _ full _ _ w h < <(window_state)
+  [[ $full == 1 && $w == 1920 ]] && break
+  sleep 0.1
+done
+[[ $full == 1 ]] || fail "Alt+Enter did not go full screen: $(window_state)"
+sleep 1
+capture full.png
+# Scale 2 in 1920 x 1080: 1280 x 960, centred.
+same_as_headless full.png 320 60 2
+echo "full screen: scale 2 between black bars"
+
+type_keys -M alt -k Return -m alt
+for _ in $(seq 30); do
+  read -r _ full x y w h < <(window_state)
+  [[ $full == 0 && $w == 640 ]] && break
+  sleep 0.1
+done
+[[ $full == 0 && $w == 640 && $h == 480 ]] || fail "Alt+Enter did not come back: $(window_state)"
+sleep_until 18
+capture window18.png "$x,$y ${w}x$h"
+same_as_headless window18.png 0 0 1
+echo "back in the window, the same pixels"
+
+sleep_until 21
+type_keys h
+# The help's text, below the figure boxes, within a few seconds.
+main_shots=("$work/help21.png" "$work/help23.png")
+for _ in $(seq 20); do
+  sleep 0.25
+  capture help.png "$x,$y ${w}x$h"
+  "$steady_pixels" --rows 330 460 "$work/home/help.png" 0 0 1 "${main_shots[@]}" >/dev/null && break
+done
+same_as_headless help.png 0 0 1 --rows 330 460
+echo "H: the help screen"
+
+# Any key leaves the help screen.
+type_keys -k space
+sleep 1
+type_keys q
+status=""
+for _ in $(seq 50); do
+  if ! kill -0 "$program_pid" 2>/dev/null; then
+    wait "$program_pid"
+    status=$?
+    break
+  fi
+  sleep 0.1
+done
+program_pid=""
+[[ $status == 0 ]] || fail "Q ended with status '$status': $(cat "$work/home/stderr")"
+echo "Q: status 0"
+echo PASS
