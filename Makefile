@@ -51,10 +51,17 @@ program: run-deps
 run: program
 	build/debtclock $(ARGS)
 
-# The two trees' workflows (CMakePresets.json): configure, build and test each.
+# The two trees' workflows (CMakePresets.json): configure, build and test
+# each. Every tool the tests need is installed by now, so a group of tests
+# whose tool is missing fails (DEBTCLOCK_ALL_TESTS) rather than being left
+# out; what is still skipped (what needs root, say) is listed with its reason.
 test: build web windows
-	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) CTEST_PARALLEL_LEVEL=$(JOBS) cmake --workflow --preset default
-	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) CTEST_PARALLEL_LEVEL=$(JOBS) cmake --workflow --preset sanitize
+	cmake --preset default -DDEBTCLOCK_ALL_TESTS=ON >/dev/null
+	rm -f build/tests.xml build-sanitize/tests.xml
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) CTEST_PARALLEL_LEVEL=$(JOBS) cmake --workflow --preset default; \
+	  status=$$?; tests/support/skipped_tests.sh build/tests.xml; exit $$status
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) CTEST_PARALLEL_LEVEL=$(JOBS) cmake --workflow --preset sanitize; \
+	  status=$$?; tests/support/skipped_tests.sh build-sanitize/tests.xml; exit $$status
 
 bench: build web windows pi
 	WEB_SITE=build-web/site WINDOWS_BUILD=build-windows bench/run_all.sh build

@@ -54,7 +54,7 @@ measure() {
   "${@:3}" >"$work/stdout" 2>"$work/stderr" &
   program_pid=$!
   window=$(await_window)
-  [[ -n $window ]] || fail "$1: no window within 10 s: $(cat "$work/stderr")"
+  [[ -n $window ]] || fail "$1: no window within 30 s: $(cat "$work/stderr")"
   sleep 2  # past the start, the wine server's included
   local server before x_before server_before=0 wall_before wall
   server=""

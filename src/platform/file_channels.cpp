@@ -13,8 +13,13 @@ namespace dc {
 
 namespace {
 // Reads take whole blocks, so that even a huge file goes by fast; a save
-// goes out in pieces of writeSize.
+// goes out in pieces of writeSize. The fuzzers' build reads small blocks, so
+// that its short inputs cross from one block into the next.
+#ifdef DEBTCLOCK_READ_BLOCK_SIZE
+constexpr size_t blockSize = DEBTCLOCK_READ_BLOCK_SIZE;
+#else
 constexpr size_t blockSize = 65536;
+#endif
 constexpr size_t writeSize = 512;
 // The program is asked whether it should end after so many blocks of a read.
 constexpr int blocksBetweenPauses = 16;

@@ -329,8 +329,11 @@ TEST(DataFileFaults, ASaveThroughAStrangersLinkInASharedDirectorySaysSo) {
   fs::remove_all(control);
 }
 
-// Saves killed at random moments, by signals that give no chance to tidy up,
-// then one clean start: the data file is a whole record, alone.
+// Saves killed at random moments, by signals that give no chance to tidy up.
+// After every kill, before the next run's save could mend what it did, the
+// data file is there with a whole record, old or new, and nothing stands
+// beside it but what a killed save leaves under its own process's name; one
+// clean start then removes that.
 TEST(DataFileFaults, SavesKilledAtRandomLeaveOnlyTheDataFile) {
   const rlimit noCore{0, 0};
   ::setrlimit(RLIMIT_CORE, &noCore);
@@ -338,6 +341,7 @@ TEST(DataFileFaults, SavesKilledAtRandomLeaveOnlyTheDataFile) {
   const fs::path data = outputs / "data";
   fs::create_directory(data);
   std::ofstream(data / "KORVALDT.DAT", std::ios::binary) << oldRecord;
+  const std::string newRecord = "483000000000,4217332692117,1.124922E+08\r\n";
   std::string script;
   for (int second = 1; second < 5000; ++second) {
     const std::string s = std::to_string(second);
@@ -349,14 +353,29 @@ TEST(DataFileFaults, SavesKilledAtRandomLeaveOnlyTheDataFile) {
   const int signals[] = {SIGKILL, SIGQUIT, SIGUSR1};
   SpawnedClock::Options options;
   options.workingDirectory = data;
+  std::set<std::string> killedSaves;  // the names a killed save may leave
   for (int run = 0; run < 60; ++run) {
     SpawnedClock clock(
         outputs,
         {"--headless", "--clock", clockStart, "--script", (outputs / "script.txt").string()},
         options);
     std::this_thread::sleep_for(std::chrono::microseconds(5'000 + random() % 40'000));
-    ::kill(clock.pid(), signals[random() % 3]);
+    const int sig = signals[random() % 3];
+    ::kill(clock.pid(), sig);
     ASSERT_TRUE(clock.waitForEnd(10s));
+    const std::string what = "kill " + std::to_string(run + 1) + ", " + strsignal(sig);
+    killedSaves.insert(".KORVALDT.DAT." + std::to_string(clock.pid()) + "-");
+    ASSERT_TRUE(fs::exists(data / "KORVALDT.DAT")) << what << ": the data file is gone";
+    const std::string record = fileText(data / "KORVALDT.DAT");
+    ASSERT_TRUE(record == oldRecord || record == newRecord)
+        << what << ": the data file holds " << record;
+    for (const std::string& name : namesIn(data)) {
+      const auto dash = name.rfind('-');
+      const bool leftover =
+          dash != std::string::npos && killedSaves.contains(name.substr(0, dash + 1));
+      EXPECT_TRUE(name == "KORVALDT.DAT" || leftover)
+          << what << ": " << name << " beside the data file";
+    }
   }
   // What a save killed between naming its file and renaming it would leave.
   std::ofstream(data / ".KORVALDT.DAT.99999999-0", std::ios::binary) << "600000000000,43";
@@ -364,8 +383,7 @@ TEST(DataFileFaults, SavesKilledAtRandomLeaveOnlyTheDataFile) {
   EXPECT_EQ(clean.exitStatus, 0) << clean.err;
   EXPECT_EQ(namesIn(data), std::set<std::string>{"KORVALDT.DAT"});
   const std::string record = fileText(data / "KORVALDT.DAT");
-  EXPECT_TRUE(record == oldRecord || record == "483000000000,4217332692117,1.124922E+08\r\n")
-      << record;
+  EXPECT_TRUE(record == oldRecord || record == newRecord) << record;
   fs::remove_all(outputs);
 }
 

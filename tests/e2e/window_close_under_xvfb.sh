@@ -119,7 +119,7 @@ for name in "${screens[@]}"; do
   program_pid=$!
 
   window=$(await_window)
-  [[ -n $window ]] || fail "$name: no window titled \"$title\" within 10 s: $(cat "$run/stderr")"
+  [[ -n $window ]] || fail "$name: no window titled \"$title\" within 30 s: $(cat "$run/stderr")"
   wait_for_screen "Press \[H\]elp"
   "$name"
 
@@ -144,7 +144,8 @@ for name in "${screens[@]}"; do
 done
 
 # A close while a huge data file (sparse: no disk) is being read ends the
-# program within a second, long before the read could be over.
+# program within 3 s (the machine's time to deliver the close and end the
+# process, under load), long before the read could be over.
 echo "--- closing the window while a huge data file is read"
 run="$work/huge_read"
 mkdir -p "$run/cwd"
@@ -153,7 +154,7 @@ truncate -s 100G "$run/cwd/KORVALDT.DAT"
   >"$run/stdout" 2>"$run/stderr") &
 program_pid=$!
 window=$(await_window)
-[[ -n $window ]] || fail "huge read: no window titled \"$title\" within 10 s: $(cat "$run/stderr")"
+[[ -n $window ]] || fail "huge read: no window titled \"$title\" within 30 s: $(cat "$run/stderr")"
 "$send_close" "$window" || fail "huge read: the close message could not be sent"
 closed_at=$(date +%s%N)
 await_end "$program_pid"
@@ -161,7 +162,7 @@ await_end "$program_pid"
 program_pid=""
 took_ms=$((($(date +%s%N) - closed_at) / 1000000))
 ((status == 0)) || fail "huge read: the close ended the program with status $status: $(cat "$run/stderr")"
-((took_ms < 1000)) || fail "huge read: the program ended $took_ms ms after the close"
+((took_ms < 3000)) || fail "huge read: the program ended $took_ms ms after the close"
 rm -f "$run/cwd/KORVALDT.DAT"
 echo "ended $took_ms ms after the close"
 

@@ -130,21 +130,30 @@ title_is() {  # fails unless the window's title is $1 within 3 s; $2 says when
 title_is "$title - screenshot saved: ${shots[0]}" "after PrintScreen"
 echo "the title says where the picture went"
 
+# True once the pointer is $1 (shown or hidden), polled for up to $2 s: the
+# hide comes 2 s after the last move, as the program counts them, which a
+# loaded machine may deliver late.
+pointer_becomes() {
+  local _
+  for _ in $(seq $(($2 * 10))); do
+    [[ $("$pointer_shown") == "$1" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 xdotool mousemove 700 400
-sleep 2.5
+sleep 3.5
 [[ $("$pointer_shown") == shown ]] || fail "the pointer hides in a window"
 
 xdotool key --window "$window" F11
 window_is 1920x1080+0+0 "after F11"
 settled_picture_at 2 320 60 "full screen"
 xdotool mousemove 800 400
-sleep 0.5
-[[ $("$pointer_shown") == shown ]] || fail "the pointer is hidden just after moving in full screen"
-sleep 2.5
-[[ $("$pointer_shown") == hidden ]] || fail "the pointer still shows after 3 s still in full screen"
+pointer_becomes shown 1 || fail "the pointer is hidden just after moving in full screen"
+pointer_becomes hidden 6 || fail "the pointer still shows after 6 s still in full screen"
 xdotool mousemove 810 400
-sleep 0.5
-[[ $("$pointer_shown") == shown ]] || fail "the pointer stays hidden when moved"
+pointer_becomes shown 1 || fail "the pointer stays hidden when moved"
 echo "F11 covers the screen; the pointer hides after 2 s still and shows when moved"
 
 xdotool key --window "$window" alt+Return

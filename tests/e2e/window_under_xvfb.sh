@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The real window under Xvfb, driven by real key events: it must show the
 # main screen, keep it ticking, and end with status 0 on q, Q and the usual
-# stop signals.
+# stop signals; at scale 1, at scale 2 and in full screen the whole window
+# is the headless screenshot of the same clock step, pixel for pixel.
 #
 # We read the window's pixels straight from the X server's framebuffer
 # (Xvfb -fbdir keeps it in an XWD file), so nothing beyond Xvfb, xdotool and
-# xwininfo is needed.
+# xwininfo is needed; ImageMagick compares whole pictures.
 #
 # usage: window_under_xvfb.sh PATH-TO-DEBTCLOCK
 set -u
 
-binary=${1:?usage: window_under_xvfb.sh PATH-TO-DEBTCLOCK}
+binary=$(realpath "${1:?usage: window_under_xvfb.sh PATH-TO-DEBTCLOCK}")
 title="U.S. National Debt Clock"
 clock="1993-03-15 12:00:00"
 
@@ -18,7 +19,7 @@ clock="1993-03-15 12:00:00"
 source "$(dirname "$0")/xvfb_session.sh"
 
 [[ -x $binary ]] || fail "no program at $binary"
-need_tools Xvfb xdotool xwininfo od timeout
+need_tools Xvfb xdotool xwininfo od timeout convert compare
 
 start_xvfb_framebuffer 1024x768x24
 echo "Xvfb on $DISPLAY"
@@ -89,7 +90,7 @@ for entry in "${endings[@]}"; do
   window=$(await_window)
   if [[ -z $window ]]; then
     running "$program_pid" || fail "the program ended before opening its window: $(cat "$work/stderr")"
-    fail "no window titled \"$title\" within 10 s"
+    fail "no window titled \"$title\" within 30 s"
   fi
   window_geometry "$window"
   [[ "$window_width x $window_height" == "640 x 480" ]] ||
@@ -121,4 +122,54 @@ for entry in "${endings[@]}"; do
   echo "$name ended the program with status 0"
 done
 
-echo "PASS: the window shows the main screen, updates it on each tick, and ends with status 0"
+# --- the whole window against the headless screenshot --------------------------
+
+# H at the same clock step in both stops the clock there, under the help
+# screen, so the window's picture a moment later is the headless screenshot
+# of that step.
+stop_all
+mkdir "$work/pictures"
+printf '%s\n' "2 key h" "3 screenshot help.png" >"$work/pictures/help.txt"
+(cd "$work/pictures" && "$binary" --headless --clock "$clock" --script help.txt >/dev/null) ||
+  fail "the headless run failed"
+convert "$work/pictures/help.png" -sample 200% "$work/pictures/help_2.png"
+convert "$work/pictures/help_2.png" -background black -gravity center -extent 1920x1080 \
+  "$work/pictures/help_full.png"
+start_xvfb_framebuffer 1920x1080x24
+
+# way of showing | its options | the headless picture | what of the screen shows it
+showings=(
+  "scale 1|--scale 1|help.png|window"
+  "scale 2|--scale 2|help_2.png|window"
+  "full screen|--fullscreen|help_full.png|screen"
+)
+for entry in "${showings[@]}"; do
+  IFS='|' read -r name options picture part <<<"$entry"
+  # shellcheck disable=SC2086 # the options are words
+  "$binary" --clock "$clock" $options --script "$work/pictures/help.txt" >"$work/stdout" 2>"$work/stderr" &
+  program_pid=$!
+  window=$(await_window)
+  [[ -n $window ]] || fail "no window at $name within 30 s: $(cat "$work/stderr")"
+  # The pointer in a corner, off the window: no part of the picture.
+  xdotool mousemove 1919 1079
+  # Compared until it matches, for up to 10 s: the help screen comes at the
+  # clock's second 2 and then stands still.
+  differ="no picture"
+  for _ in $(seq 50); do
+    sleep 0.2
+    window_geometry "$window"
+    crop=()
+    [[ $part == window ]] && crop=(-crop "${window_width}x${window_height}+$window_x+$window_y" +repage)
+    convert "xwd:$framebuffer" "${crop[@]}" "$work/pictures/shown.png" || continue
+    differ=$(compare -metric AE "$work/pictures/shown.png" "$work/pictures/$picture" null: 2>&1)
+    [[ $differ == 0 ]] && break
+  done
+  [[ $differ == 0 ]] ||
+    fail "at $name the $part is not the headless screenshot of the same clock step: $differ pixels differ"
+  echo "at $name the $part is the headless screenshot of the same clock step"
+  kill "$program_pid"
+  await_end "$program_pid"
+  program_pid=""
+done
+
+echo "PASS: the window shows the main screen, updates it on each tick, ends with status 0, and is the headless picture at scale 1, 2 and in full screen"

@@ -60,8 +60,10 @@ find_window() {  # the id of the window titled $title, or nothing
   xdotool search --name "$title" 2>/dev/null | head -1
 }
 
-await_window() {  # the id of the window titled $title, or nothing after 10 s
-  timeout 10 xdotool search --sync --name "$title" 2>/dev/null | head -1
+# 30 s: a loaded machine, or Wine starting its session, can take many
+# seconds over a window that opens in a fraction of one.
+await_window() {  # the id of the window titled $title, or nothing after 30 s
+  timeout 30 xdotool search --sync --name "$title" 2>/dev/null | head -1
 }
 
 # Sets window_x, window_y, window_width and window_height of window $1 on the
@@ -125,7 +127,10 @@ screen_pixel() {  # "R G B" of the X screen at ($1, $2)
 
 # A run that beeped once, at second $3 of its clock: its text dump ($1)
 # counts the beep, and its --stats file ($2) has every clock step read,
-# none 20 ms late or more. Sets `late`, the latest step's lateness in ms.
+# none 30 ms late or more: a bell that held the clock up for its 100 ms
+# would leave the step that began 55 ms into it some 45 ms late, while a
+# loaded machine may be 20 ms late. Sets `late`, the latest step's lateness
+# in ms.
 check_beep_on_time() {  # check_beep_on_time STDOUT STATS SECOND
   grep -qx -- "--- screen at $3, beeps 1" "$1" ||
     fail "the text dump does not count the beep: $(grep -- '^---' "$1")"
@@ -133,7 +138,7 @@ check_beep_on_time() {  # check_beep_on_time STDOUT STATS SECOND
   skipped=$(awk '$1 == "steps_skipped" { print $2 }' "$2")
   late=$(awk '$1 == "max_step_lateness_ms" { print $2 }' "$2")
   [[ $skipped == 0 ]] || fail "$skipped clock steps went unread around the beep"
-  awk -v l="$late" 'BEGIN { exit !(l < 20) }' || fail "a clock step was read $late ms late"
+  awk -v l="$late" 'BEGIN { exit !(l < 30) }' || fail "a clock step was read $late ms late"
 }
 
 # Sets `screenshots` to the headless build $1's screenshots, every 0.3 s

@@ -1,7 +1,8 @@
 // Fuzzes the data file reader: arbitrary bytes on disk, read item by item
 // through the real channels, against a plain reading of the same bytes held
-// in memory. The channel reads in 512-byte buffers; the plain reading has no
-// buffer at all, so an item split across two reads shows up as a difference.
+// in memory. The channel reads in blocks, of 512 bytes in the fuzzers' build
+// (65,536 in the program); the plain reading has no blocks at all, so an
+// item split across two reads shows up as a difference.
 // A record the program writes must also read back as the figures it holds.
 #include <stdlib.h>
 #include <unistd.h>

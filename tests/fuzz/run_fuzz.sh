@@ -53,9 +53,12 @@ case $target in
     seed '1,2\00323'  # a byte 26 ends the contents
     seed '1E39,1D309,40000%,&H10000%,-.5#'
     seed ',,,   ,\r\n\r\n'
-    # Items across the channel's 512-byte buffer boundary.
-    pad=$(head -c 505 /dev/zero | tr '\0' ' ')
-    printf '%s4830000000,42173,1.1E+08\r\n' "$pad" >"$out/seeds/boundary"
+    # Across the fuzzers' 512-byte read blocks: an item, a line end split
+    # between its carriage return and line feed, and a run of blanks.
+    blanks() { head -c "$1" /dev/zero | tr '\0' ' '; }
+    printf '%s4830000000,42173,1.1E+08\r\n' "$(blanks 505)" >"$out/seeds/item-across"
+    printf '%s7\r\n8' "$(blanks 510)" >"$out/seeds/line-end-across"
+    printf '1%s,2' "$(blanks 520)" >"$out/seeds/blanks-across"
     printf '%s 5E-900,7\r\n' "$ones" >"$out/seeds/long-item"
     ;;
 esac

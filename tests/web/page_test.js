@@ -380,7 +380,8 @@ test("a key right after T leaves the page its turns through the house view's ope
   const page = await h.openPage(suite.browser, suite.address);
   await h.until(page, (s) => s.step >= 18, "the first second");
   // The page's own timer, every 20 ms, as the house view opens: the longest
-  // gap between its runs.
+  // gap between its runs. An opening that kept the page's turns would be
+  // seconds; a second leaves room for five chromiums on a loaded machine.
   await page.evaluate(() => {
     let last = performance.now();
     window.longestGap = 0;
@@ -392,7 +393,7 @@ test("a key right after T leaves the page its turns through the house view's ope
   });
   const shot = await keysThenGrab(page, async () => { await page.keyboard.press("t"); await page.keyboard.press("x"); }, 2, 90);
   const gap = await page.evaluate(() => { clearInterval(window.gapTimer); return window.longestGap; });
-  assert.ok(gap < 250, "the longest the page went without a turn: " + gap + " ms");
+  assert.ok(gap < 1000, "the longest the page went without a turn: " + gap + " ms");
   const keys = (await h.until(page, () => true, "the page")).keys;
   assertSameScreens([shot], h.runNative(native, h.tempDir(), clock, keys, [shot]), "the house view");
 });

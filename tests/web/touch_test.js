@@ -33,6 +33,22 @@ async function canvasBox(page) {
   });
 }
 
+// The canvas's box once the page has refit it: of another size than `from`,
+// and then the same in two readings 200 ms apart, for up to 5 s (a loaded
+// machine may show the old size for a while after the window changed).
+async function refitCanvasBox(page, from) {
+  const size = (b) => (b.right - b.left) + "x" + (b.bottom - b.top);
+  const place = (b) => [b.left, b.top, b.right, b.bottom].join(" ");
+  let box = await canvasBox(page);
+  for (let i = 0; i < 25; i++) {
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    const again = await canvasBox(page);
+    if (place(again) === place(box) && size(box) !== size(from)) break;
+    box = again;
+  }
+  return box;
+}
+
 test("on a phone: the picture fills the width, and help, the update dialog, a save and its answers go by touch", async () => {
   const dir = h.tempDir();
   const page = await h.openPage(suite.browser, null);
@@ -97,10 +113,11 @@ test("on a phone: the picture fills the width, and help, the update dialog, a sa
   assert.deepEqual(await h.dataFile(page), Array.from(saved), "No saved nothing");
 
   // On its side the phone fits the picture again, whole.
+  const upright = await canvasBox(page);
   await page.setViewport({ ...phone.viewport, width: phone.viewport.height, height: phone.viewport.width, isLandscape: true });
   await page.waitForFunction(() => document.getElementById("screen").getBoundingClientRect().bottom <= innerHeight &&
                                    innerWidth > innerHeight, { polling: 50, timeout: 5000 });
-  const landscape = await canvasBox(page);
+  const landscape = await refitCanvasBox(page, upright);
   assert.ok(landscape.right <= landscape.viewWidth && landscape.left >= 0 && landscape.top >= 0, "not cropped");
   assert.ok(landscape.bottom - landscape.top >= 0.75 * landscape.viewHeight, "most of the height: " + JSON.stringify(landscape));
   const buttonsLeft = await page.$eval("#bar", (bar) => bar.getBoundingClientRect().left);

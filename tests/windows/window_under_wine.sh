@@ -48,6 +48,18 @@ key() {  # sends key $1 to the window
   xdotool key --window "$window" "$1" 2>/dev/null
 }
 
+# True once window $window's "X Y WIDTH HEIGHT" is $1, polled for up to 5 s:
+# Wine on a loaded machine may take a while over a change of size.
+geometry_becomes() {
+  local _
+  for _ in $(seq 50); do
+    window_geometry "$window"
+    [[ "$window_x $window_y $window_width $window_height" == "$1" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 capture() {  # the window's client area now, as a PNG at $1
   convert "xwd:$framebuffer" -crop "640x480+$window_x+$window_y" +repage "$1"
 }
@@ -61,7 +73,7 @@ launch() {  # launch [SCRIPT]
     >"$work/stdout" 2>"$work/stderr") &
   program_pid=$!
   window=$(await_window)
-  [[ -n $window ]] || fail "no window titled \"$title\" within 10 s: $(cat "$work/stderr")"
+  [[ -n $window ]] || fail "no window titled \"$title\" within 30 s: $(cat "$work/stderr")"
   window_geometry "$window"
   [[ "$window_width x $window_height" == "640 x 480" ]] ||
     fail "the client area is $window_width x $window_height at scale 1, not 640 x 480"
@@ -82,35 +94,32 @@ echo "the window shows the headless picture of the same clock step"
 windowed="$window_x $window_y $window_width $window_height"
 convert "$work/help.png" -background black -gravity center -extent 1024x768 "$work/help_full.png"
 key alt+Return
-sleep 1
-window_geometry "$window"
-[[ "$window_x $window_y $window_width $window_height" == "0 0 1024 768" ]] ||
+geometry_becomes "0 0 1024 768" ||
   fail "Alt+Enter gives $window_width x $window_height at ($window_x,$window_y), not the screen"
 xdotool mousemove 50 50
 sleep 0.5
 convert "xwd:$framebuffer" "$work/pointer_shown.png"
 ! same_pixels "$work/pointer_shown.png" "$work/help_full.png" 40x40+40+40 >/dev/null ||
   fail "the pointer just moved does not show in full screen"
-sleep 2.5
-convert "xwd:$framebuffer" "$work/full.png"
+# The pointer hides 2 s after it stopped; looked for up to 6 s.
+for _ in $(seq 30); do
+  sleep 0.2
+  convert "xwd:$framebuffer" "$work/full.png"
+  same_pixels "$work/full.png" "$work/help_full.png" >/dev/null && break
+done
 same_pixels "$work/full.png" "$work/help_full.png" ||
   fail "full screen is not the picture between black bars with the pointer hidden"
 key alt+Return
-sleep 1
-window_geometry "$window"
-[[ "$window_x $window_y $window_width $window_height" == "$windowed" ]] ||
+geometry_becomes "$windowed" ||
   fail "Alt+Enter again gives $window_width x $window_height at ($window_x,$window_y), not $windowed"
 xdotool mousemove 1023 767
 echo "Alt+Enter fills the screen with the picture between black bars, hides the pointer there, and comes back"
 # F11 does the same; neither it nor Alt+Enter reaches the clock, where any
 # key would have ended the help screen.
 key F11
-sleep 1
-window_geometry "$window"
-[[ "$window_width x $window_height" == "1024 x 768" ]] || fail "F11 does not fill the screen"
+geometry_becomes "0 0 1024 768" || fail "F11 does not fill the screen"
 key F11
-sleep 1
-window_geometry "$window"
+geometry_becomes "$windowed" || fail "F11 again does not give the window back"
 capture "$work/window_help_still.png"
 same_pixels "$work/window_help_still.png" "$work/help.png" ||
   fail "after Alt+Enter and F11 the help screen is gone: the clock saw a window key"
@@ -189,7 +198,7 @@ echo "$second key q" >>"$work/typed.txt"
 (cd "$work/typed" && exec wine "$exe" --clock "$clock" --scale 1 >"$work/stdout" 2>"$work/stderr") &
 program_pid=$!
 window=$(await_window)
-[[ -n $window ]] || fail "no window titled \"$title\" within 10 s: $(cat "$work/stderr")"
+[[ -n $window ]] || fail "no window titled \"$title\" within 30 s: $(cat "$work/stderr")"
 sleep 1
 # As a hand types them, a key every 50 ms.
 for entry in "${typing[@]}"; do
@@ -230,7 +239,9 @@ echo "the bell without a sound device is silent, and every step is read on time 
   </dev/null >/dev/null 2>&1) &
 program_pid=$!
 window=$(await_window)
-[[ -n $window ]] || fail "no window titled \"$title\" within 10 s, started through start"
+[[ -n $window ]] || fail "no window titled \"$title\" within 30 s, started through start;" \
+  "$(running "$program_pid" && echo "start still runs;") the windows shown:" \
+  "$(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
 sleep 1
 key h
 sleep 0.5
@@ -278,7 +289,7 @@ for asked in "" 3; do
     >"$work/stdout" 2>"$work/stderr") &
   program_pid=$!
   window=$(await_window)
-  [[ -n $window ]] || fail "no window titled \"$title\" within 10 s: $(cat "$work/stderr")"
+  [[ -n $window ]] || fail "no window titled \"$title\" within 30 s: $(cat "$work/stderr")"
   window_geometry "$window"
   [[ "$window_width x $window_height" == "1280 x 960" ]] ||
     fail "on a 1280 x 1024 screen ${asked:+--scale $asked }opens $window_width x $window_height, not 1280 x 960"

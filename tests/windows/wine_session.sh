@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # The Wine prefix every Windows test runs in: made once per build tree (it
-# takes seconds), beside the programs, and shared by the tests that run at the
-# same time under a lock. Sourced, with WINDOWS_BUILD set to that tree.
+# takes seconds), beside the programs, under a lock. One test uses it at a
+# time (ctest's wine_prefix lock): the installer's test rewrites its AppData
+# and registry. Sourced, with WINDOWS_BUILD set to that tree.
 # Neither Mono nor Gecko is wanted (the clock uses neither), nor menu entries
 # and icons of what a test installs on the desktop running the tests.
 export WINEPREFIX=${WINDOWS_BUILD:?}/wine-prefix
