@@ -2,7 +2,7 @@
 # What the window says when something goes wrong, under Xvfb: where the user
 # looks, once, and in its own words rather than its libraries'.
 #   - without a display: one line of ours, none of a library's (the Wayland
-#     probe's "XDG_RUNTIME_DIR is invalid");
+#     probe's "XDG_RUNTIME_DIR is invalid"), naming the variables it read;
 #   - without a sound device, beeps leave stderr quiet;
 #   - a PrintScreen that cannot be written says so in the window's title for
 #     a few seconds, and the run ends with status 3;
@@ -22,7 +22,10 @@ said=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR \
   "$binary" --clock "$clock" 2>&1 >/dev/null </dev/null)
 [[ $said == "debtclock: "* && $(wc -l <<<"$said") == 1 ]] ||
   fail "without a display it said, in place of one line of its own: $said"
-echo "without a display: one line"
+# What was tried, since SDL has no word of its own for it.
+[[ $said == *"(WAYLAND_DISPLAY unset, DISPLAY unset)"* ]] ||
+  fail "without a display it does not say what it looked for: $said"
+echo "without a display: one line, with what was looked for"
 
 start_xvfb 1024x768x24
 # The user "nobody" runs it. Up in an entry

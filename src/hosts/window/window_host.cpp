@@ -384,7 +384,7 @@ std::unique_ptr<WindowHost> WindowHost::open(DesktopWindowOptions options, std::
     return nullptr;
   }
   if (!driverNamed && windowIsInvisible(sdl->GetCurrentVideoDriver())) {
-    error = "cannot open a window: no display found";
+    error = "cannot open a window: " + noDisplayReason(false, nullptr);
     sdl->Quit();
     return nullptr;
   }
