@@ -1,11 +1,7 @@
 #pragma once
 #include <SDL.h>
 
-#include <array>
-#include <cstdint>
-#include <vector>
-
-#include "hosts/shared/desktop_window.h"
+#include "hosts/window/picture_painter.h"
 #include "hosts/window/sdl_library.h"
 #include "platform/rect.h"
 #include "platform/screen.h"
@@ -36,17 +32,12 @@ class WindowSurface {
   SDL_Rect rectOf(const Rect& block) const;
 
  private:
-  template <typename Pixel>
-  void paintAs(const Screen& screen, const Rect& block) const;
-
   const SdlLibrary* sdl_;
   SDL_Surface* surface_ = nullptr;
   int width_ = 0;
   int height_ = 0;
   Uint32 format_ = 0;
-  PixelEdges edges_;
-  std::vector<uint16_t> screenColumn_;  // per column of the picture
-  std::array<Uint32, 16> colours_{};
+  PicturePainter painter_;
   Uint32 black_ = 0;
 };
 

@@ -6,16 +6,17 @@
 #include <poll.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <utility>
 
 #include "hosts/shared/picture_diff.h"
 #include "hosts/system/posix/posix_stop_requests.h"
 #include "hosts/system/stop_requests.h"
+#include "hosts/window/picture_painter.h"
 #include "platform/screen.h"
 
 namespace dc {
@@ -93,13 +94,6 @@ std::optional<::Window> daemonWindow() {
   return static_cast<::Window>(id);
 }
 
-bool nativeLittleEndian() {
-  const uint16_t one = 1;
-  uint8_t first = 0;
-  std::memcpy(&first, &one, 1);
-  return first == 1;
-}
-
 }  // namespace
 
 struct X11SaverHost::Impl {
@@ -126,9 +120,11 @@ struct X11SaverHost::Impl {
   int width = 0, height = 0;  // the window's size
   std::array<unsigned long, 16> colours{};
   unsigned long black = 0;
-  PixelEdges edges;
+  PicturePainter painter;
   XImage* image = nullptr;  // the picture, at its size in the window
-  bool fastPixels = false;  // 32-bit pixels in this machine's byte order
+  // Whole-byte pixels in this machine's byte order, which the painter
+  // writes; any other kind goes through Xlib a pixel at a time.
+  bool painterWrites = false;
   bool redrawAll = true;
   ShownScreen shown;
 
@@ -141,12 +137,17 @@ struct X11SaverHost::Impl {
   bool fitTo(int newWidth, int newHeight) {
     width = newWidth;
     height = newHeight;
-    edges = PixelEdges(fitPicture(width, height, fit));
+    std::array<uint32_t, 16> pixels;
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint32_t>(colours[i]);
+    const WindowArea area = fitPicture(width, height, fit);
     dropImage();
-    if (edges.area.width <= 0 || edges.area.height <= 0) return true;
+    if (area.width <= 0 || area.height <= 0) {
+      painter.fitTo(area, 4, pixels);
+      return true;
+    }
     image = xlib->createImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
-                              static_cast<unsigned>(edges.area.width),
-                              static_cast<unsigned>(edges.area.height), 32, 0);
+                              static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
+                              32, 0);
     if (image == nullptr) return false;
     image->data = static_cast<char*>(std::calloc(static_cast<size_t>(image->bytes_per_line),
                                                  static_cast<size_t>(image->height)));
@@ -154,41 +155,32 @@ struct X11SaverHost::Impl {
       dropImage();
       return false;
     }
-    fastPixels =
-        image->bits_per_pixel == 32 && (image->byte_order == LSBFirst) == nativeLittleEndian();
+    const bool nativeOrder =
+        (image->byte_order == LSBFirst) == (std::endian::native == std::endian::little);
+    painterWrites = nativeOrder && image->bits_per_pixel % 8 == 0 && image->bits_per_pixel <= 32;
+    painter.fitTo(area, painterWrites ? image->bits_per_pixel / 8 : 4, pixels);
     redrawAll = true;
     return true;
   }
 
   void paint(const Screen& screen, const Rect& block) {
-    const int left = edges.columns[block.x1];
-    const int end = edges.columns[block.x2 + 1];
+    if (painterWrites) {
+      painter.paint(screen, block, reinterpret_cast<uint8_t*>(image->data), image->bytes_per_line);
+      return;
+    }
+    const PixelEdges& edges = painter.edges();
     for (int y = block.y1; y <= block.y2; ++y) {
-      const int first = edges.rows[y];
-      const int last = edges.rows[y + 1];
-      if (first == last) continue;
       const uint8_t* in = screen.row(y);
-      char* line = image->data + static_cast<ptrdiff_t>(first) * image->bytes_per_line;
-      if (fastPixels) {
-        auto* out = reinterpret_cast<uint32_t*>(line);
-        for (int x = left; x < end; ++x)
-          out[x] = static_cast<uint32_t>(colours[in[edges.screenColumnAt(x)] & 0x0f]);
-      } else {
-        for (int x = left; x < end; ++x)
-          XPutPixel(image, x, first, colours[in[edges.screenColumnAt(x)] & 0x0f]);
-      }
-      const size_t offset = fastPixels ? static_cast<size_t>(left) * 4 : 0;
-      const size_t bytes = fastPixels ? static_cast<size_t>(end - left) * 4
-                                      : static_cast<size_t>(image->bytes_per_line);
-      for (int row = first + 1; row < last; ++row)
-        std::memcpy(image->data + static_cast<ptrdiff_t>(row) * image->bytes_per_line + offset,
-                    line + offset, bytes);
+      for (int row = edges.rows[y]; row < edges.rows[y + 1]; ++row)
+        for (int x = edges.columns[block.x1]; x < edges.columns[block.x2 + 1]; ++x)
+          XPutPixel(image, x, row, colours[in[edges.screenColumnAt(x)] & 0x0f]);
     }
   }
 
   void send(const WindowArea& area) {
     if (area.width <= 0 || area.height <= 0) return;
-    xlib->putImage(display, window, gc, image, area.x - edges.area.x, area.y - edges.area.y, area.x,
+    const WindowArea& picture = painter.edges().area;
+    xlib->putImage(display, window, gc, image, area.x - picture.x, area.y - picture.y, area.x,
                    area.y, static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
   }
 
@@ -204,7 +196,7 @@ struct X11SaverHost::Impl {
     shown.take(screen, redrawAll ? DirtyBand{0, screenHeight - 1} : band, redrawAll,
                [&](const Rect& block) {
                  paint(screen, block);
-                 send(edges.areaOf(block));
+                 send(painter.edges().areaOf(block));
                });
     xlib->flush(display);
     if (redrawAll) core.noteFirstFrame();
