@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 namespace dc::test {
 
 namespace {
@@ -15,6 +17,26 @@ std::string quoted(const std::string& s) {
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
 }
+
+// The folders freshDirectory made in this test program, taken away at its end
+// when every test passed; a failing run leaves them to look into.
+class FreshDirectories : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (!::testing::UnitTest::GetInstance()->Passed()) return;
+    std::error_code ignored;
+    for (const auto& dir : made) std::filesystem::remove_all(dir, ignored);
+  }
+  std::vector<std::filesystem::path> made;
+};
+
+// gtest owns the environment once it is added.
+FreshDirectories& freshDirectories() {
+  static auto* const directories = static_cast<FreshDirectories*>(
+      ::testing::AddGlobalTestEnvironment(new FreshDirectories));
+  return *directories;
+}
+const FreshDirectories& registeredBeforeTheTests = freshDirectories();
 
 }  // namespace
 
@@ -48,6 +70,7 @@ std::filesystem::path freshDirectory(const std::string& name) {
              ("debtclock-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  freshDirectories().made.push_back(dir);
   return dir;
 }
 

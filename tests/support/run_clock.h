@@ -22,7 +22,7 @@ std::vector<std::string> screenAt(const std::string& out, const std::string& sec
 // The whole of a file, "" when it cannot be read.
 std::string fileText(const std::filesystem::path& path);
 
-// A fresh temporary working directory for one test.
+// A fresh temporary working directory for one test, removed after a passing run.
 std::filesystem::path freshDirectory(const std::string& name);
 
 // Runs debtclock with `args` in `dir`, the script (if any) written there as
