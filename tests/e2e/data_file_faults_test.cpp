@@ -259,6 +259,37 @@ TEST(DataFileFaults, TwoSavesInPlaceAtOnceLeaveOneWholeRecord) {
   fs::remove_all(outputs);
 }
 
+// A clock that starts while a save in place is under way (the file's lock
+// taken, the record half written) reads the record once the save is over,
+// not the half it finds: the same screen as a start on the whole record.
+TEST(DataFileFaults, AStartDuringASaveInPlaceReadsTheWholeRecord) {
+  const std::string record = "483000000000,4217332692117,1.124922E+08\r\n";
+  const fs::path outputs = freshDirectory("read-during-save");
+  const fs::path reference = freshDirectory("read-whole");
+  const std::string script = "0.5 text\n1 key q\n";
+  std::ofstream(outputs / "KORVALDT.DAT", std::ios::binary) << record.substr(0, 13);
+  std::ofstream(reference / "KORVALDT.DAT", std::ios::binary) << record;
+  std::ofstream(outputs / "script.txt") << script;
+  const int fd = ::open((outputs / "KORVALDT.DAT").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(fd, F_SETLK, &whole), 0);
+  SpawnedClock clock(outputs, {"--headless", "--clock", clockStart, "--script", "script.txt"});
+  std::this_thread::sleep_for(500ms);  // the clock is at its read by now
+  ASSERT_EQ(::pwrite(fd, record.data(), record.size(), 0), static_cast<ssize_t>(record.size()));
+  ::close(fd);  // the save is over: its lock goes
+  ASSERT_TRUE(clock.waitForEnd(10s));
+  EXPECT_EQ(clock.exitStatus, 0) << clock.err();
+  const FinishedRun expected = runScript(reference, script, clockStart);
+  const auto rows = screenAt(clock.out(), "0.5");
+  ASSERT_EQ(rows.size(), 30u) << clock.out();
+  EXPECT_EQ(rows, screenAt(expected.out, "0.5"));
+  fs::remove_all(outputs);
+  fs::remove_all(reference);
+}
+
 // A save by another user than the data file's (root, or one the file lets
 // write) leaves the file its owner's: owner, group and mode as they were,
 // written in place where the new file cannot be given them.
