@@ -360,9 +360,10 @@ TEST(DataFileFaults, ASaveThroughAStrangersLinkInASharedDirectorySaysSo) {
   fs::remove_all(control);
 }
 
-// Saves killed at random moments, by signals that give no chance to tidy up.
-// After every kill, before the next run's save could mend what it did, the
-// data file is there with a whole record, old or new, and nothing stands
+// Saves killed at random moments, by signals that give no chance to tidy up,
+// two clocks at once, each saving figures of its own. After every kill,
+// before the next run's save could mend what they did, the data file is
+// there with a whole record, old or either new one, and nothing stands
 // beside it but what a killed save leaves under its own process's name; one
 // clean start then removes that.
 TEST(DataFileFaults, SavesKilledAtRandomLeaveOnlyTheDataFile) {
@@ -372,34 +373,38 @@ TEST(DataFileFaults, SavesKilledAtRandomLeaveOnlyTheDataFile) {
   const fs::path data = outputs / "data";
   fs::create_directory(data);
   std::ofstream(data / "KORVALDT.DAT", std::ios::binary) << oldRecord;
-  const std::string newRecord = "483000000000,4217332692117,1.124922E+08\r\n";
-  std::string script;
-  for (int second = 1; second < 5000; ++second) {
-    const std::string s = std::to_string(second);
-    script += s + " key H\n" + s + ".1 key U\n" + s + ".2 key enter\n" + s + ".3 key enter\n" + s +
-              ".4 key enter\n" + s + ".5 type y\n" + s + ".6 key enter\n";
-  }
-  std::ofstream(outputs / "script.txt") << script;
+  const std::set<std::string> records = {oldRecord, "483000000000,4217332692117,1.124922E+08\r\n",
+                                         "600000000000,4300000000000,1.2E+08\r\n"};
+  std::ofstream(outputs / "script-0.txt")
+      << repeatedSaves("4217332692117", "483000000000", "112492216", 2500);
+  std::ofstream(outputs / "script-1.txt")
+      << repeatedSaves("4300000000000", "600000000000", "120000000", 2500);
   std::mt19937 random(14);
   const int signals[] = {SIGKILL, SIGQUIT, SIGUSR1};
   SpawnedClock::Options options;
   options.workingDirectory = data;
   std::set<std::string> killedSaves;  // the names a killed save may leave
   for (int run = 0; run < 60; ++run) {
-    SpawnedClock clock(
-        outputs,
-        {"--headless", "--clock", clockStart, "--script", (outputs / "script.txt").string()},
-        options);
+    std::vector<std::unique_ptr<SpawnedClock>> clocks;
+    for (int writer = 0; writer < 2; ++writer)
+      clocks.push_back(std::make_unique<SpawnedClock>(
+          outputs,
+          std::vector<std::string>{
+              "--headless", "--clock", clockStart, "--script",
+              (outputs / ("script-" + std::to_string(writer) + ".txt")).string()},
+          options));
     std::this_thread::sleep_for(std::chrono::microseconds(5'000 + random() % 40'000));
     const int sig = signals[random() % 3];
-    ::kill(clock.pid(), sig);
-    ASSERT_TRUE(clock.waitForEnd(10s));
+    for (const auto& clock : clocks) ::kill(clock->pid(), sig);
+    for (const auto& clock : clocks) {
+      ASSERT_TRUE(clock->waitForEnd(10s));
+      killedSaves.insert(".KORVALDT.DAT." + std::to_string(clock->pid()) + "-");
+    }
     const std::string what = "kill " + std::to_string(run + 1) + ", " + strsignal(sig);
-    killedSaves.insert(".KORVALDT.DAT." + std::to_string(clock.pid()) + "-");
     ASSERT_TRUE(fs::exists(data / "KORVALDT.DAT")) << what << ": the data file is gone";
     const std::string record = fileText(data / "KORVALDT.DAT");
-    ASSERT_TRUE(record == oldRecord || record == newRecord)
-        << what << ": the data file holds " << record;
+    ASSERT_TRUE(records.contains(record))
+        << what << ": the data file holds " << testing::PrintToString(record);
     for (const std::string& name : namesIn(data)) {
       const auto dash = name.rfind('-');
       const bool leftover =
@@ -413,8 +418,7 @@ TEST(DataFileFaults, SavesKilledAtRandomLeaveOnlyTheDataFile) {
   const FinishedRun clean = runScript(outputs, "0.5 key q\n", clockStart, options);
   EXPECT_EQ(clean.exitStatus, 0) << clean.err;
   EXPECT_EQ(namesIn(data), std::set<std::string>{"KORVALDT.DAT"});
-  const std::string record = fileText(data / "KORVALDT.DAT");
-  EXPECT_TRUE(record == oldRecord || record == newRecord) << record;
+  EXPECT_TRUE(records.contains(fileText(data / "KORVALDT.DAT")));
   fs::remove_all(outputs);
 }
 
