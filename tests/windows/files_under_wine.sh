@@ -140,16 +140,22 @@ script=("0.5 text" "1 key h" "1.1 key u" "1.2 key enter" "1.3 key enter" "1.4 ke
   "1.5 type y" "1.6 key enter" "2 screenshot SHOT" "2.5 key q")
 printf '%s\n' "${script[@]/SHOT/$windows_long\\shot.png}" >"$long/save.txt"
 printf '%s\n' "${script[@]/SHOT/shot.png}" >"$work/long_native/save.txt"
-# The data folder in the \\?\ form, which takes no '/'; the others as they are.
-(cd "$work" && wine "$exe" --headless --clock "$clock" --data-dir "\\\\?\\$windows_long" \
-  --script "$windows_long\\save.txt" >"$work/dump.txt" 2>&1) ||
-  fail "the run in a long folder ended with status $?: $(tail -3 "$work/dump.txt")"
 (cd "$work/long_native" && "$native" --headless --clock "$clock" --script save.txt \
   >"$work/long_native/dump.txt") || fail "the native run failed"
-cmp -s "$work/dump.txt" "$work/long_native/dump.txt" ||
-  fail "in a long folder the data file is not read as the native build reads it"
-for file in KORVALDT.DAT shot.png; do
-  cmp -s "$long/$file" "$work/long_native/$file" || fail "$file in a long folder differs or is missing"
+# The data folder as it is and in the \\?\ form, which takes no '/'; the
+# script and the screenshot as they are.
+for data_dir in "$windows_long" "\\\\?\\$windows_long"; do
+  printf '%s\n' "$old_record" >"$long/KORVALDT.DAT"
+  rm -f "$long/shot.png"
+  (cd "$work" && wine "$exe" --headless --clock "$clock" --data-dir "$data_dir" \
+    --script "$windows_long\\save.txt" >"$work/dump.txt" 2>&1) ||
+    fail "the run with --data-dir $data_dir ended with status $?: $(tail -3 "$work/dump.txt")"
+  cmp -s "$work/dump.txt" "$work/long_native/dump.txt" ||
+    fail "with --data-dir $data_dir the data file is not read as the native build reads it"
+  for file in KORVALDT.DAT shot.png; do
+    cmp -s "$long/$file" "$work/long_native/$file" ||
+      fail "$file in a long folder, --data-dir $data_dir, differs or is missing"
+  done
 done
 echo "a folder of ${#windows_long} characters holds the data file, the script and a screenshot"
 
