@@ -292,6 +292,20 @@ tm send-keys -t clock fg Enter
 waitFor 'pane | grep -q "U.S. NATIONAL DEBT"' || fail "fg: the screen did not come back"
 first=$(pane)
 waitFor '[[ $(pane) != "$first" ]]' 3 || fail "fg: the clock does not go on"
+# The same in the middle of a figure in the update dialog: fg comes back to
+# the figure as typed so far, and the save takes it whole.
+tm send-keys -t clock h u
+waitFor 'pane | grep -q "Enter National Debt"' || fail "H and U: no update dialog"
+tm send-keys -t clock 4300
+waitFor 'pane | grep -q "? 4300"' || fail "the dialog's figure is not shown"
+tm send-keys -t clock C-z
+waitFor '[[ $(tm display -p -t clock "#{alternate_on}") == 0 && $(pane | grep -c Stopped) == 2 ]]' ||
+  fail "Ctrl+Z in the dialog: the shell did not get the terminal back"
+tm send-keys -t clock fg Enter
+waitFor 'pane | grep -q "? 4300"' || fail "fg in the dialog: the figure typed so far is gone"
+tm send-keys -t clock 000000000 Enter 600000000000 Enter 120000000 Enter y Enter
+waitFor '[[ $(cat "$work/KORVALDT.DAT" 2>/dev/null) == "600000000000,4300000000000,1.2E+08"$'"'"'\r'"'"' ]]' ||
+  fail "the save after Ctrl+Z in the dialog: $(cat -v "$work/KORVALDT.DAT" 2>&1)"
 tm send-keys -t clock q
 waitFor '[[ $(tm display -p -t clock "#{alternate_on}") == 0 ]]' || fail "Q after fg: no end"
 tm send-keys -t clock 'echo status $?' Enter
