@@ -12,6 +12,12 @@
 // the output is backed up ends the run within `bound` seconds, the
 // terminal gets the way back, and pictures it fell behind on were dropped.
 //
+// storm: in each colour mode, 3,000 resizes back to back (to sizes too
+// small for the clock among them), with SIGTSTP and SIGCONT between them,
+// read as fast as it writes: the clock takes all of it and then draws the
+// whole screen at the last size, Q ends the run with status 0, and the
+// terminal gets the way back last.
+//
 // capture: a capture of a terminal's window (a binary PPM) holds the
 // screen at `scale`: wherever in the window the image stands, every pixel
 // that is the same in all the screenshots given shows there as `scale` x
@@ -27,6 +33,7 @@
 // pseudo-terminal) that answers as one of sixel or of kitty does, read as
 // fast as it writes; prints its --stats figures and its share of one core.
 //        terminal_images slow BINARY cells|kitty
+//        terminal_images storm BINARY
 // run in a folder with the data file; ends with status 1 on a fault.
 #include <fcntl.h>
 #include <poll.h>
@@ -41,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -67,8 +75,7 @@ void fail(const std::string& what) {
 // The clock started on a new pseudo-terminal of `columns` x `rows`, of
 // `cellWidth` x `cellHeight` pixels each where they are given.
 pid_t startClock(int& master, int columns, int rows, const std::string& term,
-                 const std::vector<std::string>& arguments, int cellWidth = 0,
-                 int cellHeight = 0) {
+                 const std::vector<std::string>& arguments, int cellWidth = 0, int cellHeight = 0) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
@@ -139,9 +146,9 @@ int kitty(const std::string& binary, const std::string& script,
     return true;
   };
   int master = -1;
-  const pid_t child = startClock(master, columns, rows, "xterm-kitty",
-                                 {binary, "--terminal", "--clock", clockStart, "--script", script,
-                                  "--stats", "stats"});
+  const pid_t child = startClock(
+      master, columns, rows, "xterm-kitty",
+      {binary, "--terminal", "--clock", clockStart, "--script", script, "--stats", "stats"});
   test::TerminalImageReader reader(columns, rows, cellWidth, cellHeight);
   // Everything the terminal got; answered: the questions answered so far.
   std::string seen;
@@ -176,7 +183,8 @@ int kitty(const std::string& binary, const std::string& script,
   size_t questions = 0;
   for (size_t at = seen.find("a=q"); at != std::string::npos; at = seen.find("a=q", at + 1))
     ++questions;
-  if (questions != 2) fail("asked " + std::to_string(questions) + " times, not at the start and after Ctrl+Z");
+  if (questions != 2)
+    fail("asked " + std::to_string(questions) + " times, not at the start and after Ctrl+Z");
   // Every ending removes the images, then leaves the alternate screen.
   const std::string deleteAll = "\x1b_Ga=d,d=A,q=2\x1b\\";
   for (const size_t back : {seen.find("\x1b[?1049l"), seen.rfind("\x1b[?1049l")})
@@ -233,10 +241,11 @@ int kitty(const std::string& binary, const std::string& script,
   std::string line, median;
   while (std::getline(stats, line))
     if (line.rfind("terminal_frame_bytes_median ", 0) == 0) median = line.substr(28);
-  std::printf("kitty at %d x (cells of %d x %d): %d pieces, %d replaced in place, %d still pixels"
-              " of the screen held; %s bytes for a median tick\n",
-              k, cellWidth, cellHeight, pieces, reader.kittyReplaced(), stillPixels / (k * k),
-              median.c_str());
+  std::printf(
+      "kitty at %d x (cells of %d x %d): %d pieces, %d replaced in place, %d still pixels"
+      " of the screen held; %s bytes for a median tick\n",
+      k, cellWidth, cellHeight, pieces, reader.kittyReplaced(), stillPixels / (k * k),
+      median.c_str());
   return failures == 0 ? 0 : 1;
 }
 
@@ -287,9 +296,10 @@ int slow(const std::string& binary, const std::string& kind, double bound) {
   std::string line, dropped = "?";
   while (std::getline(stats, line))
     if (line.rfind("terminal_pictures_dropped ", 0) == 0) dropped = line.substr(26);
-  std::printf("%s, a reader of %d bytes a second and %d resizes: Q ended the run in %.2f s"
-              " (at most %.1f); %s pictures dropped\n",
-              kind.c_str(), bytesPerSecond, resizes, took, bound, dropped.c_str());
+  std::printf(
+      "%s, a reader of %d bytes a second and %d resizes: Q ended the run in %.2f s"
+      " (at most %.1f); %s pictures dropped\n",
+      kind.c_str(), bytesPerSecond, resizes, took, bound, dropped.c_str());
   if (status != 0) fail("the clock ended with status " + std::to_string(status));
   if (took > bound) fail("Q took longer than the bound");
   if (dropped == "0" || dropped == "?") fail("no picture was dropped: the output never backed up");
@@ -306,10 +316,10 @@ int bench(const std::string& binary, const std::string& kind, const std::string&
   }
   int master = -1;
   const auto start = Clock::now();
-  const pid_t child = startClock(master, 220, 76, kind == "kitty" ? "xterm-kitty" : "xterm",
-                                 {binary, "--terminal", "--clock", clockStart, "--script",
-                                  "bench.txt", "--stats", "stats"},
-                                 6, 13);
+  const pid_t child = startClock(
+      master, 220, 76, kind == "kitty" ? "xterm-kitty" : "xterm",
+      {binary, "--terminal", "--clock", clockStart, "--script", "bench.txt", "--stats", "stats"}, 6,
+      13);
   std::string seen;
   bool answered = false;
   int status = 0;
@@ -353,7 +363,8 @@ std::optional<Capture> readPpm(const std::string& path) {
   in.get();
   if (magic != "P6" || most != 255 || capture.width <= 0 || capture.height <= 0) return {};
   capture.rgb.resize(static_cast<size_t>(capture.width) * capture.height * 3);
-  in.read(reinterpret_cast<char*>(capture.rgb.data()), static_cast<std::streamsize>(capture.rgb.size()));
+  in.read(reinterpret_cast<char*>(capture.rgb.data()),
+          static_cast<std::streamsize>(capture.rgb.size()));
   if (!in) return {};
   return capture;
 }
@@ -368,6 +379,57 @@ bool shows(Rgb got, int colour) {
   for (int c = 0; c < 16; ++c)
     if (c != colour && distance(palette[static_cast<size_t>(c)]) <= distance(want)) return false;
   return true;
+}
+
+int storm(const std::string& binary) {
+  struct Size {
+    unsigned short columns, rows;
+  };
+  constexpr Size sizes[] = {{81, 29}, {80, 30}, {60, 20}, {200, 60}, {100, 40}};
+  constexpr int resizes = 3000;
+  for (const char* colours : {"none", "16", "256", "truecolor"}) {
+    int master = -1;
+    const pid_t child = startClock(master, 80, 30, "xterm",
+                                   {binary, "--terminal", "--terminal-picture", "cells",
+                                    "--terminal-colours", colours, "--clock", clockStart});
+    std::string seen;
+    for (int i = 0; i < resizes; ++i) {
+      winsize size{};
+      size.ws_col = sizes[i % std::size(sizes)].columns;
+      size.ws_row = sizes[i % std::size(sizes)].rows;
+      ioctl(master, TIOCSWINSZ, &size);
+      if (i % 10 == 3) kill(child, SIGTSTP);
+      if (i % 10 == 7) kill(child, SIGCONT);
+      // Now and then a pause at a size too small, which the clock takes.
+      seen += readSome(master, i % 100 == 97 ? 60 : 0, 65536);
+    }
+    // The last size fits the clock: it draws the whole screen there.
+    const size_t stormEnd = seen.size();
+    for (const auto quiet = Clock::now(); Clock::now() - quiet < std::chrono::milliseconds(500);)
+      seen += readSome(master, 50, 65536);
+    const bool drawn = seen.find("U.S. NATIONAL DEBT", stormEnd) != std::string::npos;
+    writeAll(master, "q");
+    int status = -1;
+    for (const auto typed = Clock::now();
+         (status = ended(child)) < 0 && Clock::now() - typed < std::chrono::seconds(10);)
+      seen += readSome(master, 100, 65536);
+    if (status < 0) {
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+    }
+    for (std::string rest; !(rest = readSome(master, 200, 65536)).empty();) seen += rest;
+    close(master);
+    std::printf(
+        "%s colours: %d resizes, with SIGTSTP and SIGCONT, %zu bytes read; Q ended the"
+        " run with status %d\n",
+        colours, resizes, seen.size(), status);
+    if (!drawn) fail(std::string(colours) + ": no whole screen after the storm");
+    if (status != 0) fail(std::string(colours) + ": the run did not end with status 0 after Q");
+    const size_t back = seen.rfind("\x1b[?1049l");
+    if (back == std::string::npos || seen.find_first_not_of("\r\n", back + 8) != std::string::npos)
+      fail(std::string(colours) + ": the terminal did not get the way back last");
+  }
+  return failures == 0 ? 0 : 1;
 }
 
 int capture(const std::string& path, int k, const std::vector<std::string>& screenshots) {
@@ -422,6 +484,7 @@ int main(int argc, char** argv) {
   if (args.size() >= 4 && args[0] == "kitty")
     return kitty(args[1], args[2], std::vector<std::string>(args.begin() + 3, args.end()));
   if (args.size() == 3 && args[0] == "slow") return slow(args[1], args[2], 3.0);
+  if (args.size() == 2 && args[0] == "storm") return storm(args[1]);
   if (args.size() == 4 && args[0] == "bench") return bench(args[1], args[2], args[3]);
   if (args.size() >= 4 && args[0] == "capture")
     return capture(args[1], std::stoi(args[2]),
@@ -429,6 +492,7 @@ int main(int argc, char** argv) {
   std::fprintf(stderr,
                "usage: terminal_images kitty BINARY SCRIPT SCREENSHOT.png...\n"
                "       terminal_images slow BINARY cells|kitty\n"
+               "       terminal_images storm BINARY\n"
                "       terminal_images capture CAPTURE.ppm SCALE SCREENSHOT.png...\n"
                "       terminal_images bench BINARY sixel|kitty SECONDS\n");
   return 2;

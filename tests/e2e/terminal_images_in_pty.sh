@@ -25,4 +25,5 @@ status=0
 "$images" kitty "$binary" terminal.txt "${shots[@]}" || status=1
 "$images" slow "$binary" cells || status=1
 "$images" slow "$binary" kitty || status=1
+"$images" storm "$binary" || status=1
 exit $status
