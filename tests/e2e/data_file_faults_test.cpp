@@ -498,28 +498,49 @@ bool fill(const fs::path& dir) {
   return full;
 }
 
+// The data file on a full disk, kept in the current directory, in the
+// folder --data-dir names and in the user's data folder: a save says so, and
+// the old file stays as it was, alone.
 TEST(DataFileFaults, ASaveOnAFullDiskKeepsThePreviousFile) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "mounting a small tmpfs needs root; the full disk goes untested";
-  const fs::path outputs = freshDirectory("full-disk");
-  const fs::path control = freshDirectory("full-disk-control");
-  {
-    const SmallDisk disk(outputs / "disk");
-    if (!disk.mounted)
-      GTEST_SKIP() << "cannot mount a small tmpfs (" << disk.error
-                   << "); the full disk goes untested";
-    std::ofstream(disk.path / "KORVALDT.DAT", std::ios::binary) << oldRecord;
-    ASSERT_TRUE(fill(disk.path)) << "the small disk did not fill up";
-    std::ofstream(control / "KORVALDT.DAT", std::ios::binary) << oldRecord;
-
-    const FinishedRun saved = runScript(outputs, saveScript("y"), clockStart, workingIn(disk.path));
-    const FinishedRun notSaved = runScript(control, saveScript("n"), clockStart);
-    expectSameAsNoSave("a full disk", saved, notSaved, "the disk is full");
-    EXPECT_EQ(fileText(disk.path / "KORVALDT.DAT"), oldRecord);
-    EXPECT_EQ(namesIn(disk.path), (std::set<std::string>{"KORVALDT.DAT", "filler"}));
+  enum class Kept { Here, DataDir, UserData };
+  for (const Kept kept : {Kept::Here, Kept::DataDir, Kept::UserData}) {
+    const fs::path outputs = freshDirectory("full-disk");
+    const fs::path control = freshDirectory("full-disk-control");
+    {
+      const SmallDisk disk(outputs / "disk");
+      if (!disk.mounted)
+        GTEST_SKIP() << "cannot mount a small tmpfs (" << disk.error
+                     << "); the full disk goes untested";
+      const fs::path data = kept == Kept::UserData ? disk.path / "debtclock" : disk.path;
+      fs::create_directories(data);
+      std::ofstream(data / "KORVALDT.DAT", std::ios::binary) << oldRecord;
+      ASSERT_TRUE(fill(disk.path)) << "the small disk did not fill up";
+      std::ofstream(control / "KORVALDT.DAT", std::ios::binary) << oldRecord;
+      std::ofstream(outputs / "script.txt") << saveScript("y");
+      std::vector<std::string> arguments = {"--headless", "--clock", clockStart, "--script",
+                                            (outputs / "script.txt").string()};
+      SpawnedClock::Options options = workingIn(kept == Kept::Here ? disk.path : outputs);
+      if (kept == Kept::DataDir) arguments.insert(arguments.end(), {"--data-dir", "disk"});
+      if (kept == Kept::UserData) {
+        arguments.push_back("--user-data");
+        options.environment = {"XDG_DATA_HOME=" + disk.path.string()};
+      }
+      SpawnedClock clock(outputs, arguments, options);
+      ASSERT_TRUE(clock.waitForEnd(60s));
+      const FinishedRun saved{clock.exitStatus, clock.out(), clock.err()};
+      const FinishedRun notSaved = runScript(control, saveScript("n"), clockStart);
+      const char* const ways[] = {"in the current directory", "--data-dir", "--user-data"};
+      const std::string what = std::string("a full disk, ") + ways[static_cast<int>(kept)];
+      expectSameAsNoSave(what, saved, notSaved, "the disk is full");
+      EXPECT_EQ(fileText(data / "KORVALDT.DAT"), oldRecord) << what;
+      const std::set<std::string> alone = {"KORVALDT.DAT"}, withFiller = {"KORVALDT.DAT", "filler"};
+      EXPECT_EQ(namesIn(data), kept == Kept::UserData ? alone : withFiller) << what;
+    }
+    fs::remove_all(outputs);
+    fs::remove_all(control);
   }
-  fs::remove_all(outputs);
-  fs::remove_all(control);
 }
 
 }  // namespace
