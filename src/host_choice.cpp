@@ -35,17 +35,17 @@ std::unique_ptr<RunHost> openTerminal(const CommandLine& options, RunOptions run
 
 }  // namespace
 
-std::optional<int> runWithoutClock(const CommandLine& options) {
+bool runWithoutClock(const CommandLine& options) {
 #if DEBTCLOCK_HAS_WINDOWS
   if (options.windowsSaver == WindowsSaver::Settings) {
     WindowsHost::showScreenSaverSettings(static_cast<uintptr_t>(options.saverWindowId.value_or(0)));
-    return 0;
+    return true;
   }
-  if (options.windowsSaver == WindowsSaver::FullScreen && WindowsHost::screenSaverRuns()) return 0;
+  return options.windowsSaver == WindowsSaver::FullScreen && WindowsHost::screenSaverRuns();
 #else
   (void)options;
+  return false;
 #endif
-  return std::nullopt;
 }
 
 std::unique_ptr<RunHost> openHost(const CommandLine& options, RunOptions run,
