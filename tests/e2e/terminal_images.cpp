@@ -25,7 +25,7 @@
 // bench: the clock for SECONDS with the built-in figures in a terminal of
 // 220 x 76 cells of 6 x 13 pixels (its size in pixels told by the
 // pseudo-terminal) that answers as one of sixel or of kitty does, read as
-// fast as it writes; prints its --stats figures and its share of one core.
+// fast as it writes; prints its --stats record and its share of one core.
 //        terminal_images slow BINARY cells|kitty
 // run in a folder with the data file; ends with status 1 on a fault.
 #include <fcntl.h>
