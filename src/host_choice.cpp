@@ -51,8 +51,7 @@ bool runWithoutClock(const CommandLine& options) {
 std::unique_ptr<RunHost> openHost(const CommandLine& options, RunOptions run,
                                   Console& systemConsole, std::string& error) {
   if (options.headless) {
-    auto headless = std::make_unique<HeadlessHost>(std::move(run.script), options.clockStart,
-                                                   std::cout, std::cerr);
+    auto headless = std::make_unique<HeadlessHost>(std::move(run), std::cout, std::cerr);
     HeadlessHost& parts = *headless;
     return std::make_unique<RunHost>(std::move(headless), parts, systemConsole, parts);
   }
