@@ -23,7 +23,7 @@ esac
 packages=(build-essential cmake pkg-config libsdl2-dev libwayland-dev libpng-dev zlib1g-dev)
 if [ "$purpose" = test ]; then
   packages+=(
-    googletest libgtest-dev libbenchmark-dev
+    googletest libgtest-dev libbenchmark-dev valgrind
     xvfb xdotool x11-utils time libx11-dev xscreensaver util-linux
     sway cage grim wtype xwayland jq
     tmux bsdutils xterm
