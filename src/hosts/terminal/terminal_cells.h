@@ -124,6 +124,11 @@ class CellReader {
   // The pixels of each colour's features in the cell, as far as the cells
   // within reach.
   std::array<int, 16> featurePixels(const Screen& screen, int row, int column) const;
+  // The quarters of the cell that small features of the colour (wholly
+  // within reach) need, where the other colour shows in the quarters
+  // `covered` and the cell holds more of the feature than any other.
+  uint8_t smallFeatureQuarters(const Screen& screen, int row, int column, int colour,
+                               uint8_t covered) const;
   const ScreenCell& screenCell(int row, int column) const {
     return screenCells_[static_cast<size_t>((row - 1) * textColumns + column - 1)];
   }
