@@ -406,44 +406,52 @@ uint8_t CellReader::smallFeatureQuarters(const Screen& screen, int row, int colu
     return r * (2 * reach + 1) + c;
   };
   const int self = (row - firstRow) * (2 * reach + 1) + column - firstColumn;
-  std::array<bool, largest> seen{};
+  const auto quarterOf = [&](int x, int y) {
+    return (top + y - cell.top >= cell.height / 2) * 2 + (left + x - cell.left >= cell.width / 2);
+  };
+  // Which feature each pixel was found in, from 1; a feature too large or
+  // reaching the window's edge stops where it found so.
+  std::array<uint8_t, largest> feature{};
+  std::array<bool, 256> large{};
   std::array<int, largest> stack;
   uint8_t needed = 0;
+  int features = 0;
   for (int y = cell.top - top; y < cell.top - top + cell.height; ++y)
     for (int x = cell.left - left; x < cell.left - left + cell.width; ++x) {
-      if (seen[static_cast<size_t>(y * width + x)] || !is(x, y)) continue;
-      // The feature by its eight neighbours: its size, whether it reaches
-      // the window's edge (and may go on beyond), its pixels by cell and
-      // by quarter of this cell.
+      if (!(covered >> quarterOf(x, y) & 1) || feature[static_cast<size_t>(y * width + x)] != 0 ||
+          !is(x, y) || features == 255)
+        continue;
+      const auto id = static_cast<uint8_t>(++features);
+      // The feature by its eight neighbours: its pixels by cell, and by
+      // quarter of this cell.
       std::array<int, cellsAround> byCell{};
       std::array<int, 4> byQuarter{};
       int size = 0, depth = 0;
-      bool open = false;
       stack[static_cast<size_t>(depth++)] = y * width + x;
-      seen[static_cast<size_t>(y * width + x)] = true;
-      while (depth > 0) {
+      feature[static_cast<size_t>(y * width + x)] = id;
+      while (depth > 0 && !large[id]) {
         const int at = stack[static_cast<size_t>(--depth)];
         const int ax = at % width, ay = at / width;
-        ++size;
         const int in = around(ax, ay);
         ++byCell[static_cast<size_t>(in)];
-        if (in == self)
-          ++byQuarter[static_cast<size_t>((top + ay - cell.top >= cell.height / 2) * 2 +
-                                          (left + ax - cell.left >= cell.width / 2))];
-        open = open || (ax == 0 && left > 0) || (ay == 0 && top > 0) ||
-               (ax == width - 1 && left + width < screenWidth) ||
-               (ay == height - 1 && top + height < screenHeight);
+        if (in == self) ++byQuarter[static_cast<size_t>(quarterOf(ax, ay))];
+        large[id] = ++size > cellWidth * cellHeight || (ax == 0 && left > 0) ||
+                    (ay == 0 && top > 0) || (ax == width - 1 && left + width < screenWidth) ||
+                    (ay == height - 1 && top + height < screenHeight);
         for (int ny = std::max(ay - 1, 0); ny <= std::min(ay + 1, height - 1); ++ny)
           for (int nx = std::max(ax - 1, 0); nx <= std::min(ax + 1, width - 1); ++nx) {
             const int next = ny * width + nx;
-            if (seen[static_cast<size_t>(next)] || !is(nx, ny)) continue;
-            seen[static_cast<size_t>(next)] = true;
+            const uint8_t found = feature[static_cast<size_t>(next)];
+            if (found == id || !is(nx, ny)) continue;
+            // Part of one found before, which was too large.
+            if (found != 0) large[id] = true;
+            feature[static_cast<size_t>(next)] = id;
             stack[static_cast<size_t>(depth++)] = next;
           }
       }
       // A small feature, shown nowhere in the cell, that the cell holds the
       // most of (the first such cell where two hold as much).
-      if (open || size < smallestFeature || size > cellWidth * cellHeight) continue;
+      if (large[id] || size < smallestFeature) continue;
       bool shown = false;
       for (int q = 0; q < 4; ++q)
         shown = shown || (byQuarter[static_cast<size_t>(q)] > 0 && !(covered >> q & 1));
