@@ -75,7 +75,9 @@ struct TerminalCell {
 // the areas, the two with the most pixels in the cell for the pixels of
 // their features (connected areas) around it are shown, so that a thin
 // feature (a bar's top, a tyre, a star) wins over the area it lies in, and
-// each quarter shows the thinner of the two wherever it has a pixel there.
+// each quarter shows the thinner of the two wherever it has a pixel there,
+// but for the quarter a small feature of the other needs (a hub in its
+// tyre).
 // A cell's picture thus depends on the cells up to `reach` away.
 class CellReader {
  public:
