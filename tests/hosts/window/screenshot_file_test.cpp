@@ -5,6 +5,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <iterator>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "platform/screen.h"
@@ -30,6 +33,32 @@ TEST(Screenshot, NamedByDateAndTimeAndNeverWrittenOverAnything) {
   EXPECT_EQ(test::readFile("debtclock-1993-03-05-090702.png"), "mine");
   EXPECT_FALSE(std::filesystem::exists(dir.path / "elsewhere.png"));
   EXPECT_EQ(test::readFile(path).substr(1, 3), "PNG");
+}
+
+// PrintScreen held down: of 120 pictures in one second the first hundred
+// each take a name of their own, none over another; the rest say why and
+// make no file.
+TEST(Screenshot, ManyInOneSecondEachTakeANameOfTheirOwnUpToAHundred) {
+  const LocalMoment moment{{1993, 3, 5}, 0};
+  test::TempDirectory dir;
+  test::InDirectory in(dir.path);
+  Screen screen;
+  std::set<std::string> paths;
+  for (int i = 1; i <= 120; ++i) {
+    std::string path, error;
+    const bool written = writeScreenshot(screen, moment, ".", path, error);
+    EXPECT_EQ(written, i <= 100) << i << ": " << error;
+    if (written)
+      paths.insert(path);
+    else
+      EXPECT_EQ(error,
+                "./debtclock-1993-03-05-000000-100.png: a hundred pictures already have "
+                "this second's name");
+  }
+  EXPECT_EQ(paths.size(), 100u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                          std::filesystem::directory_iterator()),
+            100);
 }
 
 // Another user of a shared directory flips a link to a file of ours under
