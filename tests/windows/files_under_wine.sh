@@ -3,7 +3,8 @@
 # the old record or the new one, whole, and nothing else after the next
 # start; a read-only data file stays as it is and the dialog says why, as
 # does a save on a full disk, where a screenshot or a --stats file that
-# cannot be written leaves nothing; a folder named in Japanese, and one
+# cannot be written leaves nothing; outputs named after Windows' devices
+# are refused and make nothing; a folder named in Japanese, and one
 # beyond the old limit of 260 characters, hold the data file, the script and
 # the screenshots as any other does; the user's data folder is made on a
 # share, below the share's own name.
@@ -111,6 +112,23 @@ else
   echo "a full disk: passed over, no tmpfs can be mounted here (not root)"
 fi
 
+# --- reserved names ------------------------------------------------------------
+
+# Outputs named after Windows' devices (NUL, CON with a suffix, COM1 in any
+# case) are refused each in one line; the run goes on and makes no file.
+mkdir "$work/reserved"
+printf '%s\n' "1 screenshot NUL" "1.5 screenshot CON.png" "2 text" "2.5 key q" >"$work/reserved.txt"
+(cd "$work/reserved" && wine "$exe" --headless --clock "$clock" --script "$work/reserved.txt" \
+  --stats com1 >"$work/dump.txt" 2>"$work/err.txt")
+status=$?
+((status == 3)) || fail "outputs with reserved names ended with status $status, not 3"
+for name in "screenshot at line 1: NUL:" "screenshot at line 2: CON.png:" "--stats com1:"; do
+  grep -qF "debtclock: $name" "$work/err.txt" || fail "no line for $name: $(cat "$work/err.txt")"
+done
+grep -q "^--- screen at 2" "$work/dump.txt" || fail "the run with reserved names did not go on"
+[[ -z $(ls -A "$work/reserved") ]] || fail "outputs with reserved names left $(ls -A "$work/reserved")"
+echo "outputs named NUL, CON.png and com1 are refused, and the run goes on"
+
 # --- a folder named in Japanese -------------------------------------------------
 
 folder="$work/データ"
@@ -179,4 +197,4 @@ for roaming in "\\\\localhost\\$share\\Roaming" "\\\\?\\UNC\\localhost\\$share\\
   [[ $(cat "$work/share/Roaming/Debt Clock/KORVALDT.DAT" 2>/dev/null) == "$new_record" ]] ||
     fail "no figures saved in the data folder under $roaming: $(tail -1 "$work/dump.txt")"
 done
-echo "PASS: killed saves, a read-only data file, a full disk, a Japanese folder, a long one and a share"
+echo "PASS: killed saves, a read-only data file, a full disk, reserved names, a Japanese folder, a long one and a share"
