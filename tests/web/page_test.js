@@ -324,6 +324,33 @@ test("two tabs saving in turn: a save never undoes the other tab's newer one, at
   }
 });
 
+// Twenty tabs, each in the update dialog with figures of its own typed and
+// Y answered, all press Enter at once: IndexedDB holds one tab's record whole,
+// the record that tab saved, and a tab opened after reads it.
+test("twenty tabs saving at once leave one tab's save whole", async () => {
+  const a = await h.openPage(suite.browser, suite.address);
+  await h.until(a, (s) => s.step >= 18, "the first second");
+  const tabs = [a];
+  while (tabs.length < 20) tabs.push(await anotherTab(a));
+  for (const [i, tab] of tabs.entries()) {
+    const figures = [String(4300000000000 + i), "500000000000", String(113000000 + i)];
+    await keysThenGrab(tab, async () => { for (const key of ["h", "u"]) await tab.keyboard.press(key); }, 2);
+    for (const figure of figures)
+      await keysThenGrab(tab, async () => { await tab.keyboard.type(figure); await tab.keyboard.press("Enter"); }, figure.length + 1, 2);
+    await keysThenGrab(tab, () => tab.keyboard.press("y"), 1, 2);
+  }
+  await Promise.all(tabs.map((tab) => tab.keyboard.press("Enter")));
+  await Promise.all(tabs.map((tab) => h.untilAccepting(tab, "commands")));
+  const stored = await storedFile(a);
+  const own = await Promise.all(tabs.map(dataFile));
+  assert.equal(new Set(own.map(String)).size, 20, "each tab saved its own figures");
+  assert.ok(own.some((record) => String(record) === String(stored)), "IndexedDB holds " + stored);
+  const later = await anotherTab(a);
+  assert.deepEqual(await dataFile(later), stored, "a tab opened after reads the stored record");
+  assert.deepEqual(tabs.flatMap((tab) => tab.errors), []);
+  await a.browserContext().close();
+});
+
 // Every page is the same process to Emscripten, so what a tab closed in the
 // middle of a save left cannot wait for its writer to end: it goes at the
 // next start, from IndexedDB too.
