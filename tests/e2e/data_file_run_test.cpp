@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <limits>
@@ -70,6 +71,60 @@ TEST(DataFileRun, TheMainScreenShowsTheFiguresOfTheDataFile) {
     }
     fs::remove_all(dir);
   }
+}
+
+// The folder --data-dir names, as users give it: the clock runs where it is
+// a folder it may write, however it is written, and otherwise ends with
+// status 2 and one line naming it, quoted, and why.
+TEST(DataFileRun, AnyDataDirIsTakenOrRefusedWithItsReason) {
+  const fs::path dir = freshDirectory("data-dirs");
+  for (const char* folder : {"ok", "with space", "read-only"}) fs::create_directory(dir / folder);
+  // Ours to write, and the clock runs as another user where the tests run
+  // as root: open to all but the one it may not write.
+  for (const fs::path& open : {dir, dir / "ok", dir / "with space"}) ::chmod(open.c_str(), 0777);
+  ::chmod((dir / "read-only").c_str(), 0555);
+  std::ofstream(dir / "a-file") << "no folder";
+  ASSERT_EQ(::mkfifo((dir / "a-pipe").c_str(), 0600), 0);
+  fs::create_symlink("ok", dir / "link-to-ok");
+  fs::create_symlink("nowhere", dir / "link-to-nowhere");
+  std::ofstream(dir / "script.txt") << "0.5 key q\n";
+  struct Case {
+    std::string folder, err;  // "" for a run
+  };
+  const auto refused = [](const std::string& named, const std::string& why) {
+    return "debtclock: data folder \"" + named + "\": " + why + "\n";
+  };
+  const Case cases[] = {
+      {"ok", ""},
+      {"ok/", ""},
+      {"./ok//", ""},
+      {(dir / "ok").string(), ""},
+      {"link-to-ok", ""},
+      {"with space", ""},
+      {".", ""},
+      {"", "debtclock: option --data-dir needs a folder (see debtclock --help)\n"},
+      {"a-file", refused("a-file", "not a folder")},
+      {"a-pipe", refused("a-pipe", "not a folder")},
+      {"/dev/null", refused("/dev/null", "not a folder")},
+      {"link-to-nowhere", refused("link-to-nowhere", "no such folder")},
+      {"missing", refused("missing", "no such folder")},
+      {"missing/deeper", refused("missing/deeper", "no such folder")},
+      {"a-file/inside", refused("a-file/inside", "Not a directory")},
+      {"read-only", refused("read-only", "cannot be written")},
+      {"/", refused("/", "cannot be written")},
+      {"x\x1b[2J", refused("x\\x1b[2J", "no such folder")},
+  };
+  SpawnedClock::Options options;
+  options.asOrdinaryUser = true;
+  for (const Case& c : cases) {
+    SpawnedClock clock(dir, {"--headless", "--script", "script.txt", "--data-dir", c.folder},
+                       options);
+    ASSERT_TRUE(clock.waitForEnd(10s)) << c.folder;
+    EXPECT_EQ(clock.exitStatus, c.err.empty() ? 0 : 2) << c.folder;
+    EXPECT_EQ(clock.err(), c.err) << c.folder;
+  }
+  ::chmod((dir / "read-only").c_str(), 0755);
+  fs::remove_all(dir);
 }
 
 // A data folder that cannot be made is named with its control characters
