@@ -193,3 +193,54 @@ test("with a keyboard and no touch screen there are no key buttons, and a click 
   await h.until(page, (s) => s.step >= step + 5, "a few steps");
   assert.deepEqual((await h.until(page, () => true, "the page")).keys, []);
 });
+
+// A thousand taps as fast as they come, on the Toggle button: each reaches
+// the program, which shows what the native program shows for the same keys
+// at the same clock steps.
+test("a thousand taps as fast as they come each reach the program", async () => {
+  const dir = h.tempDir();
+  const page = await h.openPage(suite.browser, null);
+  await page.emulate(phone);
+  await page.goto(suite.address);
+  await h.until(page, (s) => s.running && s.step >= 18, "the first second");
+  await h.untilAccepting(page, "commands");
+  const grabs = [await h.keysThenGrab(page, async () => {
+    for (let i = 0; i < 1000; i++) await page.tap('#keys button[data-key="t"]');
+  }, 1000, 20)];
+  const keys = (await h.until(page, () => true, "the page")).keys;
+  assert.equal(keys.length, 1000);
+  h.assertSameScreens(grabs, h.runNative(native, dir, clock, keys, grabs), "after a thousand taps");
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+// A paste of 200,000 characters into the update dialog's field: the page
+// holds up for a moment at most, the entry on the canvas keeps what fits it,
+// the clock goes on, and Esc clears the entry and the field.
+test("a paste of 200,000 characters into the field leaves the entry what fits, and the clock going on", async () => {
+  const page = await h.openPage(suite.browser, null);
+  await page.emulate(phone);
+  await page.goto(suite.address);
+  await h.until(page, (s) => s.running && s.step >= 18, "the first second");
+  await h.keysThenGrab(page, tap(page, "h"), 1);
+  await h.untilAccepting(page, "help");
+  await h.keysThenGrab(page, tap(page, "u"), 1);
+  await h.untilAccepting(page, "number");
+  const began = Date.now();
+  await page.$eval("#entry", (entry) => {
+    entry.value = "9".repeat(200000);
+    entry.dispatchEvent(new Event("input", { bubbles: true }));
+  });
+  const { step } = await h.until(page, () => true, "the page");
+  await h.until(page, (s) => s.step >= step + 18, "the clock going on after the paste");
+  const took = Date.now() - began;
+  assert.ok(took < 5000, "the paste held the page for " + took + " ms");
+  const entryRow = async () => (await page.evaluate(() => Module.UTF8ToString(Module._debtclockScreenText())))
+    .split("\n").find((row) => /^ +\?/.test(row));
+  assert.match(await entryRow(), /^ +\? 9+_* *$/, "the entry keeps what fits it");
+  await h.keysThenGrab(page, tap(page, "Escape"), 1, 2);
+  assert.equal(await field(page), "");
+  assert.doesNotMatch(await entryRow(), /9/, "Esc clears the entry");
+  assert.deepEqual(page.errors, []);
+  await page.browserContext().close();
+});
