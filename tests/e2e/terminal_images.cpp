@@ -78,7 +78,8 @@ void fail(const std::string& what) {
 // The clock started on a new pseudo-terminal of `columns` x `rows`, of
 // `cellWidth` x `cellHeight` pixels each where they are given.
 pid_t startClock(int& master, int columns, int rows, const std::string& term,
-                 const std::vector<std::string>& arguments, int cellWidth = 0, int cellHeight = 0) {
+                 const std::vector<std::string>& arguments, int cellWidth = 0,
+                 int cellHeight = 0) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
@@ -149,9 +150,9 @@ int kitty(const std::string& binary, const std::string& script,
     return true;
   };
   int master = -1;
-  const pid_t child = startClock(
-      master, columns, rows, "xterm-kitty",
-      {binary, "--terminal", "--clock", clockStart, "--script", script, "--stats", "stats"});
+  const pid_t child = startClock(master, columns, rows, "xterm-kitty",
+                                 {binary, "--terminal", "--clock", clockStart, "--script", script,
+                                  "--stats", "stats"});
   test::TerminalImageReader reader(columns, rows, cellWidth, cellHeight);
   // Everything the terminal got; answered: the questions answered so far.
   std::string seen;
@@ -186,8 +187,7 @@ int kitty(const std::string& binary, const std::string& script,
   size_t questions = 0;
   for (size_t at = seen.find("a=q"); at != std::string::npos; at = seen.find("a=q", at + 1))
     ++questions;
-  if (questions != 2)
-    fail("asked " + std::to_string(questions) + " times, not at the start and after Ctrl+Z");
+  if (questions != 2) fail("asked " + std::to_string(questions) + " times, not at the start and after Ctrl+Z");
   // Every ending removes the images, then leaves the alternate screen.
   const std::string deleteAll = "\x1b_Ga=d,d=A,q=2\x1b\\";
   for (const size_t back : {seen.find("\x1b[?1049l"), seen.rfind("\x1b[?1049l")})
@@ -244,11 +244,10 @@ int kitty(const std::string& binary, const std::string& script,
   std::string line, median;
   while (std::getline(stats, line))
     if (line.rfind("terminal_frame_bytes_median ", 0) == 0) median = line.substr(28);
-  std::printf(
-      "kitty at %d x (cells of %d x %d): %d pieces, %d replaced in place, %d still pixels"
-      " of the screen held; %s bytes for a median tick\n",
-      k, cellWidth, cellHeight, pieces, reader.kittyReplaced(), stillPixels / (k * k),
-      median.c_str());
+  std::printf("kitty at %d x (cells of %d x %d): %d pieces, %d replaced in place, %d still pixels"
+              " of the screen held; %s bytes for a median tick\n",
+              k, cellWidth, cellHeight, pieces, reader.kittyReplaced(), stillPixels / (k * k),
+              median.c_str());
   return failures == 0 ? 0 : 1;
 }
 
@@ -299,10 +298,9 @@ int slow(const std::string& binary, const std::string& kind, double bound) {
   std::string line, dropped = "?";
   while (std::getline(stats, line))
     if (line.rfind("terminal_pictures_dropped ", 0) == 0) dropped = line.substr(26);
-  std::printf(
-      "%s, a reader of %d bytes a second and %d resizes: Q ended the run in %.2f s"
-      " (at most %.1f); %s pictures dropped\n",
-      kind.c_str(), bytesPerSecond, resizes, took, bound, dropped.c_str());
+  std::printf("%s, a reader of %d bytes a second and %d resizes: Q ended the run in %.2f s"
+              " (at most %.1f); %s pictures dropped\n",
+              kind.c_str(), bytesPerSecond, resizes, took, bound, dropped.c_str());
   if (status != 0) fail("the clock ended with status " + std::to_string(status));
   if (took > bound) fail("Q took longer than the bound");
   if (dropped == "0" || dropped == "?") fail("no picture was dropped: the output never backed up");
@@ -319,10 +317,10 @@ int bench(const std::string& binary, const std::string& kind, const std::string&
   }
   int master = -1;
   const auto start = Clock::now();
-  const pid_t child = startClock(
-      master, 220, 76, kind == "kitty" ? "xterm-kitty" : "xterm",
-      {binary, "--terminal", "--clock", clockStart, "--script", "bench.txt", "--stats", "stats"}, 6,
-      13);
+  const pid_t child = startClock(master, 220, 76, kind == "kitty" ? "xterm-kitty" : "xterm",
+                                 {binary, "--terminal", "--clock", clockStart, "--script",
+                                  "bench.txt", "--stats", "stats"},
+                                 6, 13);
   std::string seen;
   bool answered = false;
   int status = 0;
@@ -366,8 +364,7 @@ std::optional<Capture> readPpm(const std::string& path) {
   in.get();
   if (magic != "P6" || most != 255 || capture.width <= 0 || capture.height <= 0) return {};
   capture.rgb.resize(static_cast<size_t>(capture.width) * capture.height * 3);
-  in.read(reinterpret_cast<char*>(capture.rgb.data()),
-          static_cast<std::streamsize>(capture.rgb.size()));
+  in.read(reinterpret_cast<char*>(capture.rgb.data()), static_cast<std::streamsize>(capture.rgb.size()));
   if (!in) return {};
   return capture;
 }
