@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # debtclock.scr under Wine on Xvfb, as Windows runs a screen saver: /s
-# covers the screen with the picture at the largest whole multiple between
-# black bars, every pixel that stands still as in the headless build's
-# screenshots of the same figures; a second /s starts no other and ends at
+# covers each of two monitors with the picture at the largest whole
+# multiple between black bars, every pixel that stands still as in the
+# headless build's screenshots of the same figures; a second /s starts no
+# other and ends at
 # once; a key ends it with status 0, as does a move of the pointer. /p HWND
 # puts its window over the client area of a test program's window, as in
 # the Screen Saver Settings dialog's little monitor, and ends with it. /c,
@@ -24,10 +25,26 @@ title="U.S. National Debt Clock"
 source "$here/../e2e/xvfb_session.sh"
 saver=$WINDOWS_BUILD/debtclock.scr
 [[ -f $saver ]] || fail "no screen saver at $saver (make windows)"
-need_tools Xvfb xdotool xwininfo
-start_xvfb_framebuffer 1024x768x24
+need_tools Xvfb xdotool xwininfo xrandr
+# Two monitors side by side, as RandR names them: 1024 x 768 at (0, 0) and
+# 800 x 600 at (1024, 0). Without -noreset the server forgets them when
+# xrandr leaves.
+start_xvfb_framebuffer 1824x768x24 -noreset
+xrandr --setmonitor large 1024/271x768/203+0+0 screen >/dev/null &&
+  xrandr --setmonitor small 800/211x600/159+1024+0 none >/dev/null ||
+  fail "xrandr cannot make two monitors"
 # shellcheck source=wine_session.sh
 source "$here/wine_session.sh"
+# Wine takes its monitors from RandR's one output unless told to take
+# Xinerama's, which follow RandR's monitors; told for this test alone, in a
+# session of its own.
+x11_driver='HKCU\Software\Wine\X11 Driver'
+wine reg add "$x11_driver" /v UseXRandR /d N /f >/dev/null 2>&1 || fail "cannot turn Wine's XRandR off"
+trap 'wine reg delete "$x11_driver" /v UseXRandR /f >/dev/null 2>&1; wineserver -k; stop_all; rm -rf "$work"' EXIT
+wineserver -k
+wineserver -w
+wineserver -p10 2>/dev/null
+wine cmd /c exit >/dev/null 2>&1
 
 # The screen saver shows the user's own figures at the time of day: the
 # headless build shows the same from a copy of them, from a moment before
@@ -39,8 +56,8 @@ shots_from_now() {
   headless_screenshots "$native" "$(date -d '-2 seconds' '+%Y-%m-%d %H:%M:%S')" 12 "$work/data"
 }
 
-start_saver() {  # /s in the background, the pointer in the screen's corner
-  xdotool mousemove 1023 767
+start_saver() {  # /s in the background, the pointer below the small monitor
+  xdotool mousemove 1823 767
   (cd "$work" && exec wine "$saver" /s >"$work/stdout" 2>"$work/stderr") &
   program_pid=$!
   await_figure_box $((192 + 24)) $((144 + 60)) || fail "/s shows no picture: $(cat "$work/stderr")"
@@ -49,13 +66,16 @@ start_saver() {  # /s in the background, the pointer in the screen's corner
 # --- /s: full screen ------------------------------------------------------------
 
 start_saver
-# 1024 x 768 holds the picture once, at (192, 144); the corner where the
-# pointer stays is left out.
+await_figure_box $((1024 + 80 + 24)) $((60 + 60)) || fail "/s shows no picture on the small monitor"
+# Each monitor holds the picture once: 1024 x 768 at (192, 144), 800 x 600
+# at (1024 + 80, 60).
 shots_from_now
 capture_screens screen 5
-"$check" 0 0 1016 760 192 144 640 480 "${screenshots[@]}" -- "${captures[@]}" ||
-  fail "/s does not show the headless picture in the middle of black bars"
-echo "/s shows the picture full screen between black bars"
+"$check" 0 0 1024 768 192 144 640 480 "${screenshots[@]}" -- "${captures[@]}" ||
+  fail "/s does not show the headless picture in the middle of the large monitor"
+"$check" 1024 0 800 600 1104 60 640 480 "${screenshots[@]}" -- "${captures[@]}" ||
+  fail "/s does not show the headless picture in the middle of the small monitor"
+echo "/s shows the picture on each monitor between black bars"
 
 (cd "$work" && exec timeout 10 wine "$saver" /s >/dev/null 2>&1)
 second=$?
