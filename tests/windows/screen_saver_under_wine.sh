@@ -3,12 +3,11 @@
 # covers each of two monitors with the picture at the largest whole
 # multiple between black bars, every pixel that stands still as in the
 # headless build's screenshots of the same figures; a second /s starts no
-# other and ends at
-# once; a key ends it with status 0, as does a move of the pointer. /p HWND
-# puts its window over the client area of a test program's window, as in
-# the Screen Saver Settings dialog's little monitor, and ends with it. /c,
-# and no argument, show the small window about the screen saver, which OK
-# closes.
+# other and ends at once; a key ends it with status 0, as do a click and a
+# move of the pointer. /p HWND puts its window over the client area of a
+# test program's window, as in the Screen Saver Settings dialog's little
+# monitor, and ends with it. /c, and no argument, show the small window
+# about the screen saver, which OK closes.
 #
 # usage: screen_saver_under_wine.sh NATIVE-DEBTCLOCK WINDOWS-BUILD
 #            PICTURE-CAPTURE-CHECK SEND-WM-DELETE
@@ -87,6 +86,7 @@ echo "a second /s starts no other and ends at once"
 
 first_ending=0
 for ending in "a key|xdotool key --window \"\$saver_window\" space" \
+  "a click|xdotool click 1" \
   "a move of the pointer|xdotool mousemove 1000 740"; do
   IFS='|' read -r name action <<<"$ending"
   ((first_ending++)) && start_saver
