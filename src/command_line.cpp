@@ -32,10 +32,14 @@ const char* const usageText =
     "  --screensaver allow|block\n"
     "                      let the screen saver start, or hold it off (default:\n"
     "                      allowed in a window, held off in full screen)\n"
+#ifdef _WIN32
+    "                      (the clock as Windows' screen saver is debtclock.scr)\n"
+#else
     "  --xscreensaver-hack --root|--window-id ID\n"
     "                      be XScreenSaver's hack (not --screensaver): draw the\n"
     "                      clock into the daemon's window or window ID, read the\n"
     "                      figures only, take no keys\n"
+#endif
     "  --data-dir DIR      keep the figures (KORVALDT.DAT) in the folder DIR\n"
     "  --user-data         keep them in the user's data folder for the clock,\n"
 #ifdef _WIN32
