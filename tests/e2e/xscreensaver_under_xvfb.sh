@@ -117,10 +117,12 @@ done
 [[ -n $window ]] || fail "xscreensaver-settings runs no preview: $(cat "$work/settings.log")"
 window_geometry "$window" >/dev/null || fail "no preview window $window"
 # The largest 4:3 fit below one pixel a pixel, in the middle.
-fit_width=640 fit_height=480
-if ((window_width < 640 || window_height < 480)); then
-  fit_width=$((window_width * 3 >= window_height * 4 ? window_height * 4 / 3 : window_width))
-  fit_height=$((fit_width == window_width ? window_width * 3 / 4 : window_height))
+if ((window_width >= 640 && window_height >= 480)); then
+  fit_width=640 fit_height=480
+elif ((window_width * 3 >= window_height * 4)); then
+  fit_width=$((window_height * 4 / 3)) fit_height=$window_height
+else
+  fit_width=$window_width fit_height=$((window_width * 3 / 4))
 fi
 fit_x=$((window_x + (window_width - fit_width) / 2))
 fit_y=$((window_y + (window_height - fit_height) / 2))

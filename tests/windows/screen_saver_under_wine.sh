@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # debtclock.scr under Wine on Xvfb, as Windows runs a screen saver: /s
 # covers each of two monitors with the picture at the largest whole
-# multiple between black bars, every pixel that stands still as in the
-# headless build's screenshots of the same figures; a second /s starts no
+# multiple between black bars, or on one smaller than the picture in the
+# largest 4:3 part of it, as the preview's window shows it, every pixel that
+# stands still as in the headless build's screenshots of the same figures
+# (Wine shows nothing another program draws in a window of its own, so the
+# preview's own pixels are not to be seen); a second /s starts no
 # other and ends at once; a key ends it with status 0, as do a click and a
 # move of the pointer. /p HWND puts its window over the client area of a
 # test program's window, as in the Screen Saver Settings dialog's little
@@ -26,11 +29,11 @@ saver=$WINDOWS_BUILD/debtclock.scr
 [[ -f $saver ]] || fail "no screen saver at $saver (make windows)"
 need_tools Xvfb xdotool xwininfo xrandr
 # Two monitors side by side, as RandR names them: 1024 x 768 at (0, 0) and
-# 800 x 600 at (1024, 0). Without -noreset the server forgets them when
-# xrandr leaves.
-start_xvfb_framebuffer 1824x768x24 -noreset
+# 320 x 240, the size of a preview, at (1024, 0). Without -noreset the
+# server forgets them when xrandr leaves.
+start_xvfb_framebuffer 1344x768x24 -noreset
 xrandr --setmonitor large 1024/271x768/203+0+0 screen >/dev/null &&
-  xrandr --setmonitor small 800/211x600/159+1024+0 none >/dev/null ||
+  xrandr --setmonitor small 320/85x240/63+1024+0 none >/dev/null ||
   fail "xrandr cannot make two monitors"
 # shellcheck source=wine_session.sh
 source "$here/wine_session.sh"
@@ -56,7 +59,7 @@ shots_from_now() {
 }
 
 start_saver() {  # /s in the background, the pointer below the small monitor
-  xdotool mousemove 1823 767
+  xdotool mousemove 1343 767
   (cd "$work" && exec wine "$saver" /s >"$work/stdout" 2>"$work/stderr") &
   program_pid=$!
   await_figure_box $((192 + 24)) $((144 + 60)) || fail "/s shows no picture: $(cat "$work/stderr")"
@@ -65,15 +68,15 @@ start_saver() {  # /s in the background, the pointer below the small monitor
 # --- /s: full screen ------------------------------------------------------------
 
 start_saver
-await_figure_box $((1024 + 80 + 24)) $((60 + 60)) || fail "/s shows no picture on the small monitor"
-# Each monitor holds the picture once: 1024 x 768 at (192, 144), 800 x 600
-# at (1024 + 80, 60).
+await_figure_box $((1024 + 24 / 2 + 1)) $((60 / 2 + 1)) || fail "/s shows no picture on the small monitor"
+# 1024 x 768 holds the picture once, at (192, 144); 320 x 240 holds it shrunk
+# to half its size.
 shots_from_now
 capture_screens screen 5
 "$check" 0 0 1024 768 192 144 640 480 "${screenshots[@]}" -- "${captures[@]}" ||
   fail "/s does not show the headless picture in the middle of the large monitor"
-"$check" 1024 0 800 600 1104 60 640 480 "${screenshots[@]}" -- "${captures[@]}" ||
-  fail "/s does not show the headless picture in the middle of the small monitor"
+"$check" 1024 0 320 240 1024 0 320 240 "${screenshots[@]}" -- "${captures[@]}" ||
+  fail "/s does not show the headless picture shrunk to the small monitor"
 echo "/s shows the picture on each monitor between black bars"
 
 (cd "$work" && exec timeout 10 wine "$saver" /s >/dev/null 2>&1)
