@@ -8,7 +8,7 @@
 namespace dc {
 
 // Each system's own folders, and only the options its build takes: Windows
-// has no terminal host.
+// has no terminal host and no XScreenSaver.
 const char* const usageText =
     "Usage: debtclock [OPTION]...\n"
     "The U.S. national debt, growing in real time, in a 640 x 480 window.\n"
