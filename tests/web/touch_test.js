@@ -183,6 +183,32 @@ test("on a phone upright the picture is at the top with the controls and the wor
   assert.deepEqual(page.errors, []);
 });
 
+// A desktop window, no touch: the read-out under the buttons and the
+// screens' changes leave the picture where it was, from the smallest
+// window the page fits in to a large screen.
+test("in a desktop window of any size the picture never moves as the read-out and the screens change", async () => {
+  for (const [width, height] of [[800, 600], [1024, 768], [1280, 1024], [1366, 768], [1920, 1080]]) {
+    const page = await h.openPage(suite.browser, null);
+    await page.setViewport({ width, height });
+    await page.goto(suite.address);
+    await h.untilAccepting(page, "commands");
+    const shown = await settledBox(page);
+    const staysPut = async (what) =>
+      assert.deepEqual(await settledBox(page), shown, "the picture moved at " + width + "x" + height + ": " + what);
+    await page.click("#read-figures");
+    await page.waitForFunction(() => document.getElementById("readout").textContent !== "");
+    await staysPut("the read-out");
+    await page.keyboard.press("h");
+    await h.untilAccepting(page, "help");
+    await page.keyboard.press("u");
+    await h.untilAccepting(page, "number");
+    await page.click("#read-figures");
+    await staysPut("the update dialog, read out");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
 test("with a keyboard and no touch screen there are no key buttons, and a click on the picture on the main screen is no key", async () => {
   const page = await h.openPage(suite.browser, suite.address);
   await h.until(page, (s) => s.running && s.step >= 18, "the first second");
