@@ -227,15 +227,21 @@ test("with a keyboard and no touch screen there are no key buttons, and a click 
   assert.deepEqual((await h.until(page, () => true, "the page")).keys, []);
 });
 
+// The page on a phone, once its clock has run a second.
+async function phonePage() {
+  const page = await h.openPage(suite.browser, null);
+  await page.emulate(phone);
+  await page.goto(suite.address);
+  await h.until(page, (s) => s.running && s.step >= 18, "the first second");
+  return page;
+}
+
 // A thousand taps as fast as they come, on the Toggle button: each reaches
 // the program, which shows what the native program shows for the same keys
 // at the same clock steps.
 test("a thousand taps as fast as they come each reach the program", async () => {
   const dir = h.tempDir();
-  const page = await h.openPage(suite.browser, null);
-  await page.emulate(phone);
-  await page.goto(suite.address);
-  await h.until(page, (s) => s.running && s.step >= 18, "the first second");
+  const page = await phonePage();
   await h.untilAccepting(page, "commands");
   const grabs = [await h.keysThenGrab(page, async () => {
     for (let i = 0; i < 1000; i++) await page.tap('#keys button[data-key="t"]');
@@ -251,10 +257,7 @@ test("a thousand taps as fast as they come each reach the program", async () => 
 // holds up for a moment at most, the entry on the canvas keeps what fits it,
 // the clock goes on, and Esc clears the entry and the field.
 test("a paste of 200,000 characters into the field leaves the entry what fits, and the clock going on", async () => {
-  const page = await h.openPage(suite.browser, null);
-  await page.emulate(phone);
-  await page.goto(suite.address);
-  await h.until(page, (s) => s.running && s.step >= 18, "the first second");
+  const page = await phonePage();
   await h.keysThenGrab(page, tap(page, "h"), 1);
   await h.untilAccepting(page, "help");
   await h.keysThenGrab(page, tap(page, "u"), 1);
