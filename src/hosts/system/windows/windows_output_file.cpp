@@ -33,9 +33,9 @@ std::string reasonOf(DWORD error) {
 }
 
 // The C library's file of an open handle, which it then owns. On a failure
-// the handle is closed, and the file removed when `made` says it was made
-// just now.
-std::FILE* fileOf(HANDLE handle, const std::string& path, bool made, std::string& error) {
+// the handle is closed, and the file removed when it was made or emptied
+// just now: an empty file is no output.
+std::FILE* fileOf(HANDLE handle, const std::string& path, bool emptied, std::string& error) {
   const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
   std::FILE* file = fd < 0 ? nullptr : ::_fdopen(fd, "wb");
   if (!file) {
@@ -44,7 +44,7 @@ std::FILE* fileOf(HANDLE handle, const std::string& path, bool made, std::string
       ::_close(fd);
     else
       ::CloseHandle(handle);
-    if (made) removeOutputFile(path);
+    if (emptied) removeOutputFile(path);
     return nullptr;
   }
   return file;
@@ -81,7 +81,7 @@ std::FILE* openOutputFile(const std::string& path, std::string& error) {
     if (made) removeOutputFile(path);
     return nullptr;
   }
-  return fileOf(handle, path, made, error);
+  return fileOf(handle, path, true, error);
 }
 
 std::FILE* createOutputFile(const std::string& path, std::string& error, bool& taken) {

@@ -8,6 +8,7 @@
 
 #include "hosts/system/user_folders.h"
 #include "hosts/system/wide_text.h"
+#include "platform/message_text.h"
 
 namespace dc {
 
@@ -69,7 +70,7 @@ bool makeFolder(const std::string& folder, std::string& error) {
     const std::string part = folder.substr(0, slash);
     if (!::CreateDirectoryW(systemPath(part).c_str(), nullptr) &&
         ::GetLastError() != ERROR_ALREADY_EXISTS) {
-      error = part + ": " + lastError();
+      error = printable(part) + ": " + lastError();
       return false;
     }
     if (slash == std::string::npos) return true;
