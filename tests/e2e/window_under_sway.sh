@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window on a Wayland desktop with no X display: sway, headless, on a
 # 1920 x 1080 output, the window floating as on a desktop.
-#   - it is a native xdg-shell window whose app id is the menu entry's;
+#   - it is a native xdg-shell window whose app id is the menu entry's, and
+#     the compositor is told its minimum size;
 #   - grim's captures show the headless host's pixels exactly, at scale 1 in
 #     the window and at scale 2 in full screen between black bars (every
 #     pixel that does not change from 2 s to 20 s);
@@ -64,6 +65,23 @@ window_state() {
     "\(.shell) \(.fullscreen_mode) \(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height)"' | head -1)
   [[ -n $state ]] && echo "$state"
 }
+
+# The compositor is told the window's minimum size, which keeps a user's
+# resizing from shrinking the picture; libwayland's log of the requests
+# shows it.
+exec_as_nobody env WAYLAND_DEBUG=client "$work/debtclock" --clock "$clock" --scale 1 \
+  2>"$work/home/requests" &
+program_pid=$!
+for _ in $(seq 50); do
+  grep -q 'set_min_size(640, 480)' "$work/home/requests" && break
+  sleep 0.1
+done
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null
+program_pid=""
+grep -q 'xdg_toplevel@[0-9]*\.set_min_size(640, 480)' "$work/home/requests" ||
+  fail "the compositor was not told the minimum size: $(grep -m 3 'xdg_toplevel' "$work/home/requests")"
+echo "the minimum size, 640 x 480, told to the compositor"
 
 started=$(date +%s%N)
 exec_as_nobody "$work/debtclock" --clock "$clock" --scale 1 2>"$work/home/stderr" &

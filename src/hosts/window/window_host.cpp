@@ -417,15 +417,17 @@ std::unique_ptr<WindowHost> WindowHost::open(DesktopWindowOptions options, std::
   auto impl = std::make_unique<Impl>(window, options);
   impl->stops = std::move(stops);
   impl->wayland = std::move(wayland);
-  // Never a picture below one pixel a pixel, where the screen has room.
   impl->minimumSize = !usable || (usable->width >= screenWidth && usable->height >= screenHeight);
-  if (impl->minimumSize) sdl->SetWindowMinimumSize(window, screenWidth, screenHeight);
   impl->x11 = X11Display::of(window);
   impl->windowManager = !impl->x11 || impl->x11->hasWindowManager();
   if (options.fullscreen) impl->setFullScreen(true);
   impl->applyScreenSaver();
   impl->pointerMoved();
   sdl->ShowWindow(window);
+  // Never a picture below one pixel a pixel, where the screen has room.
+  // Asked once the window is shown: SDL's Wayland driver drops a minimum
+  // size given before its window has a toplevel to give it to.
+  if (impl->minimumSize) sdl->SetWindowMinimumSize(window, screenWidth, screenHeight);
   return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
 }
 
