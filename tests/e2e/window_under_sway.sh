@@ -8,7 +8,8 @@
 #     pixel that does not change from 2 s to 20 s);
 #   - Alt+Enter goes full screen and back, H shows the help screen and Q
 #     ends the clock with status 0, the keys typed by wtype;
-#   - with WAYLAND_DISPLAY naming no socket: one line with the reason, 1.
+#   - with WAYLAND_DISPLAY naming no socket: one line with the reason, 1;
+#   - opened on a second, smaller output, it takes the scale that fits there.
 #
 # usage: window_under_sway.sh PATH-TO-DEBTCLOCK PATH-TO-STEADY_PIXELS
 set -u
@@ -169,4 +170,25 @@ done
 program_pid=""
 [[ $status == 0 ]] || fail "Q ended with status '$status': $(cat "$work/home/stderr")"
 echo "Q: status 0"
+
+# A second, smaller output, in use: the compositor puts the window there,
+# and it opens at the scale that fits that output, not the first one's.
+if ! as_nobody swaymsg create_output >/dev/null ||
+  ! as_nobody swaymsg output HEADLESS-2 resolution 800x600 position 1920 0 >/dev/null ||
+  ! as_nobody swaymsg focus output HEADLESS-2 >/dev/null; then
+  fail "sway made no second output"
+fi
+exec_as_nobody "$work/debtclock" --clock "$clock" 2>"$work/home/stderr" &
+program_pid=$!
+placed=""
+for _ in $(seq 50); do
+  sleep 0.1
+  placed=$(as_nobody swaymsg -t get_tree | jq -r '.. | objects | select(.type? == "output") |
+    .name as $output | .. | objects | select(.app_id? == "debtclock") |
+    "\($output) \(.geometry.width)x\(.geometry.height)"' | head -1)
+  [[ $placed == "HEADLESS-2 640x480" ]] && break
+done
+[[ $placed == "HEADLESS-2 640x480" ]] ||
+  fail "on the 800 x 600 output the window is not 640 x 480: $placed"
+echo "on a second, smaller output: the scale that fits it"
 echo PASS
