@@ -372,7 +372,11 @@ struct WindowHost::Impl {
           case SDL_WINDOWEVENT_MOVED: placedOnOutput(); return false;
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_RESTORED: redrawAll = true; return false;
+          case SDL_WINDOWEVENT_RESTORED:
+          // The decorations that libdecor draws on Wayland change with the
+          // focus, and show with the next whole frame.
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_FOCUS_LOST: redrawAll = true; return false;
           default: return false;
         }
       case SDL_MOUSEMOTION: pointerMoved(); return false;
