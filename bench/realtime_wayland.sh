@@ -80,6 +80,8 @@ window_run() {
     done
   fi
   cpu=$(share "$program_pid")
+  kill -0 "$program_pid" 2>/dev/null ||
+    fail "the $kind window ended during its run: $(cat "$work/stderr")"
   kill "$program_pid"
   wait "$program_pid" 2>/dev/null
   program_pid=""
