@@ -3,8 +3,9 @@
 # and the package's sizes, a virtual day headless and the window's share of
 # a core at scale 1 under Xvfb, each under qemu-user, with its ratio to the
 # native figure. qemu translates every instruction, so a ratio here is
-# emulation's cost, not a Pi's speed: the native figures, with the native
-# instruction count, are what to expect of a board's core within a few times.
+# emulation's cost, not a Pi's speed: the native figures, with each
+# architecture's instruction count (callgrind's, under qemu-user too), are
+# what to expect of a board's core within a few times.
 # Its one target: the emulated window keeps every clock step.
 #
 # usage: arm_under_qemu.sh NATIVE-BUILD ARM64-BUILD ARMHF-BUILD [SECONDS]   (default 30 s)
@@ -76,10 +77,35 @@ for arch in arm64 armhf; do
     -v a="${window_pct[$arch]}" -v n="${window_pct[amd64]}" \
     'BEGIN { if (n > 0) printf "%.1f", a / n; else print "n/a" }') times its share of a core"
 done
-if command -v valgrind >/dev/null; then
-  printf '%s end\n' 3600 >"$work/hour.txt"
-  valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$native_build/debtclock" \
+# Callgrind's count of instructions for a virtual hour headless, each
+# architecture's own. Valgrind is built for one architecture, and Debian's
+# for another cannot be installed beside the machine's, so its package is
+# unpacked into the cross build's tree once; its launcher would exec the tool,
+# which qemu-user cannot follow without binfmt, so the tool is started as the
+# launcher starts it.
+printf '%s end\n' 3600 >"$work/hour.txt"
+callgrind_for() {  # architecture, build, runner: callgrind's command line, in $callgrind
+  local arch=$1 build=$2 runner=$3 root=$2/valgrind
+  callgrind=()
+  if [[ -z $runner ]]; then
+    if command -v valgrind >/dev/null; then callgrind=(valgrind --tool=callgrind); fi
+    return
+  fi
+  if [[ ! -x $root/usr/bin/valgrind.bin ]]; then
+    (cd "$work" && apt-get download "valgrind:$arch" >/dev/null 2>&1) &&
+      dpkg -x "$work"/valgrind_*_"$arch".deb "$root" || return
+  fi
+  callgrind=(env "VALGRIND_LAUNCHER=$root/usr/bin/valgrind.bin" "VALGRIND_LIB=$root/usr/libexec/valgrind"
+    "$runner" "$root"/usr/libexec/valgrind/callgrind-*-linux --tool=callgrind)
+}
+for entry in "${builds[@]}"; do
+  IFS='|' read -r arch build runner <<<"$entry"
+  callgrind_for "$arch" "$build" "$runner"
+  ((${#callgrind[@]} > 0)) || { echo "  $arch: no valgrind for callgrind"; continue; }
+  rm -f "$work/callgrind.out"
+  "${callgrind[@]}" --callgrind-out-file="$work/callgrind.out" "$build/debtclock" \
     --headless --clock "$clock" --script "$work/hour.txt" >/dev/null 2>"$work/callgrind.log"
-  echo "  amd64: $(awk '/^summary:/ { printf "%.0f million", $2 / 1e6 }' "$work/callgrind.out") instructions for a virtual hour headless"
-fi
+  echo "  $arch${runner:+ under $runner}: $(awk '/^summary:/ { printf "%.0f million", $2 / 1e6 }' \
+    "$work/callgrind.out" 2>/dev/null) instructions for a virtual hour headless"
+done
 ((failures == 0))

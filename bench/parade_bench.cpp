@@ -33,8 +33,10 @@ struct Bench {
   Bench() {
     std::string error;
     std::istringstream scriptText("1000000 end\n");
-    host = std::make_unique<HeadlessHost>(*parseScript(scriptText, "bench", error),
-                                          parseClockText("1993-03-15 12:00:00"), out, err);
+    host = std::make_unique<HeadlessHost>(
+        RunOptions{.clockStart = parseClockText("1993-03-15 12:00:00"),
+                   .script = *parseScript(scriptText, "bench", error)},
+        out, err);
     machine = std::make_unique<Machine>(*host, console, files);
     program = std::make_unique<Program>(*machine);
     Screen& screen = machine->screen;

@@ -27,10 +27,10 @@ source "$(dirname "$0")/../tests/e2e/xvfb_session.sh"
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || fail "SECONDS must be a whole number above 0, not $seconds"
 need_tools Xvfb xdotool xwininfo od timeout
 clock_ticks=$(getconf CLK_TCK)
-# A clock step: 65536 ticks of the 1193180 Hz timer.
-step_ticks=65536
-tick_rate=1193180
-step_ms=$(awk -v t=$step_ticks -v r=$tick_rate 'BEGIN { printf "%.2f", 1000 * t / r }')
+# A clock step: 65536 counts of the PC's 1193180 Hz timer.
+timer_counts_per_step=65536
+timer_counts_per_second=1193180
+step_ms=$(awk -v t=$timer_counts_per_step -v r=$timer_counts_per_second 'BEGIN { printf "%.2f", 1000 * t / r }')
 # shellcheck source-path=SCRIPTDIR source=judge.sh
 source "$(dirname "$0")/judge.sh"
 
@@ -128,7 +128,7 @@ for entry in "${runs[@]}"; do
   shown=$(stat first_frame_ms "$work/stats")
   # The ticks due over those steps: a headless run that reads steps 0 to
   # steps - 1 and ends as the next one begins.
-  printf '%s end\n' "$(awk -v n="$steps" -v t="$step_ticks" -v r="$tick_rate" \
+  printf '%s end\n' "$(awk -v n="$steps" -v t="$timer_counts_per_step" -v r="$timer_counts_per_second" \
     'BEGIN { us = int((n * t * 1000000 + r - 1) / r); printf "%d.%06d", us / 1000000, us % 1000000 }')" \
     >"$work/headless_script"
   "$binary" --headless --clock "$clock" --script "$work/headless_script" --stats "$work/headless_stats" \

@@ -23,7 +23,7 @@ esac
 packages=(build-essential cmake pkg-config libsdl2-dev libwayland-dev libpng-dev zlib1g-dev)
 if [ "$purpose" = test ]; then
   packages+=(
-    googletest libgtest-dev libbenchmark-dev
+    googletest libgtest-dev libbenchmark-dev valgrind
     xvfb xdotool x11-utils time libx11-dev xscreensaver util-linux
     sway cage grim wtype xwayland jq
     tmux bsdutils xterm
@@ -37,9 +37,11 @@ if [ "$purpose" = test ]; then
   # Debian's nodejs comes without npm; a Node.js that brings its own keeps it.
   command -v npm >/dev/null || packages+=(npm)
 fi
+# pkgconf of the architecture brings its <triple>-pkg-config, which the
+# cross toolchain file names; libstdc++6 of it is what qemu-user's runs load.
 for architecture in "${cross_architectures[@]}"; do
   packages+=("crossbuild-essential-$architecture" "libpng-dev:$architecture" "libsdl2-dev:$architecture"
-    "zlib1g-dev:$architecture")
+    "zlib1g-dev:$architecture" "pkgconf:$architecture" "libstdc++6:$architecture")
 done
 new_architectures=()
 for architecture in "${cross_architectures[@]}"; do

@@ -8,7 +8,7 @@
 namespace dc {
 
 // Each system's own folders, and only the options its build takes: Windows
-// has no terminal host.
+// has no terminal host and no XScreenSaver.
 const char* const usageText =
     "Usage: debtclock [OPTION]...\n"
     "The U.S. national debt, growing in real time, in a 640 x 480 window.\n"
@@ -32,10 +32,12 @@ const char* const usageText =
     "  --screensaver allow|block\n"
     "                      let the screen saver start, or hold it off (default:\n"
     "                      allowed in a window, held off in full screen)\n"
+#ifndef _WIN32
     "  --xscreensaver-hack --root|--window-id ID\n"
     "                      be XScreenSaver's hack (not --screensaver): draw the\n"
     "                      clock into the daemon's window or window ID, read the\n"
     "                      figures only, take no keys\n"
+#endif
     "  --data-dir DIR      keep the figures (KORVALDT.DAT) in the folder DIR\n"
     "  --user-data         keep them in the user's data folder for the clock,\n"
 #ifdef _WIN32

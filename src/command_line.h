@@ -41,7 +41,7 @@ struct CommandLine {
 
   // A screen saver only shows the figures: it never saves them.
   bool isScreenSaver() const { return xscreensaverHack || windowsSaver != WindowsSaver::None; }
-  std::optional<std::string> statsPath;  // timing figures written at the end
+  std::optional<std::string> statsPath;  // the --stats record, written at the end
   DataFolder dataFolder = DataFolder::Current;
   std::string dataDir;  // the folder --data-dir names
   bool help = false;

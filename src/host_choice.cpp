@@ -35,24 +35,23 @@ std::unique_ptr<RunHost> openTerminal(const CommandLine& options, RunOptions run
 
 }  // namespace
 
-std::optional<int> runWithoutClock(const CommandLine& options) {
+bool runWithoutClock(const CommandLine& options) {
 #if DEBTCLOCK_HAS_WINDOWS
   if (options.windowsSaver == WindowsSaver::Settings) {
     WindowsHost::showScreenSaverSettings(static_cast<uintptr_t>(options.saverWindowId.value_or(0)));
-    return 0;
+    return true;
   }
-  if (options.windowsSaver == WindowsSaver::FullScreen && WindowsHost::screenSaverRuns()) return 0;
+  return options.windowsSaver == WindowsSaver::FullScreen && WindowsHost::screenSaverRuns();
 #else
   (void)options;
+  return false;
 #endif
-  return std::nullopt;
 }
 
 std::unique_ptr<RunHost> openHost(const CommandLine& options, RunOptions run,
                                   Console& systemConsole, std::string& error) {
   if (options.headless) {
-    auto headless = std::make_unique<HeadlessHost>(std::move(run.script), options.clockStart,
-                                                   std::cout, std::cerr);
+    auto headless = std::make_unique<HeadlessHost>(std::move(run), std::cout, std::cerr);
     HeadlessHost& parts = *headless;
     return std::make_unique<RunHost>(std::move(headless), parts, systemConsole, parts);
   }

@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "command_line.h"
@@ -40,8 +39,8 @@ class RunHost {
 
 // What the command line asks for that runs no clock, where this build has
 // it: a screen saver's settings window, or a second full-screen screen saver
-// while one runs. The run's exit status then, else nothing.
-std::optional<int> runWithoutClock(const CommandLine& options);
+// while one runs. True when that was done and the run has ended.
+bool runWithoutClock(const CommandLine& options);
 
 // Opens the host the command line asks for, of those this build has:
 // headless, else a window, else the terminal (also where no window can be

@@ -74,8 +74,7 @@ ExitStatus run(const std::vector<std::string>& arguments, System& system, int64_
   if (!options) return failed(ExitStatus::BadUsage, error + " (see debtclock --help)");
   if (options->help) return printed(usageText);
   if (options->version) return printed("debtclock " DEBTCLOCK_VERSION "\n");
-  if (const std::optional<int> status = runWithoutClock(*options))
-    return static_cast<ExitStatus>(*status);
+  if (runWithoutClock(*options)) return ExitStatus::Ended;
   // A pipe would hold the end of the run up, a device swallow the record.
   if (options->statsPath && isOtherThanRegularFile(*options->statsPath))
     return failed(ExitStatus::BadUsage,

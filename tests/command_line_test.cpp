@@ -5,12 +5,13 @@
 namespace dc {
 namespace {
 
-// The Linux build's help: its terminal options and its own folders (the
-// Windows build's, with neither, is held to its own under Wine).
+// The Linux build's help: its terminal and XScreenSaver options and its own
+// folders (the Windows build's, with none of them, is held to its own under Wine).
 TEST(CommandLine, HelpNamesTheOptionsAndFoldersOfLinux) {
   const std::string help = usageText;
   for (const char* line : {"\n  --terminal          run in the terminal instead of a window\n",
                            "\n  --terminal-colours none|16|256|truecolor\n",
+                           "\n  --xscreensaver-hack --root|--window-id ID\n",
                            "$XDG_DATA_HOME/debtclock (~/.local/share/debtclock),\n",
                            "pictures folder (xdg-user-dir PICTURES).\n"})
     EXPECT_NE(help.find(line), std::string::npos) << line;

@@ -34,7 +34,7 @@ class Host {
   // runs by itself: the very first reading may fix the moment that clock
   // counts from, and the first reading in a new step is where the host may
   // learn that the step has begun, as idle() does. It then notes the step for
-  // its run's figures, and a script's events due by the step's start take
+  // its run's stats, and a script's events due by the step's start take
   // effect before the reading is returned (keys into `keyboard`, text dumps
   // and screenshots of `screen`, the end of the run). Nothing else happens.
   virtual LocalTime now(const Screen& screen, KeyboardBuffer& keyboard) = 0;

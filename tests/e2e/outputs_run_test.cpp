@@ -119,8 +119,8 @@ TEST(OutputsRun, AnOutputCutShortByAFullDiskIsNotLeftBehind) {
   fs::remove_all(dir);
 }
 
-// A picture or the run's figures that fail once their file is made, or an
-// old one emptied, leave no file behind.
+// A picture or a --stats record that fails once its file is made, or an
+// old one emptied, leaves no file behind.
 TEST(OutputsRun, AnOutputThatFailsOnceItsFileIsMadeIsNotLeftBehind) {
   const fs::path dir = freshDirectory("outputs-made-then-failed");
   std::ofstream(dir / "script.txt") << "1 screenshot shot.png\n1 screenshot old.png\n2 text\n";

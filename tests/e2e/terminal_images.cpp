@@ -15,8 +15,11 @@
 // capture: a capture of a terminal's window (a binary PPM) holds the
 // screen at `scale`: wherever in the window the image stands, every pixel
 // that is the same in all the screenshots given shows there as `scale` x
-// `scale` pixels of its colour (sixel's colours in whole percents: within 3
-// of each value, and nearer it than any other of the palette).
+// `scale` pixels of its colour as xterm shows sixel's colours, which are
+// given in whole percents: the nearest percent of each value, taken to 16
+// bits (p * 65535 / 100) and shown in their top 8. No whole percent comes
+// back as 85 or 170 (33 is 84, 67 is 171), so that is what has to show,
+// exactly.
 //
 // usage: terminal_images kitty BINARY SCRIPT SCREENSHOT.png... + SCREENSHOT.png...
 //        terminal_images capture CAPTURE.ppm SCALE SCREENSHOT.png...
@@ -25,7 +28,7 @@
 // bench: the clock for SECONDS with the built-in figures in a terminal of
 // 220 x 76 cells of 6 x 13 pixels (its size in pixels told by the
 // pseudo-terminal) that answers as one of sixel or of kitty does, read as
-// fast as it writes; prints its --stats figures and its share of one core.
+// fast as it writes; prints its --stats record and its share of one core.
 //        terminal_images slow BINARY cells|kitty
 // run in a folder with the data file; ends with status 1 on a fault.
 #include <fcntl.h>
@@ -358,16 +361,15 @@ std::optional<Capture> readPpm(const std::string& path) {
   return capture;
 }
 
+uint8_t throughPercent(uint8_t value) {
+  const int percent = (value * 100 + 127) / 255;
+  return static_cast<uint8_t>(percent * 65535 / 100 >> 8);
+}
+
 bool shows(Rgb got, int colour) {
-  const auto distance = [&](const Rgb& want) {
-    return std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b);
-  };
   const Rgb want = palette[static_cast<size_t>(colour)];
-  if (std::abs(got.r - want.r) > 3 || std::abs(got.g - want.g) > 3 || std::abs(got.b - want.b) > 3)
-    return false;
-  for (int c = 0; c < 16; ++c)
-    if (c != colour && distance(palette[static_cast<size_t>(c)]) <= distance(want)) return false;
-  return true;
+  return got.r == throughPercent(want.r) && got.g == throughPercent(want.g) &&
+         got.b == throughPercent(want.b);
 }
 
 int capture(const std::string& path, int k, const std::vector<std::string>& screenshots) {

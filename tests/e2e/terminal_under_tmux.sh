@@ -204,9 +204,9 @@ printf '20.3 screenshot parade.png\n' >"$work/parade.txt"
 tm new-session -d -s clock -x 80 -y 30 -c "$work" \
   "LANG=C.UTF-8 COLORTERM=truecolor '$binary' --terminal --clock '$clock'; sleep 600"
 waitFor 'pane | grep -q "20 Cars in"' 25 || fail "the parade: no 20 cars"
-# The hubs of the white car at the end of the bottom row are only counted:
-# hub, tyre, body and ground meet in each of their cells.
-expectFeatures parade.png "the parade after 20 cars" 540,279,550,289 587,279,597,289
+# Every car keeps its wheels' hubs, though hub, tyre, body and ground meet
+# in each of their cells.
+expectFeatures parade.png "the parade after 20 cars"
 tm kill-session -t clock
 
 # In a terminal of 160 x 60 each cell of the screen is 2 x 2 of the

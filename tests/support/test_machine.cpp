@@ -11,8 +11,9 @@ TestMachine::TestMachine(const std::string& clock, const std::string& scriptText
   std::istringstream in(scriptText + "\n1000000 end\n");
   auto script = parseScript(in, "test", error);
   if (!script) throw std::runtime_error(error);
-  host =
-      std::make_unique<HeadlessHost>(std::move(*script), parseClockText(clock), textOut, errorOut);
+  host = std::make_unique<HeadlessHost>(
+      RunOptions{.clockStart = parseClockText(clock), .script = std::move(*script)}, textOut,
+      errorOut);
   machine = std::make_unique<Machine>(*host, console, files ? *files : realFiles);
 }
 

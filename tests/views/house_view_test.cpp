@@ -86,8 +86,9 @@ struct HouseView : ::testing::Test {
   void show(const std::string& clock, const std::string& script = "") {
     std::string error;
     std::istringstream in(script + "\n1000000 end\n");
-    headless = std::make_unique<HeadlessHost>(*parseScript(in, "test", error),
-                                              parseClockText(clock), out, err);
+    headless = std::make_unique<HeadlessHost>(
+        RunOptions{.clockStart = parseClockText(clock), .script = *parseScript(in, "test", error)},
+        out, err);
     watcher = std::make_unique<WatchingHost>(*headless);
     machine = std::make_unique<Machine>(*watcher, console, files);
     program = std::make_unique<Program>(*machine);

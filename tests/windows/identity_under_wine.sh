@@ -40,12 +40,13 @@ for args in "--version" "--no-such-option" "--headless --script missing.txt" \
   }
 done
 
-# The help of this build: Windows' folders, and no terminal, which it has not.
+# The help of this build: Windows' folders, and no terminal or XScreenSaver
+# hack, which it has not.
 help=$(wine "$exe" --help 2>&1)
 for wanted in '%APPDATA%\Debt Clock' 'in the current folder' 'PrintScreen is left to Windows'; do
   [[ $help == *"$wanted"* ]] || { echo "FAIL: the help does not say $wanted: $help"; status=1; }
 done
-for unwanted in --terminal XDG xdg-user-dir '~/'; do
+for unwanted in --terminal --xscreensaver-hack XDG xdg-user-dir '~/'; do
   [[ $help != *"$unwanted"* ]] || { echo "FAIL: the help names $unwanted: $help"; status=1; }
 done
 

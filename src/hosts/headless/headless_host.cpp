@@ -4,10 +4,10 @@
 
 namespace dc {
 
-HeadlessHost::HeadlessHost(Script script, std::optional<LocalTime> start, std::ostream& textOut,
-                           std::ostream& errorOut)
-    : start_(start ? *start : realClockReading()), player_(std::move(script), textOut, errorOut) {
-  player_.stopReadingWhen([] { return StopRequests::requested(); });
+HeadlessHost::HeadlessHost(RunOptions run, std::ostream& textOut, std::ostream& errorOut)
+    : start_(run.clockStart ? *run.clockStart : realClockReading()),
+      player_(std::move(run.script), textOut, errorOut) {
+  player_.stopReadingWhen(std::move(run.stopRequested));
 }
 
 void HeadlessHost::start(const Screen& screen, KeyboardBuffer& keyboard) {

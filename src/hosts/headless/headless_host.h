@@ -1,8 +1,8 @@
 #pragma once
 #include <iosfwd>
-#include <optional>
 
 #include "hosts/shared/bell_console.h"
+#include "hosts/shared/run_options.h"
 #include "hosts/shared/run_report.h"
 #include "hosts/shared/script.h"
 #include "hosts/system/stop_requests.h"
@@ -18,9 +18,9 @@ namespace dc {
 // or Ctrl+C on Windows).
 class HeadlessHost final : public Host, public Bell, public RunReport {
  public:
-  // `start` is the first reading; without one the real clock's reading now.
-  HeadlessHost(Script script, std::optional<LocalTime> start, std::ostream& textOut,
-               std::ostream& errorOut);
+  // The first reading is `run.clockStart`, without one the real clock's
+  // reading now; the clock is virtual, so `run.launchedAt` counts for nothing.
+  HeadlessHost(RunOptions run, std::ostream& textOut, std::ostream& errorOut);
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
 

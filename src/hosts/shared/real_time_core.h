@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
-#include <optional>
 
 #include "hosts/shared/real_clock.h"
+#include "hosts/shared/run_options.h"
 #include "hosts/shared/run_stats.h"
 #include "hosts/shared/script.h"
 #include "platform/clock_steps.h"
@@ -13,20 +12,6 @@ namespace dc {
 
 class Screen;
 class KeyboardBuffer;
-
-// What a run's host is opened with.
-struct RunOptions {
-  // The first clock reading (--clock); without it the system's local time.
-  std::optional<LocalTime> clockStart;
-  // Timed events in seconds after the first reading; in real time the run
-  // goes on after the last one. Text dumps go to standard output.
-  Script script;
-  // When the process started (steady microseconds), for the first frame.
-  int64_t launchedAt = steadyMicroseconds();
-  // True once the system asked the run to stop (hosts/system/stop_requests.h):
-  // a script being read gives up waiting then.
-  std::function<bool()> stopRequested = [] { return false; };
-};
 
 // The part of every host in real time that is not about its platform: the
 // clock, the step the program last read, the script played step by step, the

@@ -17,6 +17,9 @@ namespace {
 // An ASCII cell shows one colour: the second most common where it has at
 // least this many pixels (a line through the cell), else the most common.
 constexpr int asciiFeaturePixels = 4;
+// A feature smaller than this (a letter's hole, a speck) may go under the
+// colour around it.
+constexpr int smallestFeature = 8;
 
 // The PC orders its colours blue, green, red by bits; terminals red, green,
 // blue. Both keep intensity in bit 3.
@@ -380,6 +383,90 @@ std::array<int, 16> CellReader::featurePixels(const Screen& screen, int row, int
   return pixels;
 }
 
+uint8_t CellReader::smallFeatureQuarters(const Screen& screen, int row, int column, int colour,
+                                         uint8_t covered) const {
+  const Box cell = boxOf(row, column, scale_);
+  const int firstRow = std::max(1, row - reach), firstColumn = std::max(1, column - reach);
+  const Box first = boxOf(firstRow, firstColumn, scale_);
+  const Box last =
+      boxOf(std::min(rows(), row + reach), std::min(columns(), column + reach), scale_);
+  const int left = first.left, top = first.top;
+  const int width = last.left + last.width - left, height = last.top + last.height - top;
+  constexpr int largest = (2 * reach + 1) * cellWidth * (2 * reach + 1) * cellHeight;
+  constexpr int cellsAround = (2 * reach + 1) * (2 * reach + 1);
+  const auto is = [&](int x, int y) {  // in the window's own coordinates
+    const int sx = left + x, sy = top + y;
+    return screenCell(sy / cellHeight + 1, sx / cellWidth + 1).kind == ScreenCell::picture &&
+           (screen.row(sy)[sx] & 0x0f) == colour;
+  };
+  // The terminal cell of a pixel, among those within reach.
+  const auto around = [&](int x, int y) {
+    const int r = ((top + y + 1) * scale_ - 1) / cellHeight + 1 - firstRow;
+    const int c = ((left + x + 1) * scale_ - 1) / cellWidth + 1 - firstColumn;
+    return r * (2 * reach + 1) + c;
+  };
+  const int self = (row - firstRow) * (2 * reach + 1) + column - firstColumn;
+  const auto quarterOf = [&](int x, int y) {
+    return (top + y - cell.top >= cell.height / 2) * 2 + (left + x - cell.left >= cell.width / 2);
+  };
+  // Which feature each pixel was found in, from 1; a feature too large or
+  // reaching the window's edge stops where it found so.
+  std::array<uint8_t, largest> feature{};
+  std::array<bool, 256> large{};
+  std::array<int, largest> stack;
+  uint8_t needed = 0;
+  int features = 0;
+  for (int y = cell.top - top; y < cell.top - top + cell.height; ++y)
+    for (int x = cell.left - left; x < cell.left - left + cell.width; ++x) {
+      if (!(covered >> quarterOf(x, y) & 1) || feature[static_cast<size_t>(y * width + x)] != 0 ||
+          !is(x, y) || features == 255)
+        continue;
+      const auto id = static_cast<uint8_t>(++features);
+      // The feature by its eight neighbours: its pixels by cell, and by
+      // quarter of this cell.
+      std::array<int, cellsAround> byCell{};
+      std::array<int, 4> byQuarter{};
+      int size = 0, depth = 0;
+      stack[static_cast<size_t>(depth++)] = y * width + x;
+      feature[static_cast<size_t>(y * width + x)] = id;
+      while (depth > 0 && !large[id]) {
+        const int at = stack[static_cast<size_t>(--depth)];
+        const int ax = at % width, ay = at / width;
+        const int in = around(ax, ay);
+        ++byCell[static_cast<size_t>(in)];
+        if (in == self) ++byQuarter[static_cast<size_t>(quarterOf(ax, ay))];
+        large[id] = ++size > cellWidth * cellHeight || (ax == 0 && left > 0) ||
+                    (ay == 0 && top > 0) || (ax == width - 1 && left + width < screenWidth) ||
+                    (ay == height - 1 && top + height < screenHeight);
+        for (int ny = std::max(ay - 1, 0); ny <= std::min(ay + 1, height - 1); ++ny)
+          for (int nx = std::max(ax - 1, 0); nx <= std::min(ax + 1, width - 1); ++nx) {
+            const int next = ny * width + nx;
+            const uint8_t found = feature[static_cast<size_t>(next)];
+            if (found == id || !is(nx, ny)) continue;
+            // Part of one found before, which was too large.
+            if (found != 0) large[id] = true;
+            feature[static_cast<size_t>(next)] = id;
+            stack[static_cast<size_t>(depth++)] = next;
+          }
+      }
+      // A small feature, shown nowhere in the cell, that the cell holds the
+      // most of (the first such cell where two hold as much).
+      if (large[id] || size < smallestFeature) continue;
+      bool shown = false;
+      for (int q = 0; q < 4; ++q)
+        shown = shown || (byQuarter[static_cast<size_t>(q)] > 0 && !(covered >> q & 1));
+      bool most = true;
+      for (int i = 0; i < cellsAround; ++i)
+        most = most &&
+               (byCell[static_cast<size_t>(i)] < byCell[static_cast<size_t>(self)] ||
+                (i >= self && byCell[static_cast<size_t>(i)] == byCell[static_cast<size_t>(self)]));
+      if (shown || !most) continue;
+      const auto best = std::max_element(byQuarter.begin(), byQuarter.end()) - byQuarter.begin();
+      needed |= static_cast<uint8_t>(1 << best);
+    }
+  return needed;
+}
+
 TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) const {
   const Box box = boxOf(row, column, scale_);
   const int screenRow = (row - 1) / scale_ + 1, screenColumn = (column - 1) / scale_ + 1;
@@ -567,6 +654,16 @@ TerminalCell CellReader::pictureCell(const Screen& screen, int row, int column) 
           across ? quarter[2][thin] + quarter[3][thin] : quarter[1][thin] + quarter[3][thin];
       quarters = halfOfCell(across, firstHalf >= secondHalf);
     }
+  }
+  // A small feature of the thick colour that the thin one covers in every
+  // quarter it has here (a hub in its tyre) takes back the quarter that
+  // holds most of it, so long as the thin colour keeps one.
+  bool thickCovered = false;
+  for (int q = 0; q < 4; ++q)
+    thickCovered = thickCovered || (quarters >> q & 1 && quarter[q][thick] > 0);
+  if (thickCovered) {
+    const uint8_t needed = smallFeatureQuarters(screen, row, column, thick, quarters);
+    if ((quarters & ~needed) != 0) quarters &= static_cast<uint8_t>(~needed);
   }
   if (quarters == 0) return {' ', 0, 0, static_cast<uint8_t>(thick)};
   if (quarters == 15) return {' ', 0, 0, static_cast<uint8_t>(thin)};

@@ -75,7 +75,9 @@ struct TerminalCell {
 // the areas, the two with the most pixels in the cell for the pixels of
 // their features (connected areas) around it are shown, so that a thin
 // feature (a bar's top, a tyre, a star) wins over the area it lies in, and
-// each quarter shows the thinner of the two wherever it has a pixel there.
+// each quarter shows the thinner of the two wherever it has a pixel there,
+// but for the quarter a small feature of the other needs (a hub in its
+// tyre).
 // A cell's picture thus depends on the cells up to `reach` away.
 class CellReader {
  public:
@@ -124,6 +126,11 @@ class CellReader {
   // The pixels of each colour's features in the cell, as far as the cells
   // within reach.
   std::array<int, 16> featurePixels(const Screen& screen, int row, int column) const;
+  // The quarters of the cell that small features of the colour (wholly
+  // within reach) need, where the other colour shows in the quarters
+  // `covered` and the cell holds more of the feature than any other.
+  uint8_t smallFeatureQuarters(const Screen& screen, int row, int column, int colour,
+                               uint8_t covered) const;
   const ScreenCell& screenCell(int row, int column) const {
     return screenCells_[static_cast<size_t>((row - 1) * textColumns + column - 1)];
   }

@@ -132,6 +132,15 @@ TEST(TerminalCells, CharactersAndPicturesThatKeepThinFeatures) {
          drawBox(s, left, top, left + 7, top + 15, colour(0));
        },
        {blocks, TerminalCell::upperLeft | TerminalCell::upperRight, 0, 15}},
+      {"a hub in its tyre, of the body's colour above, keeps the quarter with most of it",
+       quarters,
+       [&](Screen& s) {
+         ground(s);
+         fillBox(s, 0, top, 100, top + 5, colour(15));
+         fillBox(s, left + 1, top + 6, left + 7, top + 15, colour(0));
+         fillBox(s, left + 3, top + 9, left + 5, top + 13, colour(15));
+       },
+       {blocks, TerminalCell::lowerLeft, 0, 15}},
       {"a frame across the middle of the cell is a line, not a dash",
        quarters,
        [&](Screen& s) { fillBox(s, 0, top + 6, 100, top + 9, colour(3)); },
