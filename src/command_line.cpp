@@ -32,7 +32,9 @@ const char* const usageText =
     "  --screensaver allow|block\n"
     "                      let the screen saver start, or hold it off (default:\n"
     "                      allowed in a window, held off in full screen)\n"
-#ifndef _WIN32
+#ifdef _WIN32
+    "                      (the clock as Windows' screen saver is debtclock.scr)\n"
+#else
     "  --xscreensaver-hack --root|--window-id ID\n"
     "                      be XScreenSaver's hack (not --screensaver): draw the\n"
     "                      clock into the daemon's window or window ID, read the\n"

@@ -13,9 +13,12 @@ TEST(CommandLine, HelpNamesTheOptionsAndFoldersOfLinux) {
                            "\n  --terminal-colours none|16|256|truecolor\n",
                            "\n  --xscreensaver-hack --root|--window-id ID\n",
                            "$XDG_DATA_HOME/debtclock (~/.local/share/debtclock),\n",
-                           "pictures folder (xdg-user-dir PICTURES).\n"})
+                           "pictures folder (xdg-user-dir PICTURES).\n",
+                           "\n  --xscreensaver-hack --root|--window-id ID\n"
+                           "                      be XScreenSaver's hack (not --screensaver)"})
     EXPECT_NE(help.find(line), std::string::npos) << line;
   EXPECT_EQ(help.find("APPDATA"), std::string::npos);
+  EXPECT_EQ(help.find("debtclock.scr"), std::string::npos);
 }
 
 TEST(CommandLine, OptionsAndTheirErrors) {

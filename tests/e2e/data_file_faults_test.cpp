@@ -115,6 +115,7 @@ TEST(DataFileFaults, ASaveOverADirectoryOrAnUnwritableFileKeepsIt) {
       struct stat st {};
       ASSERT_EQ(::stat(data.c_str(), &st), 0) << c.what;
       EXPECT_EQ(st.st_mode & 07777, 0u) << c.what;
+      ::chmod(data.c_str(), 0600);  // for this test to read, where it is not root
       EXPECT_EQ(fileText(data), oldRecord) << c.what;
     }
     EXPECT_EQ(namesIn(dirs[0]),

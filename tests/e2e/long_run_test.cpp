@@ -66,20 +66,21 @@ struct Figures {
   float taxpayers;
 };
 
-// The debt the model gives at a reading, after `ticks` ticks: the deficit
-// spread over a 365-day year from October 1992, months counted from there.
-double modelDebt(const Figures& f, const Reading& r, int ticks) {
-  int m = static_cast<int>(static_cast<unsigned>(r.date.month()));
-  const int yy = static_cast<int>(r.date.year()) % 100;
-  if (yy == 92 && m > 9) m -= 10;
-  if (yy == 93) m += 2;
-  if (yy == 94) m += 14;
-  const int d = static_cast<int>(static_cast<unsigned>(r.date.day()));
-  const int dayIndex = static_cast<int>(std::nearbyint(d + m * static_cast<double>(30.41666f)));
-  const float t = static_cast<float>(static_cast<double>(r.hundredths) / 100.0);
-  const double accrued = (static_cast<double>(t) + dayIndex * 86'400) * f.deficit / 31'536'000;
-  const double tickIncrement = (f.deficit / 31'536'000) * static_cast<double>(0.11f);
-  return f.baseDebt + accrued + ticks * tickIncrement;
+// The debt shown at a reading, after `ticks` ticks, worked out by hand for
+// the days the run crosses: the fiscal year began on 1 October 1992, so the
+// first of January 1993 is its day 92 and the first of February its day 123
+// (with the fractions of the model's 30.41666-day months rounded away); the
+// deficit accrues over a 365-day year, second by second from the start of
+// that day, the clock's seconds of the day being single precision, and a
+// tick is 0.11 s of it.
+double shownDebt(const Figures& f, const Reading& r, int ticks) {
+  const unsigned month = static_cast<unsigned>(r.date.month());
+  EXPECT_TRUE(r.date.year() == year{1993} && month <= 2) << "no day index worked out for this date";
+  const int dayIndex =
+      (month == 1 ? 91 : 122) + static_cast<int>(static_cast<unsigned>(r.date.day()));
+  const double perSecond = f.deficit / (365 * 86'400);
+  const double seconds = static_cast<float>(static_cast<double>(r.hundredths) / 100.0);
+  return f.baseDebt + (seconds + dayIndex * 86'400.0) * perSecond + ticks * 0.11 * perSecond;
 }
 
 // "$4,429,452,158,312.12" and the like, read back as a number.
@@ -191,7 +192,7 @@ TEST(LongRun, EveryScreenEachDayAndTheDebtAfterEachRestartIsTheModels) {
     const auto rows = screenAt(out, day.checkAt);
     ASSERT_EQ(rows.size(), 30u) << "day " << n << ": no screen at " << day.checkAt;
     const Reading reading = readingAt(day.restartStep);
-    const double debt = modelDebt(day.figures, reading, 1);
+    const double debt = shownDebt(day.figures, reading, 1);
     // Shown to the cent.
     EXPECT_NEAR(dollars(rows[5]), debt, 0.011) << "day " << n << ", " << rows[5];
     EXPECT_NEAR(dollars(rows[11]), debt / day.figures.taxpayers, 0.011)

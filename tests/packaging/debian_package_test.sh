@@ -27,6 +27,10 @@ for library in libsdl2-2.0-0 libpng16-16 libstdc++6 libc6; do
     fail "the package does not depend on $library: Depends: $depends"
 done
 echo "Depends: $depends"
+# The screen saver's hack needs XScreenSaver to run it; the clock does not.
+[[ ", $(dpkg-deb -f "$deb" Suggests)," == *", xscreensaver,"* && $depends != *xscreensaver* ]] ||
+  fail "the package does not suggest xscreensaver alone: Suggests: $(dpkg-deb -f "$deb" Suggests)"
+echo "Suggests: $(dpkg-deb -f "$deb" Suggests)"
 
 lintian --fail-on error,warning,info --display-info "$deb" >"$work/lintian.log" 2>&1 ||
   fail "lintian finds fault with the package:"$'\n'"$(grep -v 'root privileges' "$work/lintian.log")"
@@ -45,5 +49,8 @@ scripts=$(find "$work/control" \( -name '*inst' -o -name '*rm' \) -printf '%f ')
 echo "the kiosk unit ships disabled"
 
 dpkg -x "$deb" "$work/unpacked" || fail "dpkg -x cannot unpack the package"
+for file in usr/libexec/xscreensaver/debtclock usr/share/xscreensaver/config/debtclock.xml; do
+  [[ -s $work/unpacked/$file ]] || fail "the package has no /$file, where XScreenSaver looks"
+done
 runs_like_built "$work/unpacked/usr/bin/debtclock" "$built"
 echo "PASS: the package's binary runs headless as the built one"

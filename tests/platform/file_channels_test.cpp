@@ -112,6 +112,8 @@ TEST(FileChannels, RefusedAccessIsError75AndLeavesTheFile) {
   ::chmod((dir.path / "secret").c_str(), 0);
   fs::create_directory(dir.path / "locked");
   writeFile(dir.path / "locked" / "data", "old\r\n");
+  // Read-only, so that the save is refused to a run that owns the file too.
+  ::chmod((dir.path / "locked" / "data").c_str(), 0444);
   ::chmod((dir.path / "locked").c_str(), 0555);
   PosixFileSystem files;
   FileChannels channels(files);

@@ -151,7 +151,8 @@ TEST(DataFileWrite, ASaveThatCannotOpenLeavesTheOldFile) {
     mode_t directoryMode, fileMode;
   };
   const Case cases[] = {
-      {"read-only directory", 0555, 0644},
+      // The file read-only too: a run that owns it may save over it in place.
+      {"read-only directory and data file", 0555, 0444},
       {"read-only data file", 0777, 0444},
   };
   for (const Case& c : cases) {

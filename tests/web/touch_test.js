@@ -183,6 +183,39 @@ test("on a phone upright the picture is at the top with the controls and the wor
   assert.deepEqual(page.errors, []);
 });
 
+// A desktop window, or a tablet on its side: the bar under the picture,
+// whatever its read-out and its keys for the screen on show, leaves the
+// picture where it was, from the smallest window the page fits in to a
+// large screen.
+test("in a desktop window of any size and on a tablet on its side the picture never moves as the read-out and the screens change", async () => {
+  for (const [width, height, hasTouch] of [[800, 600, false], [1024, 768, false], [1280, 1024, false], [1366, 768, false],
+                                           [1920, 1080, false], [800, 600, true], [1366, 768, true]]) {
+    const page = await h.openPage(suite.browser, null);
+    await page.setViewport({ width, height, hasTouch });
+    await page.goto(suite.address);
+    await h.untilAccepting(page, "commands");
+    const shown = await settledBox(page);
+    const staysPut = async (what) => assert.deepEqual(await settledBox(page), shown,
+      "the picture moved at " + width + "x" + height + (hasTouch ? " with touch" : "") + ": " + what);
+    await page.click("#read-figures");
+    await page.waitForFunction(() => document.getElementById("readout").textContent !== "");
+    await staysPut("the read-out");
+    // The keys to the program, not to the button just pressed.
+    await page.focus("#screen");
+    await page.keyboard.press("h");
+    await h.untilAccepting(page, "help");
+    await staysPut("the help screen");
+    await page.keyboard.press("u");
+    await h.untilAccepting(page, "number");
+    await staysPut("the update dialog");
+    for (const key of ["Enter", "Enter", "Enter"]) await page.keyboard.press(key);
+    await h.untilAccepting(page, "text");
+    await staysPut("the save question");
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  }
+});
+
 test("with a keyboard and no touch screen there are no key buttons, and a click on the picture on the main screen is no key", async () => {
   const page = await h.openPage(suite.browser, suite.address);
   await h.until(page, (s) => s.running && s.step >= 18, "the first second");

@@ -40,10 +40,11 @@ for args in "--version" "--no-such-option" "--headless --script missing.txt" \
   }
 done
 
-# The help of this build: Windows' folders, and no terminal or XScreenSaver
-# hack, which it has not.
+# The help of this build: Windows' folders and screen saver, and no
+# terminal or XScreenSaver hack, which it has not.
 help=$(wine "$exe" --help 2>&1)
-for wanted in '%APPDATA%\Debt Clock' 'in the current folder' 'PrintScreen is left to Windows'; do
+for wanted in '%APPDATA%\Debt Clock' 'in the current folder' 'PrintScreen is left to Windows' \
+  debtclock.scr; do
   [[ $help == *"$wanted"* ]] || { echo "FAIL: the help does not say $wanted: $help"; status=1; }
 done
 for unwanted in --terminal --xscreensaver-hack XDG xdg-user-dir '~/'; do

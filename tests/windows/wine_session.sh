@@ -17,9 +17,12 @@ need_tools wine flock
     wineserver -w
   fi
 ) 9>"$WINDOWS_BUILD/wine-prefix.lock" || exit 1
-# The session up (its server and services) before a test's first program,
-# and kept a while after the last: a program killed while the session is
-# still starting can leave it hanging.
+# A session kept from the test before is bound to that test's display, gone
+# by now: this test starts its own. It is up (its server and services)
+# before the test's first program, and kept a while after the last: a
+# program killed while the session is still starting can leave it hanging.
+wineserver -k 2>/dev/null
+wineserver -w
 wineserver -p10 2>/dev/null
 wine cmd /c exit >/dev/null 2>&1
 

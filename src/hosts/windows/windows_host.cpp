@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 #include "hosts/shared/desktop_window.h"
@@ -50,15 +51,20 @@ struct Picture {
   HBITMAP bitmap = nullptr;
   HGDIOBJ previous = nullptr;
   uint8_t* bits = nullptr;
+  int stride = 0;  // a row's bytes, in whole 4-byte words
 
-  bool make() {
+  Picture() = default;
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  bool make(int width = screenWidth, int height = screenHeight) {
     struct {
       BITMAPINFOHEADER header;
       RGBQUAD colours[16];
     } info{};
     info.header.biSize = sizeof info.header;
-    info.header.biWidth = screenWidth;
-    info.header.biHeight = -screenHeight;  // top-down
+    info.header.biWidth = width;
+    info.header.biHeight = -height;  // top-down
     info.header.biPlanes = 1;
     info.header.biBitCount = 8;
     info.header.biCompression = BI_RGB;
@@ -70,6 +76,7 @@ struct Picture {
                                 nullptr, 0);
     if (dc == nullptr || bitmap == nullptr) return false;
     bits = static_cast<uint8_t*>(pixels);
+    stride = (width + 3) / 4 * 4;
     previous = ::SelectObject(dc, bitmap);
     return true;
   }
@@ -80,7 +87,23 @@ struct Picture {
     if (dc != nullptr) ::DeleteDC(dc);
   }
 
-  uint8_t* row(int y) const { return bits + static_cast<ptrdiff_t>(y) * screenWidth; }
+  uint8_t* row(int y) const { return bits + static_cast<ptrdiff_t>(y) * stride; }
+};
+
+// Where a picture goes in the window. Shrunk below one pixel a pixel, it is
+// sampled here, each window pixel the screen pixel it falls in as on every
+// host, into a picture of its own size: GDI's stretching would pick pixels
+// of its own choosing.
+struct Place {
+  explicit Place(const WindowArea& area) : edges(area) {
+    if (area.width > 0 && area.height > 0 &&
+        (area.width < screenWidth || area.height < screenHeight)) {
+      shrunk = std::make_unique<Picture>();
+      if (!shrunk->make(area.width, area.height)) shrunk.reset();
+    }
+  }
+  PixelEdges edges;
+  std::unique_ptr<Picture> shrunk;
 };
 
 // The rectangles of the monitors in the coordinates of a window at `origin`.
@@ -141,7 +164,7 @@ struct WindowsHost::Impl {
   // place there: a frame asks the system nothing it already knows.
   HDC dc = nullptr;
   SIZE client{};
-  std::vector<PixelEdges> places;  // the picture's, one a monitor for a screen saver
+  std::vector<Place> places;  // the picture's, one a monitor for a screen saver
 
   bool saver() const { return role != WindowRole::Clock; }
   bool openScreenSaver(const DesktopWindowOptions& options, HINSTANCE instance, std::string& error);
@@ -166,17 +189,33 @@ struct WindowsHost::Impl {
   // Stretches a block of the picture onto the window, each screen pixel
   // onto the window pixels that show it.
   void draw(const Rect& block) const {
-    for (const PixelEdges& edges : places) {
+    for (const Place& place : places) {
+      const PixelEdges& edges = place.edges;
       const WindowArea to = edges.areaOf(block);
-      ::StretchBlt(dc, to.x, to.y, to.width, to.height, picture.dc, block.x1, block.y1,
-                   block.x2 - block.x1 + 1, block.y2 - block.y1 + 1, SRCCOPY);
+      if (!place.shrunk) {
+        ::StretchBlt(dc, to.x, to.y, to.width, to.height, picture.dc, block.x1, block.y1,
+                     block.x2 - block.x1 + 1, block.y2 - block.y1 + 1, SRCCOPY);
+        continue;
+      }
+      if (to.width <= 0 || to.height <= 0) continue;
+      for (int y = block.y1; y <= block.y2; ++y) {
+        const uint8_t* in = picture.row(y);
+        for (int row = edges.rows[y]; row < edges.rows[y + 1]; ++row) {
+          uint8_t* out = place.shrunk->row(row);
+          for (int x = block.x1; x <= block.x2; ++x)
+            for (int column = edges.columns[x]; column < edges.columns[x + 1]; ++column)
+              out[column] = in[x];
+        }
+      }
+      ::BitBlt(dc, to.x, to.y, to.width, to.height, place.shrunk->dc, to.x - edges.area.x,
+               to.y - edges.area.y, SRCCOPY);
     }
   }
 
   // The whole client area: the pictures between black bars.
   void paintAll() const {
-    for (const PixelEdges& edges : places) {
-      const WindowArea& area = edges.area;
+    for (const Place& place : places) {
+      const WindowArea& area = place.edges.area;
       ::ExcludeClipRect(dc, area.x, area.y, area.x + area.width, area.y + area.height);
     }
     const RECT whole{0, 0, client.cx, client.cy};

@@ -137,6 +137,19 @@ TEST(DesktopWindow, TheScreenSaverMayStartInAWindowUnlessTheUserChoseOtherwise) 
   }
 }
 
+// A screen saver ends on a move of more than a few pixels either way, not on
+// the desk shaking.
+TEST(DesktopWindow, AScreenSaverEndsOnAPointerMovedMoreThanFourPixels) {
+  struct Case {
+    int toX, toY;
+    bool stirred;
+  };
+  const Case cases[] = {{100, 100, false}, {104, 96, false}, {96, 104, false},
+                        {105, 100, true},  {100, 95, true},  {200, 0, true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(pointerStirred(100, 100, c.toX, c.toY), c.stirred) << c.toX << ", " << c.toY;
+}
+
 TEST(DesktopWindow, ThePointerHidesOnceAfterTwoSecondsStillInFullScreen) {
   constexpr int64_t second = 1'000'000;
   IdlePointer pointer;
