@@ -2,9 +2,10 @@
 # What the running clock's window costs on Wayland beside the X11 window, in
 # the same run: the Wayland window under sway (headless, a 1920 x 1080
 # output, the window floating), the X11 window under Xvfb (1920 x 1080), at
-# scale 1, at scale 2, in full screen (scale 2) and at scale 1 after a round
-# trip through full screen (F11 twice). The share of a core is the process's
-# CPU time from /proc's schedstat, in nanoseconds.
+# scale 1, at scale 2 and in full screen (scale 2), each also after a round
+# trip (F11 twice: through full screen, or from it into a window and back).
+# The share of a core is the process's CPU time from /proc's schedstat, in
+# nanoseconds.
 #
 # Each run is held to its target, with PASS or FAIL:
 #   cpu       the Wayland window at most 1.5 x the X11 window's share
@@ -79,6 +80,8 @@ window_run() {
     done
   fi
   cpu=$(share "$program_pid")
+  kill -0 "$program_pid" 2>/dev/null ||
+    fail "the $kind window ended during its run: $(cat "$work/stderr")"
   kill "$program_pid"
   wait "$program_pid" 2>/dev/null
   program_pid=""
@@ -92,6 +95,8 @@ runs=(
   "scale 2|0|--scale 2"
   "full screen|0|--fullscreen"
   "scale 1 after full screen|1|--scale 1"
+  "scale 2 after full screen|1|--scale 2"
+  "full screen after a window|1|--fullscreen"
 )
 for entry in "${runs[@]}"; do
   IFS='|' read -r name trip options <<<"$entry"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The window on a Wayland desktop with no X display: sway, headless, on a
 # 1920 x 1080 output, the window floating as on a desktop.
-#   - it is a native xdg-shell window whose app id is the menu entry's;
+#   - it is a native xdg-shell window whose app id is the menu entry's, and
+#     the compositor is told its minimum size;
 #   - grim's captures show the headless host's pixels exactly, at scale 1 in
 #     the window and at scale 2 in full screen between black bars (every
 #     pixel that does not change from 2 s to 20 s);
 #   - Alt+Enter goes full screen and back, H shows the help screen and Q
 #     ends the clock with status 0, the keys typed by wtype;
-#   - with WAYLAND_DISPLAY naming no socket: one line with the reason, 1.
+#   - with WAYLAND_DISPLAY naming no socket: one line with the reason, 1;
+#   - opened on a second, smaller output, it takes the scale that fits there.
 #
 # usage: window_under_sway.sh PATH-TO-DEBTCLOCK PATH-TO-STEADY_PIXELS
 set -u
@@ -64,6 +66,23 @@ window_state() {
     "\(.shell) \(.fullscreen_mode) \(.rect.x) \(.rect.y) \(.rect.width) \(.rect.height)"' | head -1)
   [[ -n $state ]] && echo "$state"
 }
+
+# The compositor is told the window's minimum size, which keeps a user's
+# resizing from shrinking the picture; libwayland's log of the requests
+# shows it.
+exec_as_nobody env WAYLAND_DEBUG=client "$work/debtclock" --clock "$clock" --scale 1 \
+  2>"$work/home/requests" &
+program_pid=$!
+for _ in $(seq 50); do
+  grep -q 'set_min_size(640, 480)' "$work/home/requests" && break
+  sleep 0.1
+done
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null
+program_pid=""
+grep -q 'xdg_toplevel@[0-9]*\.set_min_size(640, 480)' "$work/home/requests" ||
+  fail "the compositor was not told the minimum size: $(grep -m 3 'xdg_toplevel' "$work/home/requests")"
+echo "the minimum size, 640 x 480, told to the compositor"
 
 started=$(date +%s%N)
 exec_as_nobody "$work/debtclock" --clock "$clock" --scale 1 2>"$work/home/stderr" &
@@ -151,4 +170,25 @@ done
 program_pid=""
 [[ $status == 0 ]] || fail "Q ended with status '$status': $(cat "$work/home/stderr")"
 echo "Q: status 0"
+
+# A second, smaller output, in use: the compositor puts the window there,
+# and it opens at the scale that fits that output, not the first one's.
+if ! as_nobody swaymsg create_output >/dev/null ||
+  ! as_nobody swaymsg output HEADLESS-2 resolution 800x600 position 1920 0 >/dev/null ||
+  ! as_nobody swaymsg focus output HEADLESS-2 >/dev/null; then
+  fail "sway made no second output"
+fi
+exec_as_nobody "$work/debtclock" --clock "$clock" 2>"$work/home/stderr" &
+program_pid=$!
+placed=""
+for _ in $(seq 50); do
+  sleep 0.1
+  placed=$(as_nobody swaymsg -t get_tree | jq -r '.. | objects | select(.type? == "output") |
+    .name as $output | .. | objects | select(.app_id? == "debtclock") |
+    "\($output) \(.geometry.width)x\(.geometry.height)"' | head -1)
+  [[ $placed == "HEADLESS-2 640x480" ]] && break
+done
+[[ $placed == "HEADLESS-2 640x480" ]] ||
+  fail "on the 800 x 600 output the window is not 640 x 480: $placed"
+echo "on a second, smaller output: the scale that fits it"
 echo PASS

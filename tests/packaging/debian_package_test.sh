@@ -3,7 +3,8 @@
 # loads at run time as well as on what the binary links, lintian finds no
 # error, warning or informational tag in it (the one that is the program's
 # own is overridden in packaging/lintian-overrides), and its binary,
-# unpacked with dpkg -x, runs headless as the built one.
+# unpacked with dpkg -x, runs headless as the built one; the kiosk unit is
+# in it, and nothing in it turns the unit on.
 #
 # usage: debian_package_test.sh BUILD-DIR PATH-TO-BUILT-DEBTCLOCK
 set -u
@@ -34,6 +35,18 @@ echo "Suggests: $(dpkg-deb -f "$deb" Suggests)"
 lintian --fail-on error,warning,info --display-info "$deb" >"$work/lintian.log" 2>&1 ||
   fail "lintian finds fault with the package:"$'\n'"$(grep -v 'root privileges' "$work/lintian.log")"
 echo "lintian: no error, warning or informational tag"
+
+# The kiosk's unit is in the package and stays off until a user enables it:
+# nothing under /etc links it in, and no maintainer script does so.
+dpkg-deb -c "$deb" >"$work/contents.txt" || fail "dpkg-deb cannot list the package"
+grep -q ' \./usr/lib/systemd/system/debtclock-kiosk@\.service$' "$work/contents.txt" ||
+  fail "the package has no kiosk unit"
+! grep ' \./etc/' "$work/contents.txt" >"$work/etc.txt" ||
+  fail "the package puts files in /etc: $(cat "$work/etc.txt")"
+dpkg-deb -e "$deb" "$work/control" || fail "dpkg-deb cannot unpack the control files"
+scripts=$(find "$work/control" \( -name '*inst' -o -name '*rm' \) -printf '%f ')
+[[ -z $scripts ]] || fail "the package has maintainer scripts, which may enable the kiosk: $scripts"
+echo "the kiosk unit ships disabled"
 
 dpkg -x "$deb" "$work/unpacked" || fail "dpkg -x cannot unpack the package"
 for file in usr/libexec/xscreensaver/debtclock usr/share/xscreensaver/config/debtclock.xml; do

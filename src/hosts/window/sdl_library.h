@@ -17,9 +17,9 @@ namespace dc {
   X(FillRect)                                                                                      \
   X(FreeSurface) X(GetCurrentVideoDriver) X(GetDisplayBounds) X(GetWindowDisplayIndex)             \
       X(GetWindowPosition) X(GetWindowSize) X(GetDisplayUsableBounds) X(GetError) X(GetHint)       \
-          X(GetQueuedAudioSize) X(GetWindowFlags) X(GetWindowSurface) X(Init) X(InitSubSystem)     \
-              X(LockSurface) X(MapRGB) X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent)         \
-                  X(QueueAudio) X(Quit) X(QuitSubSystem) X(RaiseWindow) X(SetHint)                 \
+          X(GetQueuedAudioSize) X(GetWindowFlags) X(GetWindowSurface) X(HideWindow) X(Init)        \
+              X(InitSubSystem) X(LockSurface) X(MapRGB) X(OpenAudioDevice) X(PauseAudioDevice)     \
+                  X(PollEvent) X(QueueAudio) X(Quit) X(QuitSubSystem) X(RaiseWindow) X(SetHint)    \
                       X(SetWindowBordered) X(SetWindowPosition) X(SetWindowTitle) X(SetWindowSize) \
                           X(SetWindowFullscreen) X(SetWindowIcon) X(ShowCursor)                    \
                               X(SetWindowMinimumSize) X(ShowWindow) X(StartTextInput)              \

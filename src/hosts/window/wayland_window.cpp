@@ -372,6 +372,10 @@ void WaylandWindow::present(bool whole, const std::vector<SDL_Rect>& changed) {
       client_.request(picture_, WL_SURFACE_DAMAGE, 0, rect.x, rect.y, rect.w, rect.h);
   }
   client_.request(picture_, WL_SURFACE_COMMIT, 0);
+  // SDL's surface commits only here, for it draws nothing itself: after a
+  // configure (the frame drawn whole) this shows what libdecor has drawn in
+  // the decorations' surfaces, which wait for their parent's commit.
+  if (whole) client_.request(surface_, WL_SURFACE_COMMIT, 0);
   client_.flush(static_cast<wl_display*>(display_));
 }
 

@@ -92,12 +92,17 @@ void setWindowIcon(SDL_Window* window) {
   sdl->FreeSurface(icon);
 }
 
-// The part of the display a window may take (without the desktop's panels),
+// The part of a display a window may take (without the desktop's panels),
 // or none when SDL cannot tell.
-std::optional<WindowArea> usableArea() {
+std::optional<WindowArea> usableArea(int display) {
   SDL_Rect usable;
-  if (sdl->GetDisplayUsableBounds(0, &usable) != 0) return std::nullopt;
+  if (sdl->GetDisplayUsableBounds(display, &usable) != 0) return std::nullopt;
   return WindowArea{usable.x, usable.y, usable.w, usable.h};
+}
+
+// Never a picture below one pixel a pixel, where the screen has room.
+bool roomForOneToOne(const std::optional<WindowArea>& usable) {
+  return !usable || (usable->width >= screenWidth && usable->height >= screenHeight);
 }
 
 }  // namespace
@@ -106,7 +111,8 @@ struct WindowHost::Impl {
   Impl(SDL_Window* window, DesktopWindowOptions& options)
       : window(window),
         core(std::move(options.run), std::cout, std::cerr),
-        screenSaver(options.screenSaver) {}
+        screenSaver(options.screenSaver),
+        askedScale(options.scale) {}
 
   ~Impl() {
     bell.reset();  // its audio goes before SDL does
@@ -133,6 +139,9 @@ struct WindowHost::Impl {
   bool screenshotAsked = false;
   WindowTitle title;
   bool minimumSize = false;  // the window is kept at 640 x 480 or larger
+  int askedScale;            // --scale, 0 for none
+  bool placed = false;       // on an output the compositor chose
+  std::string scaleNotice;   // said once the window is placed
   bool redrawAll = true;
   WindowKeys keys;
   WindowSurface surface{*sdl};
@@ -278,6 +287,35 @@ struct WindowHost::Impl {
     if (pointer.hidesNow(fullScreen(), steadyMicroseconds())) sdl->ShowCursor(SDL_DISABLE);
   }
 
+  // A Wayland window cannot place itself: the compositor puts it on an
+  // output of its choosing (the one in use), told by the first move. The
+  // scale it opened at, chosen on the first display, is chosen again for
+  // that output, so that it fits there.
+  void placedOnOutput() {
+    if (!wayland || placed) return;
+    placed = true;
+    const int display = std::max(0, sdl->GetWindowDisplayIndex(window));
+    if (display != 0) {
+      const std::optional<WindowArea> usable = usableArea(display);
+      const OpeningScale scale = openingScale(askedScale, usable);
+      scaleNotice = scale.notice;
+      minimumSize = roomForOneToOne(usable);
+      sdl->SetWindowMinimumSize(window, minimumSize ? screenWidth : 1,
+                                minimumSize ? screenHeight : 1);
+      int width = 0, height = 0;
+      sdl->GetWindowSize(window, &width, &height);
+      const int fitWidth = screenWidth * scale.scale, fitHeight = screenHeight * scale.scale;
+      if (!fullScreen() && (width != fitWidth || height != fitHeight)) {
+        // Shown again at its new size, so that the compositor places it
+        // anew, whole on that output.
+        sdl->HideWindow(window);
+        sdl->SetWindowSize(window, fitWidth, fitHeight);
+        sdl->ShowWindow(window);
+      }
+    }
+    if (!scaleNotice.empty()) std::cerr << scaleNotice << '\n';
+  }
+
   // A window manager keeps the minimum size the window asks for; with none,
   // a window made smaller (by xdotool, say) grows back to it.
   void keepMinimumSize(int width, int height) {
@@ -331,9 +369,14 @@ struct WindowHost::Impl {
             applyScreenSaver();
             redrawAll = true;
             return false;
+          case SDL_WINDOWEVENT_MOVED: placedOnOutput(); return false;
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_RESTORED: redrawAll = true; return false;
+          case SDL_WINDOWEVENT_RESTORED:
+          // The decorations that libdecor draws on Wayland change with the
+          // focus, and show with the next whole frame.
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_FOCUS_LOST: redrawAll = true; return false;
           default: return false;
         }
       case SDL_MOUSEMOTION: pointerMoved(); return false;
@@ -390,9 +433,8 @@ std::unique_ptr<WindowHost> WindowHost::open(DesktopWindowOptions options, std::
   }
   // The window manager's frame is not known before the window is shown,
   // and the window manager places it to suit the frame.
-  const std::optional<WindowArea> usable = usableArea();
+  const std::optional<WindowArea> usable = usableArea(0);
   const OpeningScale scale = openingScale(options.scale, usable);
-  if (!scale.notice.empty()) std::cerr << scale.notice << '\n';
   // Hidden until it is known whether a window manager will put it in full
   // screen, or it must cover the display itself.
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
@@ -417,15 +459,19 @@ std::unique_ptr<WindowHost> WindowHost::open(DesktopWindowOptions options, std::
   auto impl = std::make_unique<Impl>(window, options);
   impl->stops = std::move(stops);
   impl->wayland = std::move(wayland);
-  // Never a picture below one pixel a pixel, where the screen has room.
-  impl->minimumSize = !usable || (usable->width >= screenWidth && usable->height >= screenHeight);
-  if (impl->minimumSize) sdl->SetWindowMinimumSize(window, screenWidth, screenHeight);
+  // On Wayland, once the window is placed and the scale is known.
+  impl->scaleNotice = scale.notice;
+  if (!impl->wayland && !scale.notice.empty()) std::cerr << scale.notice << '\n';
+  impl->minimumSize = roomForOneToOne(usable);
   impl->x11 = X11Display::of(window);
   impl->windowManager = !impl->x11 || impl->x11->hasWindowManager();
   if (options.fullscreen) impl->setFullScreen(true);
   impl->applyScreenSaver();
   impl->pointerMoved();
   sdl->ShowWindow(window);
+  // Asked once the window is shown: SDL's Wayland driver drops a minimum
+  // size given before its window has a toplevel to give it to.
+  if (impl->minimumSize) sdl->SetWindowMinimumSize(window, screenWidth, screenHeight);
   return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
 }
 
