@@ -138,7 +138,13 @@ for _ in $(seq 30); do
 done
 [[ $full == 0 && $w == 640 && $h == 480 ]] || fail "Alt+Enter did not come back: $(window_state)"
 sleep_until 18
-capture window18.png "$x,$y ${w}x$h"
+# The window's first frame at its old size may come a moment after sway has
+# given it back that size.
+for _ in $(seq 12); do
+  capture window18.png "$x,$y ${w}x$h"
+  "$steady_pixels" "$work/home/window18.png" 0 0 1 "${main_shots[@]}" >/dev/null && break
+  sleep 0.25
+done
 same_as_headless window18.png 0 0 1
 echo "back in the window, the same pixels"
 
