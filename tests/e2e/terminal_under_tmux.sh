@@ -285,10 +285,14 @@ rm -f "$work/KORVALDT.DAT"
 tm new-session -d -s clock -x 80 -y 30 -c "$work" "env PS1='$ ' bash --norc -i"
 tm send-keys -t clock "'$binary' --terminal --clock '$clock'" Enter
 waitFor 'pane | grep -q "U.S. NATIONAL DEBT"' || fail "Ctrl+Z: the clock did not start"
-tm send-keys -t clock C-z
-waitFor '[[ $(tm display -p -t clock "#{alternate_on}") == 0 ]] && pane | grep -q Stopped' ||
-  fail "Ctrl+Z: the shell did not get the terminal back"
-tm send-keys -t clock fg Enter
+# Ctrl+Z, the shell's terminal back with $1 jobs stopped so far, then fg.
+stop_and_go_on() {  # $1: the count of "Stopped" lines; $2: where, for the failure
+  tm send-keys -t clock C-z
+  waitFor '[[ $(tm display -p -t clock "#{alternate_on}") == 0 && $(pane | grep -c Stopped) == '"$1"' ]]' ||
+    fail "Ctrl+Z$2: the shell did not get the terminal back"
+  tm send-keys -t clock fg Enter
+}
+stop_and_go_on 1
 waitFor 'pane | grep -q "U.S. NATIONAL DEBT"' || fail "fg: the screen did not come back"
 first=$(pane)
 waitFor '[[ $(pane) != "$first" ]]' 3 || fail "fg: the clock does not go on"
@@ -298,10 +302,7 @@ tm send-keys -t clock h u
 waitFor 'pane | grep -q "Enter National Debt"' || fail "H and U: no update dialog"
 tm send-keys -t clock 4300
 waitFor 'pane | grep -q "? 4300"' || fail "the dialog's figure is not shown"
-tm send-keys -t clock C-z
-waitFor '[[ $(tm display -p -t clock "#{alternate_on}") == 0 && $(pane | grep -c Stopped) == 2 ]]' ||
-  fail "Ctrl+Z in the dialog: the shell did not get the terminal back"
-tm send-keys -t clock fg Enter
+stop_and_go_on 2 " in the dialog"
 waitFor 'pane | grep -q "? 4300"' || fail "fg in the dialog: the figure typed so far is gone"
 tm send-keys -t clock 000000000 Enter 600000000000 Enter 120000000 Enter y Enter
 waitFor '[[ $(cat "$work/KORVALDT.DAT" 2>/dev/null) == "600000000000,4300000000000,1.2E+08"$'"'"'\r'"'"' ]]' ||
