@@ -9,7 +9,10 @@
 #   - Alt+Enter goes full screen and back, H shows the help screen and Q
 #     ends the clock with status 0, the keys typed by wtype;
 #   - with WAYLAND_DISPLAY naming no socket: one line with the reason, 1;
-#   - opened on a second, smaller output, it takes the scale that fits there.
+#   - opened on a second, smaller output, it takes the scale that fits there;
+#   - on an output of scale 2 its picture's buffers are at buffer scale 2,
+#     the output's own pixels, and grim's capture of them is the headless
+#     host's at scale 2.
 #
 # usage: window_under_sway.sh PATH-TO-DEBTCLOCK PATH-TO-STEADY_PIXELS
 set -u
@@ -151,6 +154,7 @@ echo "back in the window, the same pixels"
 sleep_until 21
 type_keys h
 # The help's text, below the figure boxes, within a few seconds.
+clock_shots=("${main_shots[@]}")
 main_shots=("$work/help21.png" "$work/help23.png")
 for _ in $(seq 20); do
   sleep 0.25
@@ -197,4 +201,34 @@ done
 [[ $placed == "HEADLESS-2 640x480" ]] ||
   fail "on the 800 x 600 output the window is not 640 x 480: $placed"
 echo "on a second, smaller output: the scale that fits it"
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null
+program_pid=""
+
+# The first output at scale 2, 960 x 540 in the desktop's units: a window
+# of 640 x 480 units holds the picture at scale 2 in the output's pixels.
+# Sway enlarges a buffer of scale 1 by whole pixels, which a capture alone
+# would not tell from a buffer of scale 2: libwayland's log shows which.
+as_nobody swaymsg output HEADLESS-1 scale 2 >/dev/null &&
+  as_nobody swaymsg focus output HEADLESS-1 >/dev/null ||
+  fail "sway did not set the output's scale"
+started=$(date +%s%N)
+exec_as_nobody env WAYLAND_DEBUG=client "$work/debtclock" --clock "$clock" --scale 1 \
+  2>"$work/home/requests" &
+program_pid=$!
+for _ in $(seq 50); do
+  read -r _ full x y w h < <(window_state) && [[ $w == 640 ]] && break
+  sleep 0.1
+done
+[[ $w == 640 && $h == 480 ]] || fail "on the scale 2 output the window is not 640 x 480: $(window_state)"
+main_shots=("${clock_shots[@]}")
+sleep_until 3
+capture scaled.png "$x,$y ${w}x$h"
+same_as_headless scaled.png 0 0 2
+grep -q 'wl_surface@[0-9]*\.set_buffer_scale(2)' "$work/home/requests" ||
+  fail "no buffer at scale 2: $(grep -m 3 'set_buffer_scale' "$work/home/requests")"
+grep -q 'wl_shm_pool@[0-9]*\.create_buffer(new id wl_buffer@[0-9]*, 0, 1280, 960, 5120' \
+  "$work/home/requests" ||
+  fail "no buffer of 1280 x 960 pixels: $(grep -m 3 'create_buffer' "$work/home/requests")"
+echo "on an output of scale 2: buffers of its pixels, the headless pixels at scale 2"
 echo PASS

@@ -77,13 +77,14 @@ struct WaylandWindow::Client {
   const wl_interface* subsurfaceInterface =
       loaded<const wl_interface>(library, "wl_subsurface_interface");
   const wl_interface* regionInterface = loaded<const wl_interface>(library, "wl_region_interface");
+  const wl_interface* outputInterface = loaded<const wl_interface>(library, "wl_output_interface");
 
   bool complete() const {
     return marshal && addListener && version && wrap && unwrap && setQueue && destroy &&
            createQueue && destroyQueue && roundtrip && dispatchPending && flush &&
            registryInterface && shmInterface && poolInterface && bufferInterface &&
            compositorInterface && subcompositorInterface && surfaceInterface &&
-           subsurfaceInterface && regionInterface;
+           subsurfaceInterface && regionInterface && outputInterface;
   }
 
   // A request that makes no object; `flags` may end the proxy.
@@ -142,9 +143,58 @@ struct WaylandWindow::Buffer {
   static void released(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
 };
 
+// A monitor the compositor offers, and its scale.
+struct WaylandWindow::Output {
+  const Client* client = nullptr;
+  void* output = nullptr;  // wl_output
+  uint32_t name = 0;       // the registry's
+  int scale = 1;
+
+  ~Output() { client->destroy(static_cast<wl_proxy*>(output)); }
+
+  static void scaled(void* data, wl_output*, int32_t factor) {
+    static_cast<Output*>(data)->scale = std::max(factor, 1);
+  }
+};
+
+// What the compositor tells the window: its globals as they come and go,
+// and the outputs the picture enters and leaves.
+struct WaylandWindow::Events {
+  static void announced(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                        uint32_t version);
+  static void withdrawn(void* data, wl_registry* registry, uint32_t name);
+  static void entered(void* data, wl_surface*, wl_output* output) {
+    static_cast<WaylandWindow*>(data)->entered_.push_back(output);
+  }
+  static void left(void* data, wl_surface*, wl_output* output) {
+    std::erase(static_cast<WaylandWindow*>(data)->entered_, output);
+  }
+};
+
 namespace {
 
 constexpr wl_buffer_listener bufferListener{&WaylandWindow::Buffer::released};
+
+void ignoreGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+                    const char*, int32_t) {}
+void ignoreMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+void ignoreDone(void*, wl_output*) {}
+// Bound at version 2, the first with the scale, so that no later event comes.
+constexpr uint32_t outputVersion = 2;
+constexpr wl_output_listener outputListener{&ignoreGeometry, &ignoreMode, &ignoreDone,
+                                            &WaylandWindow::Output::scaled, nullptr, nullptr};
+// Version 3 has surfaces take a buffer scale; the surface events of later
+// versions are not asked for.
+constexpr uint32_t compositorVersion = 3;
+constexpr wl_surface_listener surfaceListener{&WaylandWindow::Events::entered,
+                                              &WaylandWindow::Events::left};
+
+template <typename Listener>
+void listen(const WaylandWindow::Client& client, void* proxy, const Listener& listener,
+            void* data) {
+  client.addListener(static_cast<wl_proxy*>(proxy),
+                     reinterpret_cast<void (**)(void)>(const_cast<Listener*>(&listener)), data);
+}
 
 // The idle-inhibit protocol's two interfaces, version 1: the manager makes
 // an inhibitor for a surface; either is ended by its request 0.
@@ -158,40 +208,50 @@ const wl_message idleManagerRequests[] = {{"destroy", "", nullptr},
 const wl_interface idleManagerInterface{"zwp_idle_inhibit_manager_v1", 1, 2,
                                         idleManagerRequests,           0, nullptr};
 
-struct Registry {
-  const WaylandWindow::Client* client;
-  void* shm = nullptr;
-  void* compositor = nullptr;
-  void* subcompositor = nullptr;
-  void* idleManager = nullptr;
-};
-
 // A bind names the interface and its version before the new object.
 void* bind(const WaylandWindow::Client& client, wl_registry* registry, uint32_t name,
-           const wl_interface* interface) {
-  constexpr uint32_t version = 1;
+           const wl_interface* interface, uint32_t version = 1) {
   return client.marshal(reinterpret_cast<wl_proxy*>(registry), WL_REGISTRY_BIND, interface, version,
                         0, name, interface->name, version, nullptr);
 }
 
-void announced(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
-  auto* found = static_cast<Registry*>(data);
-  const WaylandWindow::Client& client = *found->client;
-  if (found->shm == nullptr && std::strcmp(interface, "wl_shm") == 0)
-    found->shm = bind(client, registry, name, client.shmInterface);
-  if (found->compositor == nullptr && std::strcmp(interface, "wl_compositor") == 0)
-    found->compositor = bind(client, registry, name, client.compositorInterface);
-  if (found->subcompositor == nullptr && std::strcmp(interface, "wl_subcompositor") == 0)
-    found->subcompositor = bind(client, registry, name, client.subcompositorInterface);
-  if (found->idleManager == nullptr && std::strcmp(interface, idleManagerInterface.name) == 0)
-    found->idleManager = bind(client, registry, name, &idleManagerInterface);
-}
-
-void withdrawn(void*, wl_registry*, uint32_t) {}
-
-constexpr wl_registry_listener registryListener{&announced, &withdrawn};
+constexpr wl_registry_listener registryListener{&WaylandWindow::Events::announced,
+                                                &WaylandWindow::Events::withdrawn};
 
 }  // namespace
+
+void WaylandWindow::Events::announced(void* data, wl_registry* registry, uint32_t name,
+                                      const char* interface, uint32_t version) {
+  auto* window = static_cast<WaylandWindow*>(data);
+  const Client& client = window->client_;
+  if (window->shm_ == nullptr && std::strcmp(interface, "wl_shm") == 0)
+    window->shm_ = bind(client, registry, name, client.shmInterface);
+  if (window->compositor_ == nullptr && std::strcmp(interface, "wl_compositor") == 0)
+    window->compositor_ = bind(client, registry, name, client.compositorInterface,
+                               std::min(version, compositorVersion));
+  if (window->subcompositor_ == nullptr && std::strcmp(interface, "wl_subcompositor") == 0)
+    window->subcompositor_ = bind(client, registry, name, client.subcompositorInterface);
+  if (window->idleManager_ == nullptr && std::strcmp(interface, idleManagerInterface.name) == 0)
+    window->idleManager_ = bind(client, registry, name, &idleManagerInterface);
+  if (std::strcmp(interface, "wl_output") == 0 && version >= outputVersion) {
+    auto output = std::make_unique<Output>();
+    output->client = &client;
+    output->name = name;
+    output->output = bind(client, registry, name, client.outputInterface, outputVersion);
+    if (output->output == nullptr) return;
+    listen(client, output->output, outputListener, output.get());
+    window->outputs_.push_back(std::move(output));
+  }
+}
+
+void WaylandWindow::Events::withdrawn(void* data, wl_registry*, uint32_t name) {
+  auto* window = static_cast<WaylandWindow*>(data);
+  std::erase_if(window->outputs_, [&](const std::unique_ptr<Output>& output) {
+    if (output->name != name) return false;
+    std::erase(window->entered_, output->output);
+    return true;
+  });
+}
 
 std::unique_ptr<WaylandWindow> WaylandWindow::of(SDL_Window* window, const SdlLibrary& sdl) {
   const auto wmInfo = loaded<decltype(SDL_GetWindowWMInfo)>(
@@ -220,26 +280,21 @@ WaylandWindow::WaylandWindow(const Client& client, const SdlLibrary& sdl, void* 
   void* wrapper = client_.wrap(wlDisplay);
   if (wrapper == nullptr) return;
   client_.setQueue(static_cast<wl_proxy*>(wrapper), queue);
-  void* registry = client_.make(wrapper, WL_DISPLAY_GET_REGISTRY, client_.registryInterface);
+  registry_ = client_.make(wrapper, WL_DISPLAY_GET_REGISTRY, client_.registryInterface);
   client_.unwrap(wrapper);
-  if (registry == nullptr) return;
-  Registry found{&client_};
-  client_.addListener(
-      static_cast<wl_proxy*>(registry),
-      reinterpret_cast<void (**)(void)>(const_cast<wl_registry_listener*>(&registryListener)),
-      &found);
+  if (registry_ == nullptr) return;
+  listen(client_, registry_, registryListener, this);
+  // The second round trip brings the outputs' scales.
   client_.roundtrip(wlDisplay, queue);
-  client_.destroy(static_cast<wl_proxy*>(registry));
-  shm_ = found.shm;
-  compositor_ = found.compositor;
-  subcompositor_ = found.subcompositor;
-  idleManager_ = found.idleManager;
+  client_.roundtrip(wlDisplay, queue);
   if (shm_ == nullptr || compositor_ == nullptr || subcompositor_ == nullptr) return;
   // The picture is a surface of its own above SDL's, which holds only a
   // black backdrop: SDL adds the whole window to the damage of every
   // commit on its surface, which would have the compositor draw all of it
   // again for every change.
   picture_ = client_.make(compositor_, WL_COMPOSITOR_CREATE_SURFACE, client_.surfaceInterface);
+  if (picture_ == nullptr) return;
+  listen(client_, picture_, surfaceListener, this);
   subsurface_ = client_.make(subcompositor_, WL_SUBCOMPOSITOR_GET_SUBSURFACE,
                              client_.subsurfaceInterface, picture_, surface_);
   client_.request(subsurface_, WL_SUBSURFACE_SET_DESYNC, 0);
@@ -261,6 +316,8 @@ WaylandWindow::~WaylandWindow() {
   if (idleManager_ != nullptr)
     client_.request(idleManager_, destroyRequest, WL_MARSHAL_FLAG_DESTROY);
   if (shm_ != nullptr) client_.destroy(static_cast<wl_proxy*>(shm_));
+  outputs_.clear();
+  if (registry_ != nullptr) client_.destroy(static_cast<wl_proxy*>(registry_));
   if (queue_ != nullptr) client_.destroyQueue(static_cast<wl_event_queue*>(queue_));
 }
 
@@ -285,32 +342,43 @@ void WaylandWindow::releaseAll() {
 }
 
 WaylandWindow::Buffer* WaylandWindow::freeBuffer() {
-  client_.dispatchPending(static_cast<wl_display*>(display_), static_cast<wl_event_queue*>(queue_));
   for (const auto& buffer : buffers_)
     if (!buffer->busy) return buffer.get();
   if (buffers_.size() >= mostBuffers) return nullptr;
-  std::unique_ptr<Buffer> buffer = makeBuffer();
+  std::unique_ptr<Buffer> buffer = makeBuffer(width_ * scale_, height_ * scale_);
   if (buffer == nullptr) return nullptr;
   buffers_.push_back(std::move(buffer));
   return buffers_.back().get();
 }
 
-// SDL's surface, beneath the picture, black at the window's size: a new
-// memory file reads as zeros. Committing it also maps the window.
+// SDL's surface, beneath the picture, black at the window's size (at
+// SDL's buffer scale, 1: black is as sharp enlarged): a new memory file
+// reads as zeros. Committing it also maps the window.
 void WaylandWindow::showBackdrop() {
-  backdrop_ = makeBuffer();
+  backdrop_ = makeBuffer(width_, height_);
   if (backdrop_ == nullptr) return;
   client_.request(surface_, WL_SURFACE_ATTACH, 0, static_cast<wl_buffer*>(backdrop_->buffer), 0, 0);
   client_.request(surface_, WL_SURFACE_DAMAGE, 0, 0, 0, width_, height_);
   client_.request(surface_, WL_SURFACE_COMMIT, 0);
 }
 
-std::unique_ptr<WaylandWindow::Buffer> WaylandWindow::makeBuffer() {
+// The scale of the outputs the picture is on, the largest where it spans
+// several; before the compositor has said, the largest of all.
+int WaylandWindow::outputScale() const {
+  if (client_.version(static_cast<wl_proxy*>(picture_)) < compositorVersion) return 1;
+  int scale = 1;
+  for (const auto& output : outputs_)
+    if (entered_.empty() || std::ranges::find(entered_, output->output) != entered_.end())
+      scale = std::max(scale, output->scale);
+  return scale;
+}
+
+std::unique_ptr<WaylandWindow::Buffer> WaylandWindow::makeBuffer(int width, int height) {
   auto buffer = std::make_unique<Buffer>();
   buffer->client = &client_;
   buffer->sdl = &sdl_;
-  const int stride = width_ * 4;
-  buffer->bytes = static_cast<size_t>(stride) * static_cast<size_t>(height_);
+  const int stride = width * 4;
+  buffer->bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
   const int fd = memfd_create("debtclock-window", MFD_CLOEXEC);
   if (fd < 0) return nullptr;
   if (ftruncate(fd, static_cast<off_t>(buffer->bytes)) == 0)
@@ -321,31 +389,34 @@ std::unique_ptr<WaylandWindow::Buffer> WaylandWindow::makeBuffer() {
                         static_cast<int32_t>(buffer->bytes));
   close(fd);  // the pool holds its own copy
   if (pool == nullptr) return nullptr;
-  buffer->buffer = client_.make(pool, WL_SHM_POOL_CREATE_BUFFER, client_.bufferInterface, 0, width_,
-                                height_, stride, uint32_t{WL_SHM_FORMAT_XRGB8888});
+  buffer->buffer = client_.make(pool, WL_SHM_POOL_CREATE_BUFFER, client_.bufferInterface, 0, width,
+                                height, stride, uint32_t{WL_SHM_FORMAT_XRGB8888});
   client_.request(pool, WL_SHM_POOL_DESTROY, WL_MARSHAL_FLAG_DESTROY);
   if (buffer->buffer == nullptr) return nullptr;
   client_.addListener(
       static_cast<wl_proxy*>(buffer->buffer),
       reinterpret_cast<void (**)(void)>(const_cast<wl_buffer_listener*>(&bufferListener)),
       buffer.get());
-  buffer->surface = sdl_.CreateRGBSurfaceWithFormatFrom(buffer->pixels, width_, height_, 32, stride,
+  buffer->surface = sdl_.CreateRGBSurfaceWithFormatFrom(buffer->pixels, width, height, 32, stride,
                                                         SDL_PIXELFORMAT_RGB888);
   if (buffer->surface == nullptr) return nullptr;
   return buffer;
 }
 
 WaylandWindow::Frame WaylandWindow::next(int width, int height) {
-  if (width != width_ || height != height_) {
+  client_.dispatchPending(static_cast<wl_display*>(display_), static_cast<wl_event_queue*>(queue_));
+  const int scale = outputScale();
+  if (width != width_ || height != height_ || scale != scale_) {
     releaseAll();
     width_ = width;
     height_ = height;
+    scale_ = scale;
     if (width > 0 && height > 0) showBackdrop();
   }
   drawing_ = width > 0 && height > 0 ? freeBuffer() : nullptr;
   if (drawing_ == nullptr) return {};
   if (!drawing_->whole && shown_ != nullptr && shown_ != drawing_)
-    drawing_->catchUp(*shown_, width_ * 4);
+    drawing_->catchUp(*shown_, width_ * scale_ * 4);
   return {drawing_->surface, drawing_->whole};
 }
 
@@ -360,16 +431,25 @@ void WaylandWindow::present(bool whole, const std::vector<SDL_Rect>& changed) {
   for (const auto& other : buffers_) {
     if (other.get() == &drawn) continue;
     if (whole)
-      other->missed.assign(1, SDL_Rect{0, 0, width_, height_});
+      other->missed.assign(1, SDL_Rect{0, 0, width_ * scale_, height_ * scale_});
     else
       for (const SDL_Rect& rect : changed) other->miss(rect);
   }
   client_.request(picture_, WL_SURFACE_ATTACH, 0, static_cast<wl_buffer*>(drawn.buffer), 0, 0);
+  // A whole frame is the first of its buffers, which may be of a new scale.
+  if (whole && client_.version(static_cast<wl_proxy*>(picture_)) >= compositorVersion)
+    client_.request(picture_, WL_SURFACE_SET_BUFFER_SCALE, 0, int32_t{scale_});
   if (whole) {
     client_.request(picture_, WL_SURFACE_DAMAGE, 0, 0, 0, width_, height_);
   } else {
-    for (const SDL_Rect& rect : changed)
-      client_.request(picture_, WL_SURFACE_DAMAGE, 0, rect.x, rect.y, rect.w, rect.h);
+    // The damage is in the window's units: each rectangle grows to the
+    // units it touches.
+    for (const SDL_Rect& rect : changed) {
+      const int x = rect.x / scale_, y = rect.y / scale_;
+      client_.request(picture_, WL_SURFACE_DAMAGE, 0, x, y,
+                      (rect.x + rect.w + scale_ - 1) / scale_ - x,
+                      (rect.y + rect.h + scale_ - 1) / scale_ - y);
+    }
   }
   client_.request(picture_, WL_SURFACE_COMMIT, 0);
   // SDL's surface commits only here, for it draws nothing itself: after a
