@@ -3,7 +3,9 @@
 # the same run: the Wayland window under sway (headless, a 1920 x 1080
 # output, the window floating), the X11 window under Xvfb (1920 x 1080), at
 # scale 1, at scale 2 and in full screen (scale 2), each also after a round
-# trip (F11 twice: through full screen, or from it into a window and back).
+# trip (F11 twice: through full screen, or from it into a window and back),
+# and on sway's output at scale 2 (960 x 540 in the desktop's units) beside
+# the X11 window that shows as many pixels.
 # The share of a core is the process's CPU time from /proc's schedstat, in
 # nanoseconds.
 #
@@ -44,6 +46,11 @@ printf 'output HEADLESS-1 resolution 1920x1080\ndefault_border none\n%s\n' \
   'for_window [app_id="debtclock"] floating enable' >"$work/sway.conf"
 chmod 0644 "$work/sway.conf"
 start_compositor sway -c "$work/sway.conf"
+for _ in $(seq 50); do
+  SWAYSOCK=$(find "$work/runtime" -maxdepth 1 -name 'sway-ipc.*' -type s | head -1)
+  [[ -n $SWAYSOCK ]] && break
+  sleep 0.1
+done
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 trap '[[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null
@@ -89,22 +96,27 @@ window_run() {
 }
 
 results=()
-# name | round trip | the program's window options
+# name | sway's output scale | round trip | the Wayland window's options |
+# the X11 window's
 runs=(
-  "scale 1|0|--scale 1"
-  "scale 2|0|--scale 2"
-  "full screen|0|--fullscreen"
-  "scale 1 after full screen|1|--scale 1"
-  "scale 2 after full screen|1|--scale 2"
-  "full screen after a window|1|--fullscreen"
+  "scale 1|1|0|--scale 1|--scale 1"
+  "scale 2|1|0|--scale 2|--scale 2"
+  "full screen|1|0|--fullscreen|--fullscreen"
+  "scale 1 after full screen|1|1|--scale 1|--scale 1"
+  "scale 2 after full screen|1|1|--scale 2|--scale 2"
+  "full screen after a window|1|1|--fullscreen|--fullscreen"
+  "output x2: scale 1|2|0|--scale 1|--scale 2"
+  "output x2: full screen|2|0|--fullscreen|--fullscreen"
 )
 for entry in "${runs[@]}"; do
-  IFS='|' read -r name trip options <<<"$entry"
+  IFS='|' read -r name output_scale trip options x11_options <<<"$entry"
+  as_nobody swaymsg output HEADLESS-1 scale "$output_scale" >/dev/null ||
+    fail "sway did not take the output scale $output_scale"
   echo "--- $name: $seconds s each"
   # shellcheck disable=SC2086 # the options are words on purpose
   wayland=$(window_run wayland "$trip" $options)
   # shellcheck disable=SC2086
-  x11=$(window_run x11 "$trip" $options)
+  x11=$(window_run x11 "$trip" $x11_options)
   [[ -n $wayland && -n $x11 ]] || exit 1
   verdicts=""
   judge cpu "$wayland <= 1.5 * $x11" "Wayland ${wayland}% of a core, X11 ${x11}% (at most 1.5 x)"
