@@ -9,7 +9,8 @@
 #   - Alt+Enter goes full screen and back, H shows the help screen and Q
 #     ends the clock with status 0, the keys typed by wtype;
 #   - with WAYLAND_DISPLAY naming no socket: one line with the reason, 1;
-#   - opened on a second, smaller output, it takes the scale that fits there;
+#   - opened on a second, smaller output, it takes the scale that fits there,
+#     and started in full screen it fills that output;
 #   - on an output of scale 2 its picture's buffers are at buffer scale 2,
 #     the output's own pixels, and grim's capture of them is the headless
 #     host's at scale 2.
@@ -204,6 +205,24 @@ echo "on a second, smaller output: the scale that fits it"
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null
 program_pid=""
+
+# Started in full screen, it fills the output the compositor puts it on,
+# not the first one.
+exec_as_nobody "$work/debtclock" --clock "$clock" --fullscreen 2>"$work/home/stderr" &
+program_pid=$!
+for _ in $(seq 50); do
+  sleep 0.1
+  placed=$(as_nobody swaymsg -t get_tree | jq -r '.. | objects | select(.type? == "output") |
+    .name as $output | .. | objects | select(.app_id? == "debtclock") |
+    "\($output) \(.fullscreen_mode) \(.rect.width)x\(.rect.height)"' | head -1)
+  [[ $placed == "HEADLESS-2 1 800x600" ]] && break
+done
+[[ $placed == "HEADLESS-2 1 800x600" ]] ||
+  fail "started in full screen with the second output in use, it is not full screen there: $placed"
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null
+program_pid=""
+echo "--fullscreen: full screen on the output in use"
 
 # The first output at scale 2, 960 x 540 in the desktop's units: a window
 # of 640 x 480 units holds the picture at scale 2 in the output's pixels.

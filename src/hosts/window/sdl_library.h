@@ -17,6 +17,7 @@ namespace dc {
   X(FillRect)                                                                                      \
   X(FreeSurface) X(GetCurrentVideoDriver) X(GetDisplayBounds) X(GetWindowDisplayIndex)             \
       X(GetWindowPosition) X(GetWindowSize) X(GetDisplayUsableBounds) X(GetError) X(GetHint)       \
+          X(GetNumVideoDisplays)                                                                   \
           X(GetQueuedAudioSize) X(GetWindowFlags) X(GetWindowSurface) X(HideWindow) X(Init)        \
               X(InitSubSystem) X(LockSurface) X(MapRGB) X(OpenAudioDevice) X(PauseAudioDevice)     \
                   X(PollEvent) X(QueueAudio) X(Quit) X(QuitSubSystem) X(RaiseWindow) X(SetHint)    \

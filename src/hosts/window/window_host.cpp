@@ -141,6 +141,7 @@ struct WindowHost::Impl {
   bool minimumSize = false;  // the window is kept at 640 x 480 or larger
   int askedScale;            // --scale, 0 for none
   bool placed = false;       // on an output the compositor chose
+  bool fullScreenWhenPlaced = false;
   std::string scaleNotice;   // said once the window is placed
   bool redrawAll = true;
   WindowKeys keys;
@@ -291,9 +292,16 @@ struct WindowHost::Impl {
   // output of its choosing (the one in use), told by the first move. The
   // scale it opened at, chosen on the first display, is chosen again for
   // that output, so that it fits there.
+  //
+  // Full screen asked for at the start waits for that: asked before, it
+  // would take the first output.
   void placedOnOutput() {
     if (!wayland || placed) return;
     placed = true;
+    if (fullScreenWhenPlaced) {
+      fullScreenWhenPlaced = false;
+      setFullScreen(true);
+    }
     const int display = std::max(0, sdl->GetWindowDisplayIndex(window));
     if (display != 0) {
       const std::optional<WindowArea> usable = usableArea(display);
@@ -465,7 +473,10 @@ std::unique_ptr<WindowHost> WindowHost::open(DesktopWindowOptions options, std::
   impl->minimumSize = roomForOneToOne(usable);
   impl->x11 = X11Display::of(window);
   impl->windowManager = !impl->x11 || impl->x11->hasWindowManager();
-  if (options.fullscreen) impl->setFullScreen(true);
+  if (options.fullscreen && impl->wayland && sdl->GetNumVideoDisplays() > 1)
+    impl->fullScreenWhenPlaced = true;
+  else if (options.fullscreen)
+    impl->setFullScreen(true);
   impl->applyScreenSaver();
   impl->pointerMoved();
   sdl->ShowWindow(window);
