@@ -228,9 +228,10 @@ echo "--fullscreen: full screen on the output in use"
 # of 640 x 480 units holds the picture at scale 2 in the output's pixels.
 # Sway enlarges a buffer of scale 1 by whole pixels, which a capture alone
 # would not tell from a buffer of scale 2: libwayland's log shows which.
-as_nobody swaymsg output HEADLESS-1 scale 2 >/dev/null &&
-  as_nobody swaymsg focus output HEADLESS-1 >/dev/null ||
+if ! as_nobody swaymsg output HEADLESS-1 scale 2 >/dev/null ||
+  ! as_nobody swaymsg focus output HEADLESS-1 >/dev/null; then
   fail "sway did not set the output's scale"
+fi
 started=$(date +%s%N)
 exec_as_nobody env WAYLAND_DEBUG=client "$work/debtclock" --clock "$clock" --scale 1 \
   2>"$work/home/requests" &

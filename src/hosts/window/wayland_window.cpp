@@ -181,8 +181,8 @@ void ignoreMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
 void ignoreDone(void*, wl_output*) {}
 // Bound at version 2, the first with the scale, so that no later event comes.
 constexpr uint32_t outputVersion = 2;
-constexpr wl_output_listener outputListener{&ignoreGeometry, &ignoreMode, &ignoreDone,
-                                            &WaylandWindow::Output::scaled, nullptr, nullptr};
+constexpr wl_output_listener outputListener{
+    &ignoreGeometry, &ignoreMode, &ignoreDone, &WaylandWindow::Output::scaled, nullptr, nullptr};
 // Version 3 has surfaces take a buffer scale; the surface events of later
 // versions are not asked for.
 constexpr uint32_t compositorVersion = 3;

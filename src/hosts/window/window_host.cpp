@@ -142,7 +142,7 @@ struct WindowHost::Impl {
   int askedScale;            // --scale, 0 for none
   bool placed = false;       // on an output the compositor chose
   bool fullScreenWhenPlaced = false;
-  std::string scaleNotice;   // said once the window is placed
+  std::string scaleNotice;  // said once the window is placed
   bool redrawAll = true;
   WindowKeys keys;
   WindowSurface surface{*sdl};
