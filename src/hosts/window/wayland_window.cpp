@@ -150,7 +150,9 @@ struct WaylandWindow::Output {
   uint32_t name = 0;       // the registry's
   int scale = 1;
 
-  ~Output() { client->destroy(static_cast<wl_proxy*>(output)); }
+  ~Output() {
+    if (output != nullptr) client->destroy(static_cast<wl_proxy*>(output));
+  }
 
   static void scaled(void* data, wl_output*, int32_t factor) {
     static_cast<Output*>(data)->scale = std::max(factor, 1);
@@ -163,8 +165,13 @@ struct WaylandWindow::Events {
   static void announced(void* data, wl_registry* registry, uint32_t name, const char* interface,
                         uint32_t version);
   static void withdrawn(void* data, wl_registry* registry, uint32_t name);
+  // The compositor names each output once for every binding of it: SDL's
+  // are passed over.
   static void entered(void* data, wl_surface*, wl_output* output) {
-    static_cast<WaylandWindow*>(data)->entered_.push_back(output);
+    auto* window = static_cast<WaylandWindow*>(data);
+    if (std::ranges::any_of(window->outputs_,
+                            [&](const auto& own) { return own->output == output; }))
+      window->entered_.push_back(output);
   }
   static void left(void* data, wl_surface*, wl_output* output) {
     std::erase(static_cast<WaylandWindow*>(data)->entered_, output);
@@ -368,7 +375,7 @@ int WaylandWindow::outputScale() const {
   if (client_.version(static_cast<wl_proxy*>(picture_)) < compositorVersion) return 1;
   int scale = 1;
   for (const auto& output : outputs_)
-    if (entered_.empty() || std::ranges::find(entered_, output->output) != entered_.end())
+    if (entered_.empty() || std::ranges::count(entered_, output->output) > 0)
       scale = std::max(scale, output->scale);
   return scale;
 }
