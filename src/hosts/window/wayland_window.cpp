@@ -1,7 +1,6 @@
 #include "hosts/window/wayland_window.h"
 
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client-core.h>
@@ -10,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "hosts/window/library_function.h"
+
 namespace dc {
 
 namespace {
@@ -17,11 +18,6 @@ namespace {
 // Compositors hold one buffer while the next is drawn; a third covers one
 // that is slow to give a buffer back.
 constexpr size_t mostBuffers = 3;
-
-template <typename Function>
-Function* loaded(void* handle, const char* name) {
-  return handle == nullptr ? nullptr : reinterpret_cast<Function*>(dlsym(handle, name));
-}
 
 // Past this many rectangles a buffer's missed ones are kept as the one
 // that holds them all.
@@ -37,47 +33,31 @@ SDL_Rect joined(const SDL_Rect& a, const SDL_Rect& b) {
 // The few calls of libwayland-client the buffers make, from the copy SDL has
 // loaded already; the requests themselves are marshalled by number.
 struct WaylandWindow::Client {
-  void* library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
-  decltype(wl_proxy_marshal_flags)* marshal =
-      loaded<decltype(wl_proxy_marshal_flags)>(library, "wl_proxy_marshal_flags");
-  decltype(wl_proxy_add_listener)* addListener =
-      loaded<decltype(wl_proxy_add_listener)>(library, "wl_proxy_add_listener");
-  decltype(wl_proxy_get_version)* version =
-      loaded<decltype(wl_proxy_get_version)>(library, "wl_proxy_get_version");
-  decltype(wl_proxy_create_wrapper)* wrap =
-      loaded<decltype(wl_proxy_create_wrapper)>(library, "wl_proxy_create_wrapper");
-  decltype(wl_proxy_wrapper_destroy)* unwrap =
-      loaded<decltype(wl_proxy_wrapper_destroy)>(library, "wl_proxy_wrapper_destroy");
-  decltype(wl_proxy_set_queue)* setQueue =
-      loaded<decltype(wl_proxy_set_queue)>(library, "wl_proxy_set_queue");
-  decltype(wl_proxy_destroy)* destroy =
-      loaded<decltype(wl_proxy_destroy)>(library, "wl_proxy_destroy");
-  decltype(wl_display_create_queue)* createQueue =
-      loaded<decltype(wl_display_create_queue)>(library, "wl_display_create_queue");
-  decltype(wl_event_queue_destroy)* destroyQueue =
-      loaded<decltype(wl_event_queue_destroy)>(library, "wl_event_queue_destroy");
+  void* library = loadedLibrary("libwayland-client.so.0");
+  decltype(wl_proxy_marshal_flags)* marshal = DEBTCLOCK_FROM(library, wl_proxy_marshal_flags);
+  decltype(wl_proxy_add_listener)* addListener = DEBTCLOCK_FROM(library, wl_proxy_add_listener);
+  decltype(wl_proxy_get_version)* version = DEBTCLOCK_FROM(library, wl_proxy_get_version);
+  decltype(wl_proxy_create_wrapper)* wrap = DEBTCLOCK_FROM(library, wl_proxy_create_wrapper);
+  decltype(wl_proxy_wrapper_destroy)* unwrap = DEBTCLOCK_FROM(library, wl_proxy_wrapper_destroy);
+  decltype(wl_proxy_set_queue)* setQueue = DEBTCLOCK_FROM(library, wl_proxy_set_queue);
+  decltype(wl_proxy_destroy)* destroy = DEBTCLOCK_FROM(library, wl_proxy_destroy);
+  decltype(wl_display_create_queue)* createQueue = DEBTCLOCK_FROM(library, wl_display_create_queue);
+  decltype(wl_event_queue_destroy)* destroyQueue = DEBTCLOCK_FROM(library, wl_event_queue_destroy);
   decltype(wl_display_roundtrip_queue)* roundtrip =
-      loaded<decltype(wl_display_roundtrip_queue)>(library, "wl_display_roundtrip_queue");
+      DEBTCLOCK_FROM(library, wl_display_roundtrip_queue);
   decltype(wl_display_dispatch_queue_pending)* dispatchPending =
-      loaded<decltype(wl_display_dispatch_queue_pending)>(library,
-                                                          "wl_display_dispatch_queue_pending");
-  decltype(wl_display_flush)* flush =
-      loaded<decltype(wl_display_flush)>(library, "wl_display_flush");
-  const wl_interface* registryInterface =
-      loaded<const wl_interface>(library, "wl_registry_interface");
-  const wl_interface* shmInterface = loaded<const wl_interface>(library, "wl_shm_interface");
-  const wl_interface* poolInterface = loaded<const wl_interface>(library, "wl_shm_pool_interface");
-  const wl_interface* bufferInterface = loaded<const wl_interface>(library, "wl_buffer_interface");
-  const wl_interface* compositorInterface =
-      loaded<const wl_interface>(library, "wl_compositor_interface");
-  const wl_interface* subcompositorInterface =
-      loaded<const wl_interface>(library, "wl_subcompositor_interface");
-  const wl_interface* surfaceInterface =
-      loaded<const wl_interface>(library, "wl_surface_interface");
-  const wl_interface* subsurfaceInterface =
-      loaded<const wl_interface>(library, "wl_subsurface_interface");
-  const wl_interface* regionInterface = loaded<const wl_interface>(library, "wl_region_interface");
-  const wl_interface* outputInterface = loaded<const wl_interface>(library, "wl_output_interface");
+      DEBTCLOCK_FROM(library, wl_display_dispatch_queue_pending);
+  decltype(wl_display_flush)* flush = DEBTCLOCK_FROM(library, wl_display_flush);
+  const wl_interface* registryInterface = DEBTCLOCK_FROM(library, wl_registry_interface);
+  const wl_interface* shmInterface = DEBTCLOCK_FROM(library, wl_shm_interface);
+  const wl_interface* poolInterface = DEBTCLOCK_FROM(library, wl_shm_pool_interface);
+  const wl_interface* bufferInterface = DEBTCLOCK_FROM(library, wl_buffer_interface);
+  const wl_interface* compositorInterface = DEBTCLOCK_FROM(library, wl_compositor_interface);
+  const wl_interface* subcompositorInterface = DEBTCLOCK_FROM(library, wl_subcompositor_interface);
+  const wl_interface* surfaceInterface = DEBTCLOCK_FROM(library, wl_surface_interface);
+  const wl_interface* subsurfaceInterface = DEBTCLOCK_FROM(library, wl_subsurface_interface);
+  const wl_interface* regionInterface = DEBTCLOCK_FROM(library, wl_region_interface);
+  const wl_interface* outputInterface = DEBTCLOCK_FROM(library, wl_output_interface);
 
   bool complete() const {
     return marshal && addListener && version && wrap && unwrap && setQueue && destroy &&
@@ -261,8 +241,7 @@ void WaylandWindow::Events::withdrawn(void* data, wl_registry*, uint32_t name) {
 }
 
 std::unique_ptr<WaylandWindow> WaylandWindow::of(SDL_Window* window, const SdlLibrary& sdl) {
-  const auto wmInfo = loaded<decltype(SDL_GetWindowWMInfo)>(
-      dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD), "SDL_GetWindowWMInfo");
+  const auto wmInfo = DEBTCLOCK_FROM(loadedLibrary("libSDL2-2.0.so.0"), SDL_GetWindowWMInfo);
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (wmInfo == nullptr || wmInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND)

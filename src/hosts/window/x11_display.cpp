@@ -7,17 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "hosts/window/library_function.h"
+
 namespace dc {
 
 namespace {
-
-// A function of a library the process has loaded already: SDL, which has an
-// open window, and Xlib, which SDL's X11 driver loads. Nothing is loaded anew.
-template <typename Function>
-Function* loaded(const char* library, const char* name) {
-  void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
-  return handle == nullptr ? nullptr : reinterpret_cast<Function*>(dlsym(handle, name));
-}
 
 // Xlib's own word on a server that has gone is a line of its internals and
 // the end of the process; ours says what happened. The process ends as Xlib
@@ -38,15 +32,14 @@ int passLateWakeUp(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
+// Xlib's functions, from the copy SDL's X11 driver has loaded.
 struct X11Display::Xlib {
-  decltype(XInternAtom)* internAtom = loaded<decltype(XInternAtom)>("libX11.so.6", "XInternAtom");
-  decltype(XDefaultRootWindow)* rootWindow =
-      loaded<decltype(XDefaultRootWindow)>("libX11.so.6", "XDefaultRootWindow");
-  decltype(XGetWindowProperty)* getProperty =
-      loaded<decltype(XGetWindowProperty)>("libX11.so.6", "XGetWindowProperty");
-  decltype(XGetGeometry)* getGeometry =
-      loaded<decltype(XGetGeometry)>("libX11.so.6", "XGetGeometry");
-  decltype(XFree)* release = loaded<decltype(XFree)>("libX11.so.6", "XFree");
+  void* library = loadedLibrary("libX11.so.6");
+  decltype(XInternAtom)* internAtom = DEBTCLOCK_FROM(library, XInternAtom);
+  decltype(XDefaultRootWindow)* rootWindow = DEBTCLOCK_FROM(library, XDefaultRootWindow);
+  decltype(XGetWindowProperty)* getProperty = DEBTCLOCK_FROM(library, XGetWindowProperty);
+  decltype(XGetGeometry)* getGeometry = DEBTCLOCK_FROM(library, XGetGeometry);
+  decltype(XFree)* release = DEBTCLOCK_FROM(library, XFree);
 
   bool complete() const {
     return internAtom && rootWindow && getProperty && getGeometry && release;
@@ -60,15 +53,12 @@ void X11Display::handleErrors() {
   void* xlib = done ? nullptr : dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
   done = true;
   if (xlib == nullptr) return;
-  if (auto set = reinterpret_cast<decltype(XSetIOErrorHandler)*>(dlsym(xlib, "XSetIOErrorHandler")))
-    set(sayDisplayLost);
-  if (auto set = reinterpret_cast<decltype(XSetErrorHandler)*>(dlsym(xlib, "XSetErrorHandler")))
-    otherErrors = set(passLateWakeUp);
+  if (auto set = DEBTCLOCK_FROM(xlib, XSetIOErrorHandler)) set(sayDisplayLost);
+  if (auto set = DEBTCLOCK_FROM(xlib, XSetErrorHandler)) otherErrors = set(passLateWakeUp);
 }
 
 std::optional<X11Display> X11Display::of(SDL_Window* window) {
-  const auto wmInfo =
-      loaded<decltype(SDL_GetWindowWMInfo)>("libSDL2-2.0.so.0", "SDL_GetWindowWMInfo");
+  const auto wmInfo = DEBTCLOCK_FROM(loadedLibrary("libSDL2-2.0.so.0"), SDL_GetWindowWMInfo);
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (wmInfo == nullptr || wmInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)

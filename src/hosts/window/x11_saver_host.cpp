@@ -16,6 +16,7 @@
 #include "hosts/shared/picture_diff.h"
 #include "hosts/system/posix/posix_stop_requests.h"
 #include "hosts/system/stop_requests.h"
+#include "hosts/window/library_function.h"
 #include "hosts/window/picture_painter.h"
 #include "platform/screen.h"
 
@@ -27,35 +28,27 @@ namespace {
 // program also runs where there is no X.
 struct Xlib {
   explicit Xlib(void* library) : library(library) {}
-  template <typename Function>
-  Function* get(const char* name) const {
-    return reinterpret_cast<Function*>(dlsym(library, name));
-  }
 
   void* library;
-  decltype(XOpenDisplay)* openDisplay = get<decltype(XOpenDisplay)>("XOpenDisplay");
-  decltype(XCloseDisplay)* closeDisplay = get<decltype(XCloseDisplay)>("XCloseDisplay");
-  decltype(XDefaultRootWindow)* rootWindow =
-      get<decltype(XDefaultRootWindow)>("XDefaultRootWindow");
-  decltype(XGetWindowAttributes)* windowAttributes =
-      get<decltype(XGetWindowAttributes)>("XGetWindowAttributes");
-  decltype(XSelectInput)* selectInput = get<decltype(XSelectInput)>("XSelectInput");
-  decltype(XCreateGC)* createGC = get<decltype(XCreateGC)>("XCreateGC");
-  decltype(XFreeGC)* freeGC = get<decltype(XFreeGC)>("XFreeGC");
-  decltype(XSetForeground)* setForeground = get<decltype(XSetForeground)>("XSetForeground");
-  decltype(XFillRectangle)* fillRectangle = get<decltype(XFillRectangle)>("XFillRectangle");
-  decltype(XAllocColor)* allocColor = get<decltype(XAllocColor)>("XAllocColor");
-  decltype(XCreateImage)* createImage = get<decltype(XCreateImage)>("XCreateImage");
-  decltype(XPutImage)* putImage = get<decltype(XPutImage)>("XPutImage");
-  decltype(XFlush)* flush = get<decltype(XFlush)>("XFlush");
-  decltype(XSync)* sync = get<decltype(XSync)>("XSync");
-  decltype(XPending)* pending = get<decltype(XPending)>("XPending");
-  decltype(XNextEvent)* nextEvent = get<decltype(XNextEvent)>("XNextEvent");
-  decltype(XConnectionNumber)* connectionNumber =
-      get<decltype(XConnectionNumber)>("XConnectionNumber");
-  decltype(XSetErrorHandler)* setErrorHandler = get<decltype(XSetErrorHandler)>("XSetErrorHandler");
-  decltype(XSetIOErrorHandler)* setIOErrorHandler =
-      get<decltype(XSetIOErrorHandler)>("XSetIOErrorHandler");
+  decltype(XOpenDisplay)* openDisplay = DEBTCLOCK_FROM(library, XOpenDisplay);
+  decltype(XCloseDisplay)* closeDisplay = DEBTCLOCK_FROM(library, XCloseDisplay);
+  decltype(XDefaultRootWindow)* rootWindow = DEBTCLOCK_FROM(library, XDefaultRootWindow);
+  decltype(XGetWindowAttributes)* windowAttributes = DEBTCLOCK_FROM(library, XGetWindowAttributes);
+  decltype(XSelectInput)* selectInput = DEBTCLOCK_FROM(library, XSelectInput);
+  decltype(XCreateGC)* createGC = DEBTCLOCK_FROM(library, XCreateGC);
+  decltype(XFreeGC)* freeGC = DEBTCLOCK_FROM(library, XFreeGC);
+  decltype(XSetForeground)* setForeground = DEBTCLOCK_FROM(library, XSetForeground);
+  decltype(XFillRectangle)* fillRectangle = DEBTCLOCK_FROM(library, XFillRectangle);
+  decltype(XAllocColor)* allocColor = DEBTCLOCK_FROM(library, XAllocColor);
+  decltype(XCreateImage)* createImage = DEBTCLOCK_FROM(library, XCreateImage);
+  decltype(XPutImage)* putImage = DEBTCLOCK_FROM(library, XPutImage);
+  decltype(XFlush)* flush = DEBTCLOCK_FROM(library, XFlush);
+  decltype(XSync)* sync = DEBTCLOCK_FROM(library, XSync);
+  decltype(XPending)* pending = DEBTCLOCK_FROM(library, XPending);
+  decltype(XNextEvent)* nextEvent = DEBTCLOCK_FROM(library, XNextEvent);
+  decltype(XConnectionNumber)* connectionNumber = DEBTCLOCK_FROM(library, XConnectionNumber);
+  decltype(XSetErrorHandler)* setErrorHandler = DEBTCLOCK_FROM(library, XSetErrorHandler);
+  decltype(XSetIOErrorHandler)* setIOErrorHandler = DEBTCLOCK_FROM(library, XSetIOErrorHandler);
 
   bool complete() const {
     return openDisplay && closeDisplay && rootWindow && windowAttributes && selectInput &&
