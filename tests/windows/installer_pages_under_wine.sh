@@ -45,14 +45,20 @@ next_page() {  # next_page TITLE PAGE
   xdotool key --window "$dialog" Return 2>/dev/null
 }
 
+# Starts the installer and goes through its pages up to the folder's, whose
+# button starts the install.
+install_to_the_folder_page() {
+  (exec wine "$setup" >"$work/setup.log" 2>&1) &
+  dialog=$(await_dialog "Debt Clock Setup")
+  [[ -n $dialog ]] || fail "the installer shows no window: $(cat "$work/setup.log")"
+  next_page "Debt Clock Setup" licence
+  next_page "Debt Clock Setup" components
+  next_page "Debt Clock Setup" folder
+}
+
 # --- installing, page by page -------------------------------------------------
 
-(exec wine "$setup" >"$work/setup.log" 2>&1) &
-dialog=$(await_dialog "Debt Clock Setup")
-[[ -n $dialog ]] || fail "the installer shows no window: $(cat "$work/setup.log")"
-next_page "Debt Clock Setup" licence
-next_page "Debt Clock Setup" components
-next_page "Debt Clock Setup" folder
+install_to_the_folder_page
 sleep 2  # the files, then the last page
 window_geometry "$dialog"
 convert "xwd:$framebuffer" -crop "164x314+$window_x+$window_y" +repage "$work/finish.png"
@@ -97,12 +103,7 @@ echo "with the clock running, a silent install and a silent uninstall wait, then
 
 # Installed again by hand: the installer asks for the clock to be closed,
 # and carries on once it is.
-(exec wine "$setup" >"$work/setup.log" 2>&1) &
-dialog=$(await_dialog "Debt Clock Setup")
-[[ -n $dialog ]] || fail "the installer shows no window: $(cat "$work/setup.log")"
-next_page "Debt Clock Setup" licence
-next_page "Debt Clock Setup" components
-next_page "Debt Clock Setup" folder
+install_to_the_folder_page
 sleep 1.5
 question=$(xdotool search --name "^Debt Clock Setup$" 2>/dev/null | grep -vx "$dialog" | head -1)
 [[ -n $question ]] || fail "an install over a running clock does not ask for it to be closed"
